@@ -110,7 +110,7 @@ void ListAll()
     CheckOutput();
 }
 
-void ListOne(unsigned number)
+void ListOne(unsigned number, std::string_view asGiven)
 {
     bool found = false;
     Enumerate([&] {
@@ -118,7 +118,7 @@ void ListOne(unsigned number)
         return !found;
     });
     if (!found) {
-        UsageError("there is no solution " + std::to_string(number) + " (the solutions are numbered 1 to " +
+        UsageError("there is no solution " + std::string(asGiven) + " (the solutions are numbered 1 to " +
                    std::to_string(solutionCount) + ")");
     }
     PrintSolution();
@@ -192,7 +192,7 @@ int main(int argc, char** argv)
     } else if (arg == "--stats") {
         PrintStats();
     } else if (const auto number = ParseNumber(arg)) {
-        ListOne(*number);
+        ListOne(*number, arg);
     } else if (arg.size() > 1 && arg[0] == '-' && !(arg[1] >= '0' && arg[1] <= '9')) {
         UsageError("unknown option '" + std::string(arg) + "'");
     } else {

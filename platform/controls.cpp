@@ -1,0 +1,141 @@
+// Components and controls: ownership, the windowless paint box, labels and buttons as Qt child widgets.
+#include "platform/controls.h"
+
+#include <QLabel>
+#include <QPalette>
+#include <QPointer>
+#include <QPushButton>
+#include <algorithm>
+
+#include "platform/form_impl.h"
+#include "platform/forms.h"
+#include "platform/qt_bridge.h"
+
+using platform_detail::ToQColor;
+using platform_detail::ToQString;
+
+TComponent::TComponent(TComponent* owner) : owner_(owner) {
+  if (owner_ != nullptr) owner_->owned_.push_back(this);
+}
+
+TComponent::~TComponent() {
+  DestroyComponents();
+  if (owner_ != nullptr) {
+    auto& list = owner_->owned_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  }
+}
+
+void TComponent::DestroyComponents() {
+  // Newest first; each one leaves the list as it goes.
+  while (!owned_.empty()) {
+    TComponent* last = owned_.back();
+    owned_.pop_back();
+    last->owner_ = nullptr;
+    delete last;
+  }
+}
+
+TControl::TControl(TForm* form, int left, int top, int width, int height)
+    : TComponent(form), left_(left), top_(top), width_(width), height_(height), form_(form) {
+  form_->d->controls.push_back(this);
+}
+
+TControl::~TControl() {
+  if (form_ != nullptr && form_->d) form_->d->Unregister(this);
+}
+
+// ---- TPaintBox -------------------------------------------------------------------------------
+
+TPaintBox::TPaintBox(TForm* form, int left, int top, int width, int height)
+    : TControl(form, left, top, width, height),
+      canvas_(std::make_unique<TCanvas>(&form->d->surface, left, top, width, height,
+                                        [impl = form->d.get()](int x, int y, int w, int h) {
+                                          impl->Drawn(QRect(x, y, w, h));
+                                        })) {
+  Canvas = canvas_.get();
+  form->d->boxes.push_back(this);
+}
+
+TPaintBox::~TPaintBox() = default;
+
+// ---- TLabel ----------------------------------------------------------------------------------
+
+struct TLabel::Impl {
+  QPointer<QLabel> label;
+  platform_detail::ResolvedFont font;
+  bool autoSize;
+};
+
+TLabel::TLabel(TForm* form, int left, int top, int width, int height, const TFont& font,
+               bool autoSize)
+    : TWinControl(form, left, top, width, height),
+      d(new Impl{nullptr, platform_detail::Resolve(font), autoSize}) {
+  auto* label = new QLabel(form->Handle());
+  d->label = label;
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(false);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setContentsMargins(0, 0, 0, 0);
+  label->setMargin(0);
+  label->setIndent(0);
+  label->setFocusPolicy(Qt::NoFocus);
+  label->setFont(d->font.font);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::Window, ToQColor(form->d->color));
+  palette.setColor(QPalette::WindowText, ToQColor(font.Color));
+  label->setPalette(palette);
+  label->setAutoFillBackground(true);  // opaque on the form's colour
+  label->setGeometry(left, top, width, height);
+  label->setVisible(true);
+}
+
+TLabel::~TLabel() { delete d->label.data(); }
+
+void TLabel::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  const QString text = ToQString(caption);
+  d->label->setText(text);
+  if (d->autoSize) {
+    // The same cell the canvas gives this font: advance width by ascent plus descent.
+    width_ = platform_detail::Advance(d->font, text);
+    height_ = d->font.cell;
+    d->label->setGeometry(left_, top_, width_, height_);
+  }
+  d->label->update();
+}
+
+QWidget* TLabel::Handle() const { return d->label.data(); }
+
+// ---- TBitBtn ---------------------------------------------------------------------------------
+
+struct TBitBtn::Impl {
+  QPointer<QPushButton> button;
+};
+
+TBitBtn::TBitBtn(TForm* form, int left, int top, int width, int height, const std::string& caption,
+                 const TFont& font, int tabOrder, bool tabStop)
+    : TWinControl(form, left, top, width, height), d(new Impl{}), caption_(caption) {
+  auto* button = new QPushButton(form->Handle());
+  d->button = button;
+  // '&' would mark a mnemonic; the caption is shown as it is.
+  button->setText(ToQString(caption).replace(QLatin1Char('&'), QLatin1String("&&")));
+  button->setFont(platform_detail::Resolve(font).font);
+  QPalette palette = button->palette();
+  palette.setColor(QPalette::ButtonText, ToQColor(font.Color));
+  button->setPalette(palette);
+  button->setAutoDefault(false);
+  button->setDefault(false);
+  // No tab stop: only a mouse press gives it the focus.
+  button->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+  button->setGeometry(left, top, width, height);
+  static_cast<void>(tabOrder);  // the form sets the tab chain from its layout
+  QObject::connect(button, &QPushButton::clicked, button, [this] {
+    if (OnClick) platform_detail::Dispatch([this] { OnClick(this); });
+  });
+  button->setVisible(true);
+}
+
+TBitBtn::~TBitBtn() { delete d->button.data(); }
+
+QWidget* TBitBtn::Handle() const { return d->button.data(); }

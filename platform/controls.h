@@ -1,0 +1,132 @@
+// Object and control classes of the window layer: paint box, label, bitmap button, event types.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+
+class QWidget;
+class TForm;
+
+class TObject {
+public:
+  virtual ~TObject() = default;
+};
+
+// Owns the components created with it as owner and destroys them with itself, newest first.
+// A component with an owner must be a heap object (the owner deletes it); deleting it earlier
+// takes it off its owner's list.
+class TComponent : public TObject {
+public:
+  explicit TComponent(TComponent* owner);
+  ~TComponent() override;
+  TComponent(const TComponent&) = delete;
+  TComponent& operator=(const TComponent&) = delete;
+
+  TComponent* Owner() const { return owner_; }
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+
+protected:
+  // Destroys the owned components now, newest first. A class whose owned components need its own
+  // members (a form: its window) calls it in its destructor, before those members go.
+  void DestroyComponents();
+
+private:
+  TComponent* owner_;
+  std::string name_;
+  std::vector<TComponent*> owned_;
+};
+
+// Modifier keys held during a key event.
+enum TShiftFlag : std::uint8_t { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
+using TShiftState = std::uint8_t;  // an or of TShiftFlag values; 0 = none
+
+// Virtual-key codes as key events deliver them (letters and digits are their upper-case ASCII).
+inline constexpr std::uint16_t VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_ESCAPE = 27,
+                               VK_SPACE = 32, VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39,
+                               VK_DOWN = 40, VK_F1 = 112;
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+// Key is passed by reference: a handler that sets it to 0 stops the key from going further.
+using TKeyEvent = std::function<void(TObject* Sender, std::uint16_t& Key, TShiftState Shift)>;
+
+// A control placed on a form at fixed client coordinates, owned by the form. Its bounds never
+// change after creation, except the size of a label with AutoSize, which follows its caption.
+class TControl : public TComponent {
+public:
+  TControl(TForm* form, int left, int top, int width, int height);
+  ~TControl() override;
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  TForm* Form() const { return form_; }
+
+protected:
+  int left_, top_, width_, height_;
+  TForm* form_;
+};
+
+// A control with a widget of its own (a label or a button). Handle() is for the platform and
+// tests: the Qt widget behind the control.
+class TWinControl : public TControl {
+public:
+  using TControl::TControl;
+  virtual QWidget* Handle() const = 0;
+};
+
+// A windowless drawing area. It draws on its form's surface: Canvas has its origin at the box's
+// top-left and is clipped to the box. OnPaint runs whenever the form repaints (after the form's
+// own OnPaint), never for a mere flush of immediate drawing.
+class TPaintBox : public TControl {
+public:
+  TPaintBox(TForm* form, int left, int top, int width, int height);
+  ~TPaintBox() override;
+  TCanvas* Canvas;
+  TNotifyEvent OnPaint;
+
+private:
+  std::unique_ptr<TCanvas> canvas_;
+};
+
+// A line of text, opaque on its form's colour, left-aligned, single line, top-aligned in its
+// bounds. With AutoSize its width and height follow its caption: Width becomes the caption's
+// advance width and Height the font's cell height (as TCanvas measures them); without AutoSize
+// it keeps the bounds it was given. The form's colour is taken when the label is created.
+class TLabel : public TWinControl {
+public:
+  TLabel(TForm* form, int left, int top, int width, int height, const TFont& font, bool autoSize);
+  ~TLabel() override;
+  // Sets the text (shown as it is, no markup); the label is repainted with it at the next flush.
+  void SetCaption(const std::string& caption);
+  const std::string& Caption() const { return caption_; }
+  QWidget* Handle() const override;
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> d;
+  std::string caption_;
+};
+
+// A push button showing its caption only (no glyph, no accelerator), in a font of its own with
+// its colour and style. OnClick runs on a completed click (press and release on the button).
+// With TabStop false tab navigation skips it; a mouse press still gives it the focus.
+class TBitBtn : public TWinControl {
+public:
+  TBitBtn(TForm* form, int left, int top, int width, int height, const std::string& caption,
+          const TFont& font, int tabOrder, bool tabStop);
+  ~TBitBtn() override;
+  const std::string& Caption() const { return caption_; }
+  TNotifyEvent OnClick;
+  QWidget* Handle() const override;
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> d;
+  std::string caption_;
+};

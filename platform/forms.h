@@ -1,0 +1,199 @@
+// Forms built from a layout table with handlers bound by name, and the application object.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/graphics.h"
+
+class QIcon;
+class QWidget;
+namespace platform_detail {
+class FormWidget;
+class WindowEvents;
+}  // namespace platform_detail
+
+// An icon compiled into the program as XPM text, registered under a resource name while the
+// program starts (a namespace-scope object). TApplication::Initialize loads "MAINICON".
+struct TIconResource {
+  TIconResource(const char* name, const char* const* xpm);
+};
+
+enum TFormBorderStyle : std::uint8_t { bsSingle };  // a fixed frame: the window cannot be resized
+
+enum TBorderIcon : std::uint8_t { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
+using TBorderIcons = std::uint8_t;  // an or of TBorderIcon values
+
+enum TControlKind : std::uint8_t { ckPaintBox, ckLabel, ckBitBtn };
+
+// One control of a form's layout. `event` names the published handler of the control's event
+// (OnPaint of a paint box, OnClick of a button; labels have none), "" for none.
+struct TControlLayout {
+  TControlKind kind;
+  const char* name;
+  int left, top, width, height;
+  const char* caption;
+  std::optional<TFont> font;  // nullopt: the form's font (ParentFont)
+  bool autoSize;              // labels: size to the caption
+  int tabOrder;               // buttons
+  bool tabStop;               // buttons
+  const char* event;
+};
+
+// A form's layout: the window's properties and its controls in creation order. Left/Top place the
+// window's outer frame on the screen; the client area has exactly ClientWidth x ClientHeight.
+struct TFormLayout {
+  int left, top;
+  int clientWidth, clientHeight;
+  TFormBorderStyle borderStyle;
+  TBorderIcons borderIcons;
+  const char* caption;
+  TColor color;
+  TFont font;
+  bool keyPreview;
+  int pixelsPerInch, textHeight;  // what the layout was made for
+  const char* onCreate;
+  const char* onPaint;
+  const char* onKeyDown;
+  std::vector<TControlLayout> controls;
+};
+
+// What a form class publishes to its layout: fields that receive controls and handlers that
+// receive events, each under its name. Make entries with Published(name, &TMyForm::member).
+struct TPublishedField {
+  const char* name;
+  std::function<bool(TForm& form, TComponent* control)> assign;  // false: wrong control class
+};
+struct TPublishedMethod {
+  const char* name;
+  std::function<TNotifyEvent(TForm& form)> notify;  // set for (TObject*) handlers
+  std::function<TKeyEvent(TForm& form)> key;        // set for key handlers
+};
+
+template <class F, class C>
+TPublishedField Published(const char* name, C* F::*field) {
+  return {name, [field](TForm& form, TComponent* c) {
+            auto* control = dynamic_cast<C*>(c);
+            if (control == nullptr) return false;
+            static_cast<F&>(form).*field = control;
+            return true;
+          }};
+}
+template <class F>
+TPublishedMethod Published(const char* name, void (F::*method)(TObject*)) {
+  return {name,
+          [method](TForm& form) -> TNotifyEvent {
+            F* f = &static_cast<F&>(form);
+            return [f, method](TObject* sender) { (f->*method)(sender); };
+          },
+          {}};
+}
+template <class F>
+TPublishedMethod Published(const char* name,
+                           void (F::*method)(TObject*, std::uint16_t&, TShiftState)) {
+  return {name, {}, [method](TForm& form) -> TKeyEvent {
+            F* f = &static_cast<F&>(form);
+            return [f, method](TObject* sender, std::uint16_t& key, TShiftState shift) {
+              (f->*method)(sender, key, shift);
+            };
+          }};
+}
+
+// A top-level window with a fixed client area and a client-area surface.
+//
+// Canvas draws on the surface in client coordinates. Drawing outside a paint shows at once and
+// stays until the next repaint; showing it does not run any paint handler. A repaint (the window
+// shown or restored, a repaint the system asks for, Invalidate) runs OnPaint, then each paint
+// box's OnPaint in creation order, then shows the result. Child widgets (labels, buttons) paint
+// themselves above the surface.
+//
+// Keys: with KeyPreview, every key-down in the window reaches OnKeyDown before any control; a Key
+// set to 0 there goes no further. With no ActiveControl the window itself holds the focus.
+class TForm : public TComponent {
+public:
+  explicit TForm(TComponent* owner);
+  ~TForm() override;
+
+  TCanvas* Canvas;
+  bool KeyPreview = false;
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnPaint;
+  TKeyEvent OnKeyDown;
+
+  // nullptr gives the focus to the window itself (when the window is active).
+  void SetActiveControl(TWinControl* control);
+  TWinControl* ActiveControl() const;
+  // Repaints the whole client area through the paint handlers.
+  void Invalidate();
+  void Show();
+  const std::string& Caption() const;
+  const std::vector<TControl*>& Controls() const;
+
+  // For the platform and tests: the window's widget and the client-area surface.
+  QWidget* Handle() const;
+  const QImage& Surface() const;
+
+  // Runs OnCreate. The application object calls it once the derived form is fully constructed
+  // and its reference set.
+  void AfterConstruction();
+
+protected:
+  // Builds the window and its controls from layout, assigns each control to the published field
+  // of its name and binds each event to the published handler of its name. An unknown name or a
+  // field of the wrong class is a programming error: throws std::logic_error.
+  void Build(const TFormLayout& layout, std::span<const TPublishedField> fields,
+             std::span<const TPublishedMethod> methods);
+
+private:
+  friend class platform_detail::FormWidget;
+  friend class platform_detail::WindowEvents;
+  friend class TControl;
+  friend class TPaintBox;
+  friend class TLabel;
+  friend class TBitBtn;
+  struct Impl;
+  std::unique_ptr<Impl> d;
+};
+
+// The application object: sets up the toolkit, creates the forms, runs the message loop.
+class TApplication : public TComponent {
+public:
+  TApplication();
+  ~TApplication() override;
+
+  // Sets up the toolkit (without handing it any command-line argument) and loads the icon
+  // MAINICON. If the toolkit is already set up (as in tests) it is reused. With no display to
+  // open it prints one line on standard error and ends the process with status 1.
+  void Initialize();
+
+  // Creates a form of class F owned by the application, sets ref to it, then runs its OnCreate.
+  // The first form created becomes the main form.
+  template <class F>
+  void CreateForm(F*& ref) {
+    F* form = new F(this);
+    ref = form;
+    AddForm(form);
+  }
+
+  // Shows the main form and dispatches events until it is closed; returns the exit code (0).
+  int Run();
+  TForm* MainForm() const { return mainForm_; }
+
+  // The icon MAINICON as Initialize loaded it (null icon if none is registered).
+  const QIcon& Icon() const;
+
+private:
+  void AddForm(TForm* form);
+  struct Impl;
+  std::unique_ptr<Impl> d;
+  TForm* mainForm_ = nullptr;
+};
+
+extern TApplication* Application;

@@ -1,0 +1,277 @@
+// TCanvas on a QImage: the pixel rules of graphics.h mapped onto QPainter, plus colour and font resolution.
+#include "platform/graphics.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPalette>
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <tuple>
+
+#include "platform/qt_bridge.h"
+
+namespace platform_detail {
+
+QColor ToQColor(TColor color) {
+  if ((color & 0x80000000u) == 0) {
+    return QColor(static_cast<int>((color >> 16) & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                  static_cast<int>(color & 0xFF));
+  }
+  // System colours by their classic index; only the few a window of ours can meet.
+  const QPalette palette = QGuiApplication::palette();
+  switch (color & 0xFFu) {
+    case 5: return palette.color(QPalette::Base);             // window background
+    case 8: return palette.color(QPalette::WindowText);       // window text
+    case 13: return palette.color(QPalette::Highlight);
+    case 14: return palette.color(QPalette::HighlightedText);
+    case 16: return palette.color(QPalette::Dark);            // button shadow
+    case 18: return palette.color(QPalette::ButtonText);
+    case 20: return palette.color(QPalette::Light);           // button highlight
+    case 15:                                                  // button face
+    default: return palette.color(QPalette::Button);
+  }
+}
+
+namespace {
+
+QFont MakeFont(const TFont& font, int pixelSize) {
+  QFont f(ToQString(font.Name));
+  f.setPixelSize(std::max(1, pixelSize));
+  f.setBold(font.Style.Contains(fsBold));
+  f.setItalic(font.Style.Contains(fsItalic));
+  f.setUnderline(font.Style.Contains(fsUnderline));
+  f.setStrikeOut(font.Style.Contains(fsStrikeOut));
+  return f;
+}
+
+struct CellMetrics {
+  int ascent, cell;
+};
+
+CellMetrics Measure(const QFont& f) {
+  const QFontMetricsF fm(f);
+  return {static_cast<int>(std::lround(fm.ascent())),
+          static_cast<int>(std::lround(fm.ascent() + fm.descent()))};
+}
+
+// Pixel size whose cell comes closest to `cell` (ties: the smaller cell, then the larger size).
+// Metrics depend on the face only, so the answer is cached per name, height and style.
+int PixelSizeForCell(const TFont& font) {
+  static std::map<std::tuple<std::string, int, int>, int> cache;
+  int styleBits = 0;
+  for (TFontStyle s : {fsBold, fsItalic, fsUnderline, fsStrikeOut})
+    if (font.Style.Contains(s)) styleBits |= 1 << s;
+  const auto key = std::make_tuple(font.Name, font.Height, styleBits);
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+
+  int best = 1;
+  int bestMiss = -1;
+  bool bestOver = true;
+  for (int px = 1; px <= 2 * font.Height + 2; ++px) {
+    const int cell = Measure(MakeFont(font, px)).cell;
+    const int miss = std::abs(cell - font.Height);
+    const bool over = cell > font.Height;
+    if (bestMiss < 0 || miss < bestMiss || (miss == bestMiss && (bestOver || !over))) {
+      best = px;
+      bestMiss = miss;
+      bestOver = over;
+    }
+  }
+  cache.emplace(key, best);
+  return best;
+}
+
+}  // namespace
+
+ResolvedFont Resolve(const TFont& font) {
+  // Height 0 has no meaning of its own here: it takes the usual 16-pixel em.
+  const int pixelSize = font.Height > 0 ? PixelSizeForCell(font)
+                                        : (font.Height < 0 ? -font.Height : 16);
+  ResolvedFont r;
+  r.font = MakeFont(font, pixelSize);
+  const CellMetrics m = Measure(r.font);
+  r.ascent = m.ascent;
+  r.cell = m.cell;
+  return r;
+}
+
+int Advance(const ResolvedFont& font, const QString& text) {
+  if (text.isEmpty()) return 0;
+  return static_cast<int>(std::lround(QFontMetricsF(font.font).horizontalAdvance(text)));
+}
+
+void Dispatch(const std::function<void()>& handler) {
+  if (!handler) return;
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", ProgramName(), e.what());
+  } catch (...) {
+    std::fprintf(stderr, "%s: unknown exception in an event handler\n", ProgramName());
+  }
+}
+
+const char* ProgramName() { return program_invocation_short_name; }
+
+}  // namespace platform_detail
+
+using platform_detail::ToQColor;
+
+struct TCanvas::Impl {
+  QImage* image = nullptr;
+  int ox = 0, oy = 0, clipW = -1, clipH = -1;
+  std::function<void(int, int, int, int)> onDrawn;
+  std::function<void(const TCanvasCall&)> trace;
+  QPoint pos{0, 0};
+
+  // The font last resolved, so that a run of TextOut calls in one font resolves it once.
+  bool haveFont = false;
+  TFont lastFont;
+  platform_detail::ResolvedFont resolved;
+
+  const platform_detail::ResolvedFont& Font(const TFont& f) {
+    if (!haveFont || f.Name != lastFont.Name || f.Height != lastFont.Height ||
+        !(f.Style == lastFont.Style)) {
+      resolved = platform_detail::Resolve(f);
+      lastFont = f;
+      haveFont = true;
+    }
+    return resolved;
+  }
+
+  bool Drawable() const { return image != nullptr && !image->isNull(); }
+
+  // Area the canvas may touch, in image logical pixels.
+  QRect Bounds() const {
+    const QSizeF size = image->deviceIndependentSize();
+    QRect r(0, 0, static_cast<int>(std::ceil(size.width())),
+            static_cast<int>(std::ceil(size.height())));
+    if (clipW >= 0) r &= QRect(ox, oy, clipW, std::max(clipH, 0));
+    return r;
+  }
+
+  // A painter in canvas coordinates, clipped, with antialiasing off for lines and fills.
+  void Begin(QPainter& p) const {
+    p.begin(image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setClipRect(Bounds());
+    p.translate(ox, oy);
+  }
+
+  // Reports rect (canvas coordinates) as changed, limited to what the canvas may touch.
+  void Changed(const QRect& rect) const {
+    if (!onDrawn) return;
+    const QRect r = rect.translated(ox, oy) & Bounds();
+    if (!r.isEmpty()) onDrawn(r.x(), r.y(), r.width(), r.height());
+  }
+
+  void Trace(TCanvasCall::Kind kind, int x1, int y1, int x2, int y2, const std::string& text,
+             const TCanvas& c) const {
+    if (trace) trace(TCanvasCall{kind, x1, y1, x2, y2, text, c.Pen, c.Brush, c.Font});
+  }
+};
+
+TCanvas::TCanvas(QImage* image, int ox, int oy, int clipW, int clipH,
+                 std::function<void(int x, int y, int w, int h)> onDrawn)
+    : d(std::make_unique<Impl>()) {
+  d->image = image;
+  d->ox = ox;
+  d->oy = oy;
+  d->clipW = clipW;
+  d->clipH = clipH;
+  d->onDrawn = std::move(onDrawn);
+}
+
+TCanvas::~TCanvas() = default;
+
+void TCanvas::SetTrace(std::function<void(const TCanvasCall&)> trace) { d->trace = std::move(trace); }
+
+void TCanvas::Retarget(QImage* image) { d->image = image; }
+
+void TCanvas::MoveTo(int x, int y) {
+  d->Trace(TCanvasCall::MoveTo, x, y, 0, 0, {}, *this);
+  d->pos = QPoint(x, y);
+}
+
+void TCanvas::LineTo(int x, int y) {
+  d->Trace(TCanvasCall::LineTo, x, y, 0, 0, {}, *this);
+  const QPoint from = d->pos;
+  const QPoint to(x, y);
+  d->pos = to;
+  if (from == to || !d->Drawable()) return;
+
+  // QPainter draws both end points and its diagonals need not match the classic rule, so the
+  // pixels are laid down here: a width-w pen puts a w x w block on each pixel of the segment,
+  // from c - w/2 to c - w/2 + w - 1 (width 1 covers exactly c, width 2 covers c-1 and c).
+  const int w = std::max(1, Pen.Width);
+  const int half = w / 2;
+  const QColor color = ToQColor(Pen.Color);
+  QPainter p;
+  d->Begin(p);
+  QRect changed;
+  if (from.y() == to.y() || from.x() == to.x()) {
+    // A straight run, end point excluded: one rectangle.
+    const int step = from.y() == to.y() ? (to.x() > from.x() ? 1 : -1) : (to.y() > from.y() ? 1 : -1);
+    const QPoint last = from.y() == to.y() ? QPoint(to.x() - step, to.y()) : QPoint(to.x(), to.y() - step);
+    const QRect run = QRect(from, last).normalized().adjusted(-half, -half, w - 1 - half, w - 1 - half);
+    p.fillRect(run, color);
+    changed = run;
+  } else {
+    // Bresenham from `from` towards `to`, stopping before `to`.
+    int cx = from.x(), cy = from.y();
+    const int dx = std::abs(to.x() - cx), dy = -std::abs(to.y() - cy);
+    const int sx = to.x() > cx ? 1 : -1, sy = to.y() > cy ? 1 : -1;
+    int err = dx + dy;
+    while (cx != to.x() || cy != to.y()) {
+      const QRect dot(cx - half, cy - half, w, w);
+      p.fillRect(dot, color);
+      changed |= dot;
+      const int e2 = 2 * err;
+      if (e2 >= dy) { err += dy; cx += sx; }
+      if (e2 <= dx) { err += dx; cy += sy; }
+    }
+  }
+  p.end();
+  d->Changed(changed);
+}
+
+void TCanvas::FillRect(int left, int top, int right, int bottom) {
+  d->Trace(TCanvasCall::FillRect, left, top, right, bottom, {}, *this);
+  if (Brush.Style == bsClear || right <= left || bottom <= top || !d->Drawable()) return;
+  const QRect rect(left, top, right - left, bottom - top);
+  QPainter p;
+  d->Begin(p);
+  p.fillRect(rect, ToQColor(Brush.Color));
+  p.end();
+  d->Changed(rect);
+}
+
+int TCanvas::TextWidth(const std::string& text) {
+  return platform_detail::Advance(d->Font(Font), platform_detail::ToQString(text));
+}
+
+void TCanvas::TextOut(int x, int y, const std::string& text) {
+  d->Trace(TCanvasCall::TextOut, x, y, 0, 0, text, *this);
+  if (text.empty() || !d->Drawable()) return;
+  const platform_detail::ResolvedFont& font = d->Font(Font);
+  const QString s = platform_detail::ToQString(text);
+  const QRect cellRect(x, y, platform_detail::Advance(font, s), font.cell);
+
+  QPainter p;
+  d->Begin(p);
+  if (Brush.Style == bsSolid) p.fillRect(cellRect, ToQColor(Brush.Color));
+  p.setFont(font.font);
+  p.setPen(ToQColor(Font.Color));
+  const QPoint baseline(x, y + font.ascent);
+  p.drawText(baseline, s);
+  p.end();
+  // Glyphs may overhang their cell (italics, antialiased edges): report their bounds as well.
+  const QRect ink = QFontMetricsF(font.font).boundingRect(s).toAlignedRect().translated(baseline);
+  d->Changed(cellRect | ink.adjusted(-2, -2, 2, 2));
+}

@@ -1,0 +1,118 @@
+// Colours, pen, brush, font and the immediate-drawing canvas, with the pixel rules the program relies on.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QImage;  // the surface a canvas draws on; only platform/ and tests see its definition
+
+// A colour: 0xRRGGBB for plain colours; values with bit 31 set name a colour of the system
+// palette, resolved when drawing (on this platform from the Fusion style's palette).
+using TColor = std::uint32_t;
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clGray = 0x808080;
+inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clRed = 0xFF0000;
+inline constexpr TColor clBlue = 0x0000FF;
+inline constexpr TColor clBtnFace = 0x80000000u | 15;  // face of buttons and dialogs
+
+enum TBrushStyle : std::uint8_t { bsSolid, bsClear };
+
+enum TFontStyle : std::uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+
+// A small set of font styles; {} is the empty set, {fsBold} bold.
+class TFontStyles {
+public:
+  constexpr TFontStyles() = default;
+  constexpr TFontStyles(std::initializer_list<TFontStyle> styles) {
+    for (TFontStyle s : styles) bits_ = static_cast<std::uint8_t>(bits_ | (1u << s));
+  }
+  constexpr bool Contains(TFontStyle s) const { return (bits_ >> s) & 1u; }
+  constexpr bool Empty() const { return bits_ == 0; }
+  constexpr bool operator==(const TFontStyles&) const = default;
+
+private:
+  std::uint8_t bits_ = 0;
+};
+
+// Pen for MoveTo/LineTo. Style is always solid and mode always copy.
+struct TPen {
+  int Width = 1;
+  TColor Color = clBlack;
+};
+
+// Brush for FillRect and for the background of TextOut.
+struct TBrush {
+  TBrushStyle Style = bsSolid;
+  TColor Color = clWhite;
+};
+
+// Font for TextOut and TextWidth. Height > 0: height of the character cell (letters plus
+// internal leading), in pixels. Height < 0: height of the characters alone (the em size).
+// A name without an installed face resolves through fontconfig ("arial" -> Liberation Sans).
+struct TFont {
+  std::string Name = "Arial";
+  int Height = -16;
+  TColor Color = clBlack;
+  TFontStyles Style{};
+};
+
+// One drawing call as a canvas received it; a trace hook sees each call before it draws.
+struct TCanvasCall {
+  enum Kind : std::uint8_t { MoveTo, LineTo, FillRect, TextOut } kind;
+  int x1, y1, x2, y2;  // MoveTo/LineTo/TextOut: (x1, y1); FillRect: left, top, right, bottom
+  std::string text;    // TextOut only
+  TPen pen;
+  TBrush brush;
+  TFont font;
+};
+
+// Draws on a surface in logical pixels, with its origin and clip set by whoever owns it (a form
+// draws in client coordinates; a paint box at its own top-left, clipped to its bounds). Every call
+// draws at once; what a form's canvas draws outside a paint shows without running paint handlers
+// and stays until the next repaint. Lines and fills are never antialiased; text may be.
+class TCanvas {
+public:
+  TPen Pen;
+  TBrush Brush;
+  TFont Font;
+
+  // A canvas on an image with no window (used by the platform and by tests): origin (ox, oy) in
+  // the image's logical pixels, clipped to (ox, oy, ox + clipW, oy + clipH); clipW < 0 = no clip.
+  // onDrawn, if set, runs after every call that may have changed pixels, with the changed
+  // rectangle in image logical pixels (a form uses it to schedule a flush).
+  TCanvas(QImage* image, int ox = 0, int oy = 0, int clipW = -1, int clipH = -1,
+          std::function<void(int x, int y, int w, int h)> onDrawn = {});
+  ~TCanvas();
+  TCanvas(const TCanvas&) = delete;
+  TCanvas& operator=(const TCanvas&) = delete;
+
+  // Makes (x, y) the current position; draws nothing.
+  void MoveTo(int x, int y);
+  // Draws with Pen from the current position up to (x, y), the point itself excluded, then makes
+  // (x, y) the current position. A pen of width 1 covers exactly the pixels of the segment less
+  // its end point; horizontal and vertical lines cover a straight run of pixels.
+  void LineTo(int x, int y);
+  // Fills the pixels x in [left, right), y in [top, bottom) with Brush (right column and bottom
+  // row excluded). Does nothing when Brush.Style is bsClear or the rectangle is empty.
+  void FillRect(int left, int top, int right, int bottom);
+  // Width in pixels that text takes in Font (its advance width; 0 for an empty text).
+  int TextWidth(const std::string& text);
+  // Draws text in Font with the top-left corner of its character cell at (x, y); the baseline lies
+  // at y + ascent. With bsSolid the cell (TextWidth x cell height) is first filled with Brush.Color;
+  // with bsClear the pixels between and behind the letters stay as they were. Empty text draws
+  // nothing.
+  void TextOut(int x, int y, const std::string& text);
+
+  // Test seam: called with each call before it draws; pass {} to remove.
+  void SetTrace(std::function<void(const TCanvasCall&)> trace);
+
+  // Points the canvas at another image (a form replaces its surface when the scale changes).
+  void Retarget(QImage* image);
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> d;
+};

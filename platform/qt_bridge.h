@@ -1,0 +1,40 @@
+// Internal to platform/: conversions from the platform's value types to Qt's, shared by its sources.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <functional>
+#include <string>
+
+#include "platform/graphics.h"
+
+namespace platform_detail {
+
+// 0xRRGGBB as is; a system colour (bit 31 set) from the application palette.
+QColor ToQColor(TColor color);
+
+inline QString ToQString(const std::string& text) { return QString::fromStdString(text); }
+
+// A TFont resolved to a Qt font and the character cell this platform gives it: the baseline lies
+// `ascent` pixels below the cell's top and the cell is `cell` pixels high (ascent plus descent as
+// the face reports them, rounded as a whole). Positive TFont::Height picks the pixel size whose
+// cell comes closest to that height; negative Height is the pixel (em) size itself.
+struct ResolvedFont {
+  QFont font;
+  int ascent = 0;
+  int cell = 0;
+};
+ResolvedFont Resolve(const TFont& font);
+
+// Advance width of text in a resolved font, in whole logical pixels.
+int Advance(const ResolvedFont& font, const QString& text);
+
+// Runs an event handler; an exception escaping it is reported on standard error and the event
+// loop goes on (Qt must not be unwound through).
+void Dispatch(const std::function<void()>& handler);
+
+// The program's short name, for messages on standard error.
+const char* ProgramName();
+
+}  // namespace platform_detail

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -128,7 +129,7 @@ void ListOne(unsigned number, std::string_view asGiven)
 void PrintStats()
 {
     unsigned byLength[MaxCrossings + 1] = {};
-    unsigned byFirstCrossing[sizeof loads] = {};
+    unsigned byFirstCrossing[std::size(loads)] = {};
     Enumerate([&] {
         ++byLength[depth];
         ++byFirstCrossing[path[1]];

@@ -207,8 +207,9 @@ void TCanvas::LineTo(int x, int y) {
   if (from == to || !d->Drawable()) return;
 
   // QPainter draws both end points and its diagonals need not match the classic rule, so the
-  // pixels are laid down here: a width-w pen puts a w x w block on each pixel of the segment,
-  // from c - w/2 to c - w/2 + w - 1 (width 1 covers exactly c, width 2 covers c-1 and c).
+  // pixels are laid down here. Across a horizontal or vertical run a width-w pen covers
+  // c - w/2 .. c - w/2 + w - 1 (width 1 exactly c, width 2 c-1 and c); a diagonal puts a w x w
+  // block so placed on each of its pixels.
   const int w = std::max(1, Pen.Width);
   const int half = w / 2;
   const QColor color = ToQColor(Pen.Color);
@@ -216,10 +217,15 @@ void TCanvas::LineTo(int x, int y) {
   d->Begin(p);
   QRect changed;
   if (from.y() == to.y() || from.x() == to.x()) {
-    // A straight run, end point excluded: one rectangle.
-    const int step = from.y() == to.y() ? (to.x() > from.x() ? 1 : -1) : (to.y() > from.y() ? 1 : -1);
-    const QPoint last = from.y() == to.y() ? QPoint(to.x() - step, to.y()) : QPoint(to.x(), to.y() - step);
-    const QRect run = QRect(from, last).normalized().adjusted(-half, -half, w - 1 - half, w - 1 - half);
+    // A straight run, end point excluded: one rectangle, the pen's width across the run.
+    QRect run;
+    if (from.y() == to.y()) {
+      const int last = to.x() > from.x() ? to.x() - 1 : to.x() + 1;
+      run = QRect(std::min(from.x(), last), from.y() - half, std::abs(last - from.x()) + 1, w);
+    } else {
+      const int last = to.y() > from.y() ? to.y() - 1 : to.y() + 1;
+      run = QRect(from.x() - half, std::min(from.y(), last), w, std::abs(last - from.y()) + 1);
+    }
     p.fillRect(run, color);
     changed = run;
   } else {

@@ -115,7 +115,21 @@ TPublishedMethod Published(const char* name,
 // themselves above the surface.
 //
 // Keys: with KeyPreview, every key-down in the window reaches OnKeyDown before any control; a Key
-// set to 0 there goes no further. With no ActiveControl the window itself holds the focus.
+// set to 0 there goes no further, nor does the release of that key (another value set there is
+// not passed on: the original key goes on). Key-downs come as the system delivers them to the
+// window (real input, or QTest on Handle()->windowHandle()); an event sent straight to a widget
+// bypasses the preview. Modifier keys arrive as key-downs of their own (16 Shift, 17 Ctrl,
+// 18 Alt); a key with no virtual-key code here never reaches OnKeyDown. Without KeyPreview,
+// OnKeyDown hears the keys that reach the window itself. With no ActiveControl the window itself
+// holds the focus; a control without a tab stop gets it only from a mouse press or
+// SetActiveControl.
+//
+// Handlers run on the one UI thread; an exception escaping one is reported on standard error
+// and the event loop goes on.
+//
+// Scale: the layout is used as it is (PixelsPerInch and TextHeight are not consulted). On a
+// screen with a device pixel ratio above 1 Qt scales the window as one picture; the surface is
+// then kept at device resolution (see Surface()), so lines and text stay crisp.
 class TForm : public TComponent {
 public:
   explicit TForm(TComponent* owner);
@@ -136,7 +150,9 @@ public:
   const std::string& Caption() const;
   const std::vector<TControl*>& Controls() const;
 
-  // For the platform and tests: the window's widget and the client-area surface.
+  // For the platform and tests: the window's widget and the client-area surface (an RGB32 image
+  // of ClientWidth x ClientHeight logical pixels at the window's device pixel ratio; null before
+  // Build).
   QWidget* Handle() const;
   const QImage& Surface() const;
 
@@ -168,9 +184,11 @@ public:
   TApplication();
   ~TApplication() override;
 
-  // Sets up the toolkit (without handing it any command-line argument) and loads the icon
-  // MAINICON. If the toolkit is already set up (as in tests) it is reused. With no display to
-  // open it prints one line on standard error and ends the process with status 1.
+  // Sets up the toolkit (without handing it any command-line argument: Qt sees the program's
+  // name only, its environment variables still apply), with the Fusion style and Fusion's own
+  // palette, so that colours are the same on every desktop, and loads the icon MAINICON as the
+  // windows' icon. If the toolkit is already set up (as in tests) it is reused. With no display
+  // to open it prints one line on standard error and ends the process with status 1 (no abort).
   void Initialize();
 
   // Creates a form of class F owned by the application, sets ref to it, then runs its OnCreate.
@@ -182,7 +200,9 @@ public:
     AddForm(form);
   }
 
-  // Shows the main form and dispatches events until it is closed; returns the exit code (0).
+  // Shows the main form and dispatches events until it is closed (close box, system menu,
+  // Alt+F4); then destroys the forms, and the toolkit if Initialize created it, and returns the
+  // exit code (0).
   int Run();
   TForm* MainForm() const { return mainForm_; }
 

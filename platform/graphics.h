@@ -37,7 +37,7 @@ private:
   std::uint8_t bits_ = 0;
 };
 
-// Pen for MoveTo/LineTo. Style is always solid and mode always copy.
+// Pen for MoveTo/LineTo. Style is always solid and mode always copy. Width < 1 counts as 1.
 struct TPen {
   int Width = 1;
   TColor Color = clBlack;
@@ -50,8 +50,11 @@ struct TBrush {
 };
 
 // Font for TextOut and TextWidth. Height > 0: height of the character cell (letters plus
-// internal leading), in pixels. Height < 0: height of the characters alone (the em size).
-// A name without an installed face resolves through fontconfig ("arial" -> Liberation Sans).
+// internal leading), in pixels: the face is taken at the size whose cell is Height (or comes
+// nearest to it, never more than needed). Height < 0: height of the characters alone (the em
+// size). Height 0: an em of 16. The cell of a face is its ascent plus descent, rounded as a
+// whole; for Arial's metrics an em of 16 has a cell of 18. A name without an installed face
+// resolves through fontconfig ("arial" -> Liberation Sans).
 struct TFont {
   std::string Name = "Arial";
   int Height = -16;
@@ -80,9 +83,12 @@ public:
   TFont Font;
 
   // A canvas on an image with no window (used by the platform and by tests): origin (ox, oy) in
-  // the image's logical pixels, clipped to (ox, oy, ox + clipW, oy + clipH); clipW < 0 = no clip.
-  // onDrawn, if set, runs after every call that may have changed pixels, with the changed
-  // rectangle in image logical pixels (a form uses it to schedule a flush).
+  // the image's logical pixels, clipped to (ox, oy, ox + clipW, oy + clipH); clipW < 0 = no clip
+  // (the image's bounds only). The image may have a device pixel ratio above 1: the canvas still
+  // works in logical pixels, and a logical pixel covers ratio x ratio image pixels. A null image
+  // is drawn on as nothing. onDrawn, if set, runs after every call that changed pixels, with the
+  // changed rectangle in image logical pixels, within the clip (a form uses it to schedule a
+  // flush); it may cover a little more than the pixels that changed (antialiased text).
   TCanvas(QImage* image, int ox = 0, int oy = 0, int clipW = -1, int clipH = -1,
           std::function<void(int x, int y, int w, int h)> onDrawn = {});
   ~TCanvas();
@@ -93,12 +99,15 @@ public:
   void MoveTo(int x, int y);
   // Draws with Pen from the current position up to (x, y), the point itself excluded, then makes
   // (x, y) the current position. A pen of width 1 covers exactly the pixels of the segment less
-  // its end point; horizontal and vertical lines cover a straight run of pixels.
+  // its end point (Bresenham's for diagonals); horizontal and vertical lines cover a straight run
+  // of pixels. Across a horizontal or vertical run a pen of width w covers c - w/2 up to
+  // c - w/2 + w - 1 (width 2: c-1 and c). A line to the current position draws nothing.
   void LineTo(int x, int y);
   // Fills the pixels x in [left, right), y in [top, bottom) with Brush (right column and bottom
   // row excluded). Does nothing when Brush.Style is bsClear or the rectangle is empty.
   void FillRect(int left, int top, int right, int bottom);
-  // Width in pixels that text takes in Font (its advance width; 0 for an empty text).
+  // Width in pixels that text takes in Font (its advance width, rounded once for the whole
+  // text; 0 for an empty text). Text is UTF-8.
   int TextWidth(const std::string& text);
   // Draws text in Font with the top-left corner of its character cell at (x, y); the baseline lies
   // at y + ascent. With bsSolid the cell (TextWidth x cell height) is first filled with Brush.Color;

@@ -80,6 +80,8 @@ void SlowestStep(benchmark::State& state)
     }
     state.SetLabel("step " + std::to_string(slowest) + " of " + std::to_string(stepsPerEnumeration));
 }
-BENCHMARK(SlowestStep)->UseManualTime()->Unit(benchmark::kNanosecond);
+// Each iteration replays the steps before the slowest one untimed, so a fixed count of
+// iterations keeps the run short (the manual time alone would ask for far more).
+BENCHMARK(SlowestStep)->UseManualTime()->Iterations(20'000)->Unit(benchmark::kNanosecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "platform/controls.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPointer>
 #include <QPushButton>
@@ -109,6 +110,23 @@ QWidget* TLabel::Handle() const { return d->label.data(); }
 
 // ---- TBitBtn ---------------------------------------------------------------------------------
 
+namespace {
+
+// A push button that takes the focus from a press of the left mouse button only (Qt's click
+// focus would take it from any button, so a right click would leave the focus mark on it).
+class LeftFocusButton : public QPushButton {
+public:
+  using QPushButton::QPushButton;
+
+protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton) setFocus(Qt::MouseFocusReason);
+    QPushButton::mousePressEvent(event);
+  }
+};
+
+}  // namespace
+
 struct TBitBtn::Impl {
   QPointer<QPushButton> button;
 };
@@ -116,7 +134,7 @@ struct TBitBtn::Impl {
 TBitBtn::TBitBtn(TForm* form, int left, int top, int width, int height, const std::string& caption,
                  const TFont& font, int tabOrder, bool tabStop)
     : TWinControl(form, left, top, width, height), d(new Impl{}), caption_(caption) {
-  auto* button = new QPushButton(form->Handle());
+  auto* button = new LeftFocusButton(form->Handle());
   d->button = button;
   // '&' would mark a mnemonic; the caption is shown as it is.
   button->setText(ToQString(caption).replace(QLatin1Char('&'), QLatin1String("&&")));
@@ -126,8 +144,8 @@ TBitBtn::TBitBtn(TForm* form, int left, int top, int width, int height, const st
   button->setPalette(palette);
   button->setAutoDefault(false);
   button->setDefault(false);
-  // No tab stop: only a mouse press gives it the focus.
-  button->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+  // Focus from a left press (see LeftFocusButton), and from Tab only with a tab stop.
+  button->setFocusPolicy(tabStop ? Qt::TabFocus : Qt::NoFocus);
   button->setGeometry(left, top, width, height);
   static_cast<void>(tabOrder);  // the form sets the tab chain from its layout
   QObject::connect(button, &QPushButton::clicked, button, [this] {

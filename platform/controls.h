@@ -115,7 +115,8 @@ private:
 
 // A push button showing its caption only (no glyph, no accelerator), in a font of its own with
 // its colour and style. OnClick runs on a completed click (press and release on the button).
-// With TabStop false tab navigation skips it; a mouse press still gives it the focus.
+// With TabStop false tab navigation skips it; a press of the left mouse button still gives it the
+// focus (other mouse buttons never do).
 class TBitBtn : public TWinControl {
 public:
   TBitBtn(TForm* form, int left, int top, int width, int height, const std::string& caption,

@@ -204,6 +204,11 @@ TEST_F(FormTest, ClickRunsOnClickAndTheButtonTakesTheFocusUntilGivenBack) {
   EXPECT_EQ(QApplication::focusWidget(), widget());  // no control picked when the window activated
   EXPECT_EQ(form->ActiveControl(), nullptr);
 
+  // Only the left mouse button clicks a button or gives it the focus.
+  QTest::mouseClick(window(), Qt::RightButton, {}, QPoint(40, 20));
+  EXPECT_TRUE(form->log.empty());
+  EXPECT_EQ(QApplication::focusWidget(), widget());
+
   QTest::mouseClick(window(), Qt::LeftButton, {}, QPoint(40, 20));
   EXPECT_EQ(form->log, (std::vector<std::string>{"click"}));
   EXPECT_EQ(form->ActiveControl(), form->button);

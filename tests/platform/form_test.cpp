@@ -135,6 +135,21 @@ TEST_F(FormTest, WindowIsFixedUnmaximisableAndOnePixelPerPixel) {
   EXPECT_EQ(form->Surface().size(), QSize(240, 160));
 }
 
+// The surface is kept at device resolution, and a logical pixel of the form's canvas covers
+// ratio x ratio device pixels, crisp. CTest runs this once more with QT_SCALE_FACTOR=2.
+TEST_F(FormTest, SurfaceFollowsTheDevicePixelRatio) {
+  const int k = qRound(widget()->devicePixelRatioF());
+  EXPECT_EQ(form->Surface().size(), QSize(240 * k, 160 * k));
+  form->Canvas->Pen = {1, clRed};
+  form->Canvas->MoveTo(10, 140);
+  form->Canvas->LineTo(30, 140);
+  Settle();
+  const QImage shot = Grab(widget());
+  EXPECT_EQ(shot.size(), QSize(240 * k, 160 * k));
+  EXPECT_EQ(InkBounds(shot, QRect(0, 135 * k, 100 * k, 15 * k), Face()), QRect(10 * k, 140 * k, 20 * k, k));
+  EXPECT_TRUE(testsupport::AllPixels(shot, QRect(10 * k, 140 * k, 20 * k, k), clRed));
+}
+
 // The first show ran the form's OnPaint, then the box's, box drawing clipped to the box.
 TEST_F(FormTest, ShowPaintsFormThenBoxClippedToTheBox) {
   form.reset();

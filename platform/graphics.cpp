@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
+#include <QTextLayout>
+#include <QGlyphRun>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 #include "platform/qt_bridge.h"
 
@@ -135,14 +138,47 @@ struct TCanvas::Impl {
   TFont lastFont;
   platform_detail::ResolvedFont resolved;
 
+  // Texts already shaped in that font. A listing draws the same few dozen texts on every paint;
+  // shaping is most of the cost of drawing a text, so it is done once per text and font.
+  struct ShapedText {
+    QList<QGlyphRun> runs;  // positions relative to the baseline's left end
+    int advance;
+    QRect ink;              // relative to the baseline's left end
+  };
+  std::unordered_map<std::string, ShapedText> shaped;
+
   const platform_detail::ResolvedFont& Font(const TFont& f) {
     if (!haveFont || f.Name != lastFont.Name || f.Height != lastFont.Height ||
         !(f.Style == lastFont.Style)) {
       resolved = platform_detail::Resolve(f);
       lastFont = f;
       haveFont = true;
+      shaped.clear();
     }
     return resolved;
+  }
+
+  const ShapedText& Shape(const std::string& text, const TFont& f) {
+    const platform_detail::ResolvedFont& font = Font(f);
+    if (auto it = shaped.find(text); it != shaped.end()) return it->second;
+    if (shaped.size() >= 1024) shaped.clear();
+    const QString s = platform_detail::ToQString(text);
+    QTextLayout layout(s, font.font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    ShapedText out{layout.glyphRuns(), platform_detail::Advance(font, s),
+                   QFontMetricsF(font.font).boundingRect(s).toAlignedRect()};
+    const qreal baseline = line.isValid() ? line.ascent() : 0;
+    for (QGlyphRun& run : out.runs) {
+      QList<QPointF> positions = run.positions();
+      for (QPointF& p : positions) p.ry() -= baseline;
+      run.setPositions(positions);
+    }
+    return shaped.emplace(text, std::move(out)).first->second;
   }
 
   bool Drawable() const { return image != nullptr && !image->isNull(); }
@@ -259,25 +295,25 @@ void TCanvas::FillRect(int left, int top, int right, int bottom) {
 }
 
 int TCanvas::TextWidth(const std::string& text) {
-  return platform_detail::Advance(d->Font(Font), platform_detail::ToQString(text));
+  if (text.empty()) return 0;
+  return d->Shape(text, Font).advance;
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
   d->Trace(TCanvasCall::TextOut, x, y, 0, 0, text, *this);
   if (text.empty() || !d->Drawable()) return;
-  const platform_detail::ResolvedFont& font = d->Font(Font);
-  const QString s = platform_detail::ToQString(text);
-  const QRect cellRect(x, y, platform_detail::Advance(font, s), font.cell);
+  const Impl::ShapedText& shaped = d->Shape(text, Font);
+  const platform_detail::ResolvedFont& font = d->resolved;
+  const QRect cellRect(x, y, shaped.advance, font.cell);
 
   QPainter p;
   d->Begin(p);
   if (Brush.Style == bsSolid) p.fillRect(cellRect, ToQColor(Brush.Color));
-  p.setFont(font.font);
   p.setPen(ToQColor(Font.Color));
   const QPoint baseline(x, y + font.ascent);
-  p.drawText(baseline, s);
+  // The runs carry the font's underline and strike-out along with the glyphs.
+  for (const QGlyphRun& run : shaped.runs) p.drawGlyphRun(baseline, run);
   p.end();
   // Glyphs may overhang their cell (italics, antialiased edges): report their bounds as well.
-  const QRect ink = QFontMetricsF(font.font).boundingRect(s).toAlignedRect().translated(baseline);
-  d->Changed(cellRect | ink.adjusted(-2, -2, 2, 2));
+  d->Changed(cellRect | shaped.ink.translated(baseline).adjusted(-2, -2, 2, 2));
 }

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Start-up to first paint and peak memory of river-crossing against a bare Qt window of the same
+# size and flags (the toolkit's floor), side by side in one run under Xvfb (xcb, no window
+# manager). A third program, the bare window with a label and a button in Arial, shows how much of
+# the difference any window with captions pays for fonts.
+#
+# Usage: bench/startup/measure.sh [BUILD_DIR [RUNS]]   (defaults: build, 11)
+# Starts the programs alternately RUNS times each through startup_probe, which times exec to
+# mapped and to first paint from outside (the programs are not changed for it) and reads each
+# run's peak resident set size. Prints every run, then the medians and the ratios.
+# shellcheck disable=SC2317  # cleanup is reached through the trap
+set -uo pipefail
+
+build=${1:-build}
+runs=${2:-11}
+probe=$build/bench/startup/startup_probe
+program=$build/ui/river-crossing
+bare=$build/bench/startup/bare_window
+for f in "$probe" "$program" "$bare"; do
+  [ -x "$f" ] || { echo "not built: $f (cmake --build $build)" >&2; exit 1; }
+done
+command -v Xvfb >/dev/null || { echo "Xvfb is missing (scripts/setup test installs it)" >&2; exit 1; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/rc-startup.XXXXXX")
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# A white root: until the window paints, the probe points show white, never a colour of ours.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -wr 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
+DISPLAY=:$(head -n1 "$work/display")
+export DISPLAY
+
+mkdir -m 0700 "$work/runtime"
+# The same environment for both; the desktop's own theme and scaling stay out of it.
+run_one() { # NAME PROGRAM [ARG]
+  env -u QT_QPA_PLATFORMTHEME -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI -u QT_STYLE_OVERRIDE \
+      QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 DBUS_SESSION_BUS_ADDRESS=disabled: \
+      XDG_RUNTIME_DIR="$work/runtime" "$probe" 204 104 "${@:2}" </dev/null 2>>"$work/probe.log" |
+    sed "s/^/$1 /"
+}
+
+# One warm-up start each, not counted: the first start reads the libraries and fonts from disk.
+run_one warmup "$bare" >/dev/null
+run_one warmup "$bare" --with-text >/dev/null
+run_one warmup "$program" >/dev/null
+
+for ((i = 1; i <= runs; i++)); do
+  run_one bare "$bare"
+  run_one bare+text "$bare" --with-text
+  run_one river-crossing "$program"
+done | tee "$work/runs"
+
+if [ "$(grep -c status=0 "$work/runs")" -ne $((3 * runs)) ]; then
+  echo "some runs failed:" >&2
+  cat "$work/probe.log" >&2
+  exit 1
+fi
+
+awk '
+  function median(name, key,   n, i, j, t, v) {
+    n = 0
+    for (i = 1; i <= count[name]; i++) v[++n] = val[name, key, i]
+    for (i = 2; i <= n; i++) { t = v[i]; for (j = i - 1; j > 0 && v[j] > t; j--) v[j + 1] = v[j]; v[j + 1] = t }
+    return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+  }
+  {
+    name = $1; c = ++count[name]
+    for (f = 2; f <= NF; f++) { split($f, kv, "="); val[name, kv[1], c] = kv[2] }
+  }
+  END {
+    for (k = 1; k <= 3; k++) {
+      key = k == 1 ? "mapped_ms" : k == 2 ? "painted_ms" : "maxrss_kib"
+      b[k] = median("bare", key); t[k] = median("bare+text", key); r[k] = median("river-crossing", key)
+    }
+    printf "\nmedians of %d runs each     bare   bare+text   river-crossing   river-crossing / bare   / bare+text\n", count["bare"]
+    printf "exec to mapped (ms)     %7.1f   %9.1f   %14.1f   %20.3fx   %9.3fx\n", b[1], t[1], r[1], r[1] / b[1], r[1] / t[1]
+    printf "exec to first paint (ms)%7.1f   %9.1f   %14.1f   %20.3fx   %9.3fx   (target: <= 1.15x bare)\n", b[2], t[2], r[2], r[2] / b[2], r[2] / t[2]
+    printf "peak resident (MiB)     %7.1f   %9.1f   %14.1f   %+19.1f MiB  %+8.1f MiB  (target: <= +3 MiB over bare)\n", b[3] / 1024, t[3] / 1024, r[3] / 1024, (r[3] - b[3]) / 1024, (r[3] - t[3]) / 1024
+  }' "$work/runs"

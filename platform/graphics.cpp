@@ -73,10 +73,16 @@ int PixelSizeForCell(const TFont& font) {
   const auto key = std::make_tuple(font.Name, font.Height, styleBits);
   if (auto it = cache.find(key); it != cache.end()) return it->second;
 
+  // Loading a face at a size is costly (it dominated start-up when every size up to twice the
+  // height was tried), so estimate from one measurement and try only the sizes around it; the
+  // cell grows steadily with the size.
+  const int reference = Measure(MakeFont(font, font.Height)).cell;
+  const int guess = static_cast<int>(
+      std::lround(static_cast<double>(font.Height) * font.Height / std::max(1, reference)));
   int best = 1;
   int bestMiss = -1;
   bool bestOver = true;
-  for (int px = 1; px <= 2 * font.Height + 2; ++px) {
+  for (int px = std::max(1, guess - 2); px <= guess + 2; ++px) {
     const int cell = Measure(MakeFont(font, px)).cell;
     const int miss = std::abs(cell - font.Height);
     const bool over = cell > font.Height;

@@ -125,7 +125,7 @@ TPublishedMethod Published(const char* name,
 // SetActiveControl.
 //
 // Handlers run on the one UI thread; an exception escaping one is reported on standard error
-// and the event loop goes on.
+// and in a modeless message box, and the event loop goes on.
 //
 // Scale: the layout is used as it is (PixelsPerInch and TextHeight are not consulted). On a
 // screen with a device pixel ratio above 1 Qt scales the window as one picture; the surface is

@@ -1,7 +1,9 @@
 // TCanvas on a QImage: the pixel rules of graphics.h mapped onto QPainter, plus colour and font resolution.
 #include "platform/graphics.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
+#include <QMessageBox>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -115,14 +117,30 @@ int Advance(const ResolvedFont& font, const QString& text) {
   return static_cast<int>(std::lround(QFontMetricsF(font.font).horizontalAdvance(text)));
 }
 
+namespace {
+
+// An error that escapes a handler is reported on standard error and in a message box, and the
+// message loop goes on. The box is modeless: a nested loop could re-enter the handlers.
+void ReportHandlerError(const char* what) {
+  std::fprintf(stderr, "%s: %s\n", ProgramName(), what);
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
+  auto* box = new QMessageBox(QMessageBox::Critical, QString::fromLocal8Bit(ProgramName()),
+                              QString::fromLocal8Bit(what), QMessageBox::Ok);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::NonModal);
+  box->show();
+}
+
+}  // namespace
+
 void Dispatch(const std::function<void()>& handler) {
   if (!handler) return;
   try {
     handler();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s: %s\n", ProgramName(), e.what());
+    ReportHandlerError(e.what());
   } catch (...) {
-    std::fprintf(stderr, "%s: unknown exception in an event handler\n", ProgramName());
+    ReportHandlerError("unknown exception in an event handler");
   }
 }
 

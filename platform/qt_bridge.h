@@ -30,8 +30,8 @@ ResolvedFont Resolve(const TFont& font);
 // Advance width of text in a resolved font, in whole logical pixels.
 int Advance(const ResolvedFont& font, const QString& text);
 
-// Runs an event handler; an exception escaping it is reported on standard error and the event
-// loop goes on (Qt must not be unwound through).
+// Runs an event handler; an exception escaping it is reported on standard error and in a
+// modeless message box, and the event loop goes on (Qt must not be unwound through).
 void Dispatch(const std::function<void()>& handler);
 
 // The program's short name, for messages on standard error.

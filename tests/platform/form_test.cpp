@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QExposeEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
@@ -51,6 +52,7 @@ public:
   std::vector<std::string> log;
   std::vector<std::pair<std::uint16_t, TShiftState>> keys;
   bool swallowSpace = true;
+  bool throwOnClick = false;
 
   explicit TTestForm(TComponent* owner, const TFormLayout& layout = TestLayout()) : TForm(owner) {
     static const TPublishedField fields[] = {
@@ -80,7 +82,10 @@ public:
     box->Canvas->Brush.Color = clBlue;
     box->Canvas->FillRect(0, 0, 2, 2);
   }
-  void buttonClick(TObject* sender) { log.push_back(sender == button ? "click" : "click?"); }
+  void buttonClick(TObject* sender) {
+    log.push_back(sender == button ? "click" : "click?");
+    if (throwOnClick) throw std::runtime_error("the handler failed");
+  }
   void FormKeyDown(TObject*, std::uint16_t& key, TShiftState shift) {
     keys.emplace_back(key, shift);
     if (key == VK_SPACE && swallowSpace) key = 0;
@@ -236,6 +241,25 @@ TEST_F(FormTest, ClickRunsOnClickAndTheButtonTakesTheFocusUntilGivenBack) {
   form->KeyPreview = false;
   QTest::keyClick(window(), Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), widget());
+}
+
+// An error escaping a handler shows in a message box and the loop goes on.
+TEST_F(FormTest, HandlerErrorIsShownAndTheLoopGoesOn) {
+  form->throwOnClick = true;
+  QTest::mouseClick(window(), Qt::LeftButton, {}, QPoint(40, 20));
+  Settle();
+  QMessageBox* box = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* b = qobject_cast<QMessageBox*>(w)) box = b;
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->isVisible());
+  EXPECT_EQ(box->text().toStdString(), "the handler failed");
+  form->throwOnClick = false;
+  QTest::qWait(QApplication::doubleClickInterval() + 50);  // a click, not a double click
+  QTest::mouseClick(window(), Qt::LeftButton, {}, QPoint(40, 20));
+  Settle();
+  EXPECT_EQ(form->log, (std::vector<std::string>{"click", "click"}));
+  delete box;
 }
 
 // With key preview, a key set to 0 reaches no control: Space does not press a focused button.

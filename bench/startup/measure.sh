@@ -8,8 +8,9 @@
 # Starts the programs alternately RUNS times each through startup_probe, which times exec to
 # mapped and to first paint from outside (the programs are not changed for it) and reads each
 # run's peak resident set size. Prints every run, then the medians and the ratios.
-# shellcheck disable=SC2317  # cleanup is reached through the trap
 set -uo pipefail
+# shellcheck source=SCRIPTDIR/../../tests/support/xsession.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/support/xsession.sh"
 
 build=${1:-build}
 runs=${2:-11}
@@ -22,28 +23,15 @@ done
 command -v Xvfb >/dev/null || { echo "Xvfb is missing (scripts/setup test installs it)" >&2; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/rc-startup.XXXXXX")
-xvfb_pid=""
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+xs_remove_on_exit "$work"
+xs_cleanup_on_exit
 
 # A white root: until the window paints, the probe points show white, never a colour of ours.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -wr 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
-DISPLAY=:$(head -n1 "$work/display")
-export DISPLAY
+xs_start_xvfb "$work" -wr || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
 
-mkdir -m 0700 "$work/runtime"
-# The same environment for both; the desktop's own theme and scaling stay out of it.
+# The same environment for all; the desktop's own theme and scaling stay out of it.
 run_one() { # NAME PROGRAM [ARG]
-  env -u QT_QPA_PLATFORMTHEME -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI -u QT_STYLE_OVERRIDE \
-      QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 DBUS_SESSION_BUS_ADDRESS=disabled: \
-      XDG_RUNTIME_DIR="$work/runtime" "$probe" 204 104 "${@:2}" </dev/null 2>>"$work/probe.log" |
+  xs_program_env "$work/runtime" "$probe" 204 104 "${@:2}" </dev/null 2>>"$work/probe.log" |
     sed "s/^/$1 /"
 }
 

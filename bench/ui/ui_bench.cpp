@@ -2,21 +2,16 @@
 //
 // Run: build/bench/ui/bench_ui   (headless; the figures to quote are the medians printed)
 #include <QApplication>
-#include <QStyle>
-#include <QStyleFactory>
 #include <QTest>
 #include <QWidget>
 #include <benchmark/benchmark.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "engine/search.h"
+#include "tests/support/qt_test_support.h"
 #include "ui/Unit1.h"
 
 namespace {
@@ -125,27 +120,12 @@ void GoPressEveryOne(benchmark::State& state) {
 }
 BENCHMARK(GoPressEveryOne)->Arg(11)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void SetIfUnset(const char* name, const std::string& value) {
-  const char* current = std::getenv(name);
-  if (current == nullptr || *current == '\0') setenv(name, value.c_str(), 1);
-}
-
 }  // namespace
 
 // Headless, one-to-one pixels, Fusion: the same set-up as the window tests, so that the figures
 // are those of the pictures the tests check.
 int main(int argc, char** argv) {
-  SetIfUnset("QT_QPA_PLATFORM", std::string("offscreen:configfile=") + RC_OFFSCREEN_CONFIG);
-  SetIfUnset("QT_SCALE_FACTOR", "1");
-  unsetenv("QT_SCREEN_SCALE_FACTORS");
-  unsetenv("QT_FONT_DPI");
-  const std::string runtime = "/tmp/rc-bench-runtime-" + std::to_string(getuid());
-  mkdir(runtime.c_str(), 0700);
-  SetIfUnset("XDG_RUNTIME_DIR", runtime);
-
-  QApplication app(argc, argv);
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  QApplication::setPalette(QApplication::style()->standardPalette());
+  const auto app = testsupport::StartOffscreenApplication(argc, argv);
 
   Form1 = new TForm1(nullptr);
   Form1->AfterConstruction();

@@ -14,6 +14,8 @@ if [ $# -ne 2 ]; then
 fi
 prog=$1
 out=$2
+# shellcheck source=SCRIPTDIR/../support/xsession.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xsession.sh"
 
 # Layout of the window under test, in client coordinates.
 readonly client_w=695 client_h=672 client_x=204 client_y=104
@@ -24,13 +26,8 @@ readonly caption='river crossing problem (1)'
 # Bounded polling: each wait gives up after tries * 0.1 s (plus the time the probes take).
 readonly tries=100
 
-for tool in Xvfb xdotool xwininfo xprop openbox /usr/bin/import /usr/bin/convert md5sum timeout; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "missing tool: $tool (scripts/setup test installs xvfb xdotool x11-utils imagemagick openbox)" >&2
-    [ "${CI:-}" = true ] && exit 1
-    exit 77
-  fi
-done
+xs_require_tools "scripts/setup test installs xvfb xdotool x11-utils imagemagick openbox" \
+  Xvfb xdotool xwininfo xprop openbox /usr/bin/import /usr/bin/convert md5sum timeout
 if [ ! -x "$prog" ]; then
   echo "program not found or not executable: $prog" >&2
   exit 1
@@ -44,23 +41,8 @@ work=$out/work
 passed=0
 failed=0
 shots=0
-xvfb_pid=""
 prog_pid=""
-wm_pid=""
-runtime_dir=""
-
-cleanup() {
-  local pid
-  for pid in "$prog_pid" "$wm_pid" "$xvfb_pid"; do
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-      kill "$pid" 2>/dev/null
-      wait "$pid" 2>/dev/null
-    fi
-  done
-  [ -n "$runtime_dir" ] && rm -rf "$runtime_dir"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+xs_cleanup_on_exit
 
 pass() {
   passed=$((passed + 1))
@@ -118,31 +100,19 @@ program_alive() { [ -n "$prog_pid" ] && kill -0 "$prog_pid" 2>/dev/null; }
 
 # --- X server -----------------------------------------------------------------------------------
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for ((i = 0; i < tries; i++)); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if [ ! -s "$work/display" ]; then
+if ! xs_start_xvfb "$work"; then
   fail "Xvfb starts" "Xvfb did not report a display; its log: $work/xvfb.log"
   finish
 fi
-DISPLAY=:$(head -n1 "$work/display")
-export DISPLAY
 echo "Xvfb on $DISPLAY"
 
 # --- the program --------------------------------------------------------------------------------
 
 runtime_dir=$(mktemp -d "${TMPDIR:-/tmp}/rc-e2e-runtime.XXXXXX")
-chmod 0700 "$runtime_dir"
-env -u QT_QPA_PLATFORMTHEME -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI -u QT_AUTO_SCREEN_SCALE_FACTOR \
-    -u QT_ENABLE_HIGHDPI_SCALING -u QT_STYLE_OVERRIDE \
-    QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 DBUS_SESSION_BUS_ADDRESS=disabled: \
-    XDG_RUNTIME_DIR="$runtime_dir" \
-    "$prog" </dev/null >"$work/program.log" 2>&1 &
+xs_remove_on_exit "$runtime_dir"
+xs_program_env "$runtime_dir" "$prog" </dev/null >"$work/program.log" 2>&1 &
 prog_pid=$!
+xs_track "$prog_pid"
 
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^river crossing problem \(1\)$' 2>/dev/null | head -n1)
 if [ -z "$wid" ]; then
@@ -402,36 +372,16 @@ check "GO after the Space keys showed the fourth solution (the keys pressed noth
 # Our own openbox set-up so that nothing depends on the machine's: Super+Up asks for maximise and
 # then toggles "always on top". That second action is our receipt: openbox sends its X requests in
 # order, so once the window shows the "above" state, any resize that maximise caused is done.
-mkdir -p "$work/openbox"
-cat >"$work/openbox/rc.xml" <<'EOF'
-<?xml version="1.0" encoding="UTF-8"?>
-<openbox_config xmlns="http://openbox.org/3.4/rc">
-  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
-  <desktops><number>1</number></desktops>
-  <keyboard>
+xs_start_openbox "$work" <<'EOF'
     <keybind key="W-Up">
       <action name="Maximize"><direction>both</direction></action>
       <action name="ToggleAlwaysOnTop"/>
     </keybind>
     <keybind key="A-F4"><action name="Close"/></keybind>
-  </keyboard>
-  <mouse/>
-</openbox_config>
 EOF
-XDG_CONFIG_HOME=$work/openbox XDG_CACHE_HOME=$work/openbox HOME=$work/openbox \
-  openbox --sm-disable --config-file "$work/openbox/rc.xml" </dev/null >"$work/openbox.log" 2>&1 &
-wm_pid=$!
 
-wm_manages() {
-  local i
-  for ((i = 0; i < tries; i++)); do
-    xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && return 0
-    kill -0 "$wm_pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
-if ! wm_manages; then
+has_frame() { xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
+if ! xs_wait_for --alive "$xs_openbox_pid" "$tries" has_frame; then
   fail "openbox manages the window" "no _NET_FRAME_EXTENTS on the window; openbox log: $work/openbox.log"
   finish
 fi
@@ -453,14 +403,7 @@ timeout 10 xdotool windowactivate --sync "$wid" ||
 
 # One xdotool connection: the resize request reaches openbox before the Super+Up key.
 xdotool windowsize "$wid" 900 800 key super+Up
-wm_acted() {
-  local i
-  for ((i = 0; i < tries; i++)); do
-    xprop -id "$wid" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_ABOVE && return 0
-    sleep 0.1
-  done
-  return 1
-}
+is_above() { xprop -id "$wid" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_ABOVE; }
 check_still_fixed() {
   local state
   read -r abs_x abs_y abs_w abs_h < <(client_geometry)
@@ -468,7 +411,7 @@ check_still_fixed() {
   state=$(xprop -id "$wid" _NET_WM_STATE)
   ! grep -q MAXIMIZED <<<"$state" || { echo "window state: $state"; return 1; }
 }
-if wm_acted; then
+if xs_wait_for "$tries" is_above; then
   check "resize to 900x800 and maximise leave the client ${client_w}x$client_h, not maximised" \
     check_still_fixed
 else
@@ -476,15 +419,13 @@ else
 fi
 
 xdotool key alt+F4
-for ((i = 0; i < 3 * tries; i++)); do
-  program_alive || break
-  sleep 0.1
-done
-if program_alive; then
+program_gone() { ! program_alive; }
+if ! xs_wait_for $((3 * tries)) program_gone; then
   fail "Alt+F4 closes the window and the program exits with code 0" "the program is still running"
 else
   wait "$prog_pid"
   rc=$?
+  xs_untrack "$prog_pid"
   prog_pid=""
   check "Alt+F4 closes the window and the program exits with code 0" same "exit code" "$rc" 0
 fi

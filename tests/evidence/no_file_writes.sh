@@ -8,7 +8,6 @@
 # whatever the toolkit would keep there (font cache, settings) shows up in the trace instead of
 # hiding behind files that already exist. Exit 0: no file opened for writing, created, renamed or
 # removed, and a clean exit; 77: the tools are missing outside CI.
-# shellcheck disable=SC2317  # cleanup is reached through the trap
 set -uo pipefail
 
 if [ $# -ne 2 ]; then
@@ -17,14 +16,10 @@ if [ $# -ne 2 ]; then
 fi
 prog=$1
 out=$2
+# shellcheck source=SCRIPTDIR/../support/xsession.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xsession.sh"
 
-for tool in strace Xvfb openbox xdotool timeout; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "missing tool: $tool (scripts/setup test installs strace xvfb xdotool openbox)" >&2
-    [ "${CI:-}" = true ] && exit 1
-    exit 77
-  fi
-done
+xs_require_tools "scripts/setup test installs strace xvfb xdotool openbox" strace Xvfb openbox xdotool timeout
 if [ ! -x "$prog" ]; then
   echo "program not found or not executable: $prog" >&2
   exit 1
@@ -33,18 +28,7 @@ fi
 rm -rf "$out/work"
 mkdir -p "$out/work"
 work=$(cd "$out/work" && pwd)
-xvfb_pid="" wm_pid="" prog_pid=""
-cleanup() {
-  local pid
-  for pid in "$prog_pid" "$wm_pid" "$xvfb_pid"; do
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-      kill "$pid" 2>/dev/null
-      wait "$pid" 2>/dev/null
-    fi
-  done
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+xs_cleanup_on_exit
 
 die() {
   echo "FAIL: $*"
@@ -52,53 +36,28 @@ die() {
   exit 1
 }
 
-# Bounded wait: until COMMAND succeeds, at most 10 s.
-wait_for() {
-  local i
-  for ((i = 0; i < 100; i++)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for test -s "$work/display" || die "Xvfb did not report a display (log: $work/xvfb.log)"
-DISPLAY=:$(head -n1 "$work/display")
-export DISPLAY
+xs_start_xvfb "$work" || die "Xvfb did not report a display (log: $work/xvfb.log)"
 
 # openbox is only there to close the window the way a user does; it keeps its files apart.
-mkdir -p "$work/openbox"
-cat >"$work/openbox/rc.xml" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<openbox_config xmlns="http://openbox.org/3.4/rc">
-  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
-  <desktops><number>1</number></desktops>
-  <keyboard><keybind key="A-F4"><action name="Close"/></keybind></keyboard>
-  <mouse/>
-</openbox_config>
+xs_start_openbox "$work" <<'XML'
+    <keybind key="A-F4"><action name="Close"/></keybind>
 XML
-XDG_CONFIG_HOME=$work/openbox XDG_CACHE_HOME=$work/openbox HOME=$work/openbox \
-  openbox --sm-disable --config-file "$work/openbox/rc.xml" </dev/null >"$work/openbox.log" 2>&1 &
-wm_pid=$!
 
-# The program's whole world of per-user folders, empty at start.
+# The program's whole world of per-user folders, empty at start (xs_program_env makes the
+# private runtime folder, $home/runtime, before strace starts).
 home=$work/home
-mkdir -p "$home/config" "$home/cache" "$home/data" "$home/state" "$home/runtime"
-chmod 0700 "$home/runtime"
+mkdir -p "$home/config" "$home/cache" "$home/data" "$home/state"
 
 # Every call that can create, change, move or remove a directory entry or file content by name.
 syscalls=open,openat,openat2,creat,truncate,rename,renameat,renameat2,link,linkat,symlink,symlinkat
 syscalls+=,unlink,unlinkat,mkdir,mkdirat,rmdir,mknod,mknodat
-env -u QT_QPA_PLATFORMTHEME -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI -u QT_STYLE_OVERRIDE \
-    -u XAUTHORITY -u XDG_CONFIG_DIRS -u XDG_DATA_DIRS \
-    QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 DBUS_SESSION_BUS_ADDRESS=disabled: \
+xs_program_env "$home/runtime" -u XAUTHORITY -u XDG_CONFIG_DIRS -u XDG_DATA_DIRS \
     HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" \
-    XDG_DATA_HOME="$home/data" XDG_STATE_HOME="$home/state" XDG_RUNTIME_DIR="$home/runtime" \
+    XDG_DATA_HOME="$home/data" XDG_STATE_HOME="$home/state" \
     strace -f -ff -qq -e trace="$syscalls" -e signal=none -o "$work/trace" \
     "$prog" </dev/null >"$work/program.log" 2>&1 &
 prog_pid=$!
+xs_track "$prog_pid"
 
 wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^river crossing problem \(1\)$' 2>/dev/null | head -n1)
 [ -n "$wid" ] || die "no visible river-crossing window within 30 s"
@@ -130,10 +89,10 @@ click 149 28
 
 xdotool key alt+F4
 exited() { ! kill -0 "$prog_pid" 2>/dev/null; }
-wait_for exited || die "the program did not exit after Alt+F4"
+xs_wait_for 100 exited || die "the program did not exit after Alt+F4"
 wait "$prog_pid"
 status=$?
-prog_pid=""
+xs_untrack "$prog_pid"
 
 echo "traced: $(cat "$work"/trace.* | wc -l) calls in $(find "$work" -name 'trace.*' | wc -l) threads (per thread: $work/trace.PID)"
 [ "$status" -eq 0 ] || die "the program exited with status $status"

@@ -1,9 +1,56 @@
-// Pixel helpers for the window-layer tests.
+// The offscreen application and pixel helpers of the window-layer tests and benchmarks.
 #include "tests/support/qt_test_support.h"
 
+#include <QApplication>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QWidget>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
 
 namespace testsupport {
+
+namespace {
+
+void SetIfUnset(const char* name, const std::string& value) {
+  const char* current = std::getenv(name);
+  if (current == nullptr || *current == '\0') setenv(name, value.c_str(), 1);
+}
+
+bool PrivateDir(const char* path) {
+  struct stat st {};
+  return path != nullptr && *path != '\0' && stat(path, &st) == 0 && S_ISDIR(st.st_mode) &&
+         st.st_uid == getuid() && (st.st_mode & 0777) == 0700;
+}
+
+// Qt warns on every start unless XDG_RUNTIME_DIR is a private directory of ours.
+void EnsureRuntimeDir() {
+  if (PrivateDir(std::getenv("XDG_RUNTIME_DIR"))) return;
+  const std::string dir = "/tmp/rc-tests-runtime-" + std::to_string(getuid());
+  mkdir(dir.c_str(), 0700);
+  if (PrivateDir(dir.c_str()) || chmod(dir.c_str(), 0700) == 0) setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+}
+
+}  // namespace
+
+std::unique_ptr<QApplication> StartOffscreenApplication(int& argc, char** argv) {
+  // gtest_discover_tests and the benchmark runs give no environment of their own: the defaults
+  // make them headless with the one screen of offscreen.json, so that the benchmarks time the
+  // same pictures the tests check.
+  SetIfUnset("QT_QPA_PLATFORM", std::string("offscreen:configfile=") + RC_OFFSCREEN_CONFIG);
+  SetIfUnset("QT_SCALE_FACTOR", "1");
+  unsetenv("QT_SCREEN_SCALE_FACTORS");
+  unsetenv("QT_FONT_DPI");
+  EnsureRuntimeDir();
+
+  auto app = std::make_unique<QApplication>(argc, argv);
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QApplication::setPalette(QApplication::style()->standardPalette());
+  return app;
+}
 
 QImage Grab(QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 

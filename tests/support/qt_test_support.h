@@ -1,13 +1,23 @@
-// Helpers shared by the window-layer tests: pictures of widgets, single pixels and ink boxes.
+// Helpers shared by the window-layer tests and benchmarks: the offscreen application, pictures of
+// widgets, single pixels and ink boxes.
 #pragma once
 
 #include <QImage>
 #include <QRect>
 #include <QRgb>
 
+#include <memory>
+
+class QApplication;
 class QWidget;
 
 namespace testsupport {
+
+// The QApplication of a window-layer test or benchmark: headless, one screen of 1280x1024 at
+// 96 dpi, no invented window frame, no scaling, a private XDG_RUNTIME_DIR, Fusion with its own
+// palette. A caller's own platform or scale factor is kept. Call it once, first thing in main();
+// argc must outlive the application, as QApplication requires.
+std::unique_ptr<QApplication> StartOffscreenApplication(int& argc, char** argv);
 
 // What the widget shows, as an RGB32 image with one image pixel per device pixel.
 QImage Grab(QWidget* widget);

@@ -277,8 +277,6 @@ void TForm::Show() {
 
 const std::string& TForm::Caption() const { return d->caption; }
 
-const std::vector<TControl*>& TForm::Controls() const { return d->controls; }
-
 QWidget* TForm::Handle() const { return d->widget.data(); }
 
 const QImage& TForm::Surface() const { return d->surface; }

@@ -148,7 +148,6 @@ public:
   void Invalidate();
   void Show();
   const std::string& Caption() const;
-  const std::vector<TControl*>& Controls() const;
 
   // For the platform and tests: the window's widget and the client-area surface (an RGB32 image
   // of ClientWidth x ClientHeight logical pixels at the window's device pixel ratio; null before

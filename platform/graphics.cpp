@@ -252,8 +252,6 @@ TCanvas::~TCanvas() = default;
 
 void TCanvas::SetTrace(std::function<void(const TCanvasCall&)> trace) { d->trace = std::move(trace); }
 
-void TCanvas::Retarget(QImage* image) { d->image = image; }
-
 void TCanvas::MoveTo(int x, int y) {
   d->Trace(TCanvasCall::MoveTo, x, y, 0, 0, {}, *this);
   d->pos = QPoint(x, y);

@@ -118,9 +118,6 @@ public:
   // Test seam: called with each call before it draws; pass {} to remove.
   void SetTrace(std::function<void(const TCanvasCall&)> trace);
 
-  // Points the canvas at another image (a form replaces its surface when the scale changes).
-  void Retarget(QImage* image);
-
 private:
   struct Impl;
   std::unique_ptr<Impl> d;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/puzzle.h"
 #include "engine/search.h"
@@ -15,7 +16,7 @@
 namespace {
 
 constexpr const char* usage =
-    "Usage: crossings [N | --count | --stats | --help]\n"
+    "Usage: crossings [N | --count | --stats | --help | --version]\n"
     "List the solutions of the three jealous husbands river-crossing puzzle, in the order\n"
     "the search finds them.\n"
     "\n"
@@ -24,10 +25,14 @@ constexpr const char* usage =
     "  --count        print the number of solutions\n"
     "  --stats        print the number of solutions by number of crossings and by first crossing\n"
     "  -h, --help     print this help and exit\n"
+    "      --version  print the version and exit\n"
     "\n"
     "Each row of a listing shows the crossing number, the persons on the near bank, the boat\n"
     "load with its direction (--> over, <-- back) and the persons on the far bank; the last\n"
-    "row shows both banks at the end. Husbands are A, B, C, their wives a, b, c.\n";
+    "row shows both banks at the end. Husbands are A, B, C, their wives a, b, c.\n"
+    "\n"
+    "Options may be abbreviated as long as the abbreviation is unambiguous; '--' ends the\n"
+    "options. Exit status: 0 on success, 1 when the output cannot be written, 2 on bad usage.\n";
 
 constexpr int exitUsage = 2;
 
@@ -44,10 +49,80 @@ void CheckOutput()
     std::exit(EXIT_FAILURE);
 }
 
+// One line naming the problem, then where to read more; nothing goes to standard output.
 [[noreturn]] void UsageError(const std::string& message)
 {
-    std::fprintf(stderr, "crossings: %s\n%s", message.c_str(), usage);
+    std::fprintf(stderr, "crossings: %s\nTry 'crossings --help' for more information.\n", message.c_str());
     std::exit(exitUsage);
+}
+
+// The code point of the well-formed UTF-8 sequence at the start of text, and its length in
+// bytes; length 0 when the text starts with a byte that begins no such sequence.
+struct Utf8Char {
+    char32_t code = 0;
+    std::size_t length = 0;
+};
+
+Utf8Char DecodeUtf8(std::string_view text)
+{
+    const auto lead = static_cast<unsigned char>(text[0]);
+    if (lead < 0x80)
+        return {lead, 1};
+    std::size_t length = 0;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4;
+    if (length == 0 || text.size() < length)  // not a lead byte, or cut short
+        return {};
+    char32_t code = lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[k]);
+        if ((next & 0xC0) != 0x80)
+            return {};
+        code = code << 6 | (next & 0x3F);
+    }
+    const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return {};
+    return {code, length};
+}
+
+// An argument as an error message quotes it: in single quotes, with control characters and
+// bytes that are not UTF-8 written as escapes (an argument must not recolour the terminal or
+// overwrite the message with a carriage return), cut after shownLength characters.
+std::string Shown(std::string_view arg)
+{
+    constexpr std::size_t shownLength = 40;
+    std::string shown = "'";
+    for (std::size_t characters = 0; !arg.empty(); ++characters) {
+        if (characters == shownLength) {
+            shown += "...";
+            break;
+        }
+        const Utf8Char c = DecodeUtf8(arg);
+        char escape[12] = {};
+        if (c.length == 0)  // a stray byte: shown by its value
+            std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(arg[0]));
+        else if (c.code == '\\')
+            std::snprintf(escape, sizeof escape, "\\\\");
+        else if (c.code == '\n')
+            std::snprintf(escape, sizeof escape, "\\n");
+        else if (c.code == '\r')
+            std::snprintf(escape, sizeof escape, "\\r");
+        else if (c.code == '\t')
+            std::snprintf(escape, sizeof escape, "\\t");
+        else if (c.code < 0x20 || c.code == 0x7F)
+            std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(c.code));
+        else if (c.code >= 0x80 && c.code <= 0x9F)  // C1 controls: terminals act on them too
+            std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(c.code));
+        const std::size_t length = c.length == 0 ? 1 : c.length;
+        shown += escape[0] != 0 ? std::string_view(escape) : arg.substr(0, length);
+        arg.remove_prefix(length);
+    }
+    return shown + "'";
 }
 
 // Runs the search as the window's GO button does and calls visit after each solution found,
@@ -119,7 +194,7 @@ void ListOne(unsigned number, std::string_view asGiven)
         return !found;
     });
     if (!found) {
-        UsageError("there is no solution " + std::string(asGiven) + " (the solutions are numbered 1 to " +
+        UsageError("there is no solution " + Shown(asGiven) + " (the solutions are numbered 1 to " +
                    std::to_string(solutionCount) + ")");
     }
     PrintSolution();
@@ -165,6 +240,75 @@ std::optional<unsigned> ParseNumber(std::string_view text)
     return value;
 }
 
+// The command line, read the way getopt_long reads it: long options may be abbreviated to any
+// unambiguous prefix, "--" ends the options, and options and operands may come in any order.
+enum class Option { help, version, count, stats };
+
+struct OptionName {
+    std::string_view name;
+    Option option;
+};
+
+constexpr OptionName longOptions[] = {
+    {"help", Option::help},
+    {"version", Option::version},
+    {"count", Option::count},
+    {"stats", Option::stats},
+};
+
+// One argument of the command line: an option, or an operand (no option) such as a number.
+struct Argument {
+    std::optional<Option> option;
+    std::string_view text;  // as written
+};
+
+// The long option named by word (the text after "--"): an exact name, or else the one name
+// that starts with it.
+Option FindLongOption(std::string_view word, std::string_view asWritten)
+{
+    std::vector<const OptionName*> matches;
+    for (const OptionName& o : longOptions) {
+        if (o.name == word)
+            return o.option;
+        if (!word.empty() && o.name.starts_with(word))
+            matches.push_back(&o);
+    }
+    if (matches.empty())
+        UsageError("unknown option " + Shown(asWritten));
+    if (matches.size() > 1) {
+        std::string names;
+        for (const OptionName* o : matches)
+            names += std::string(names.empty() ? "" : ", ") + "--" + std::string(o->name);
+        UsageError("option " + Shown(asWritten) + " is ambiguous (it could be " + names + ")");
+    }
+    return matches.front()->option;
+}
+
+std::vector<Argument> ReadCommandLine(int argc, char** argv)
+{
+    std::vector<Argument> line;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            line.push_back({std::nullopt, arg});
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg.starts_with("--")) {
+            const std::size_t equals = arg.find('=');
+            const Option option = FindLongOption(arg.substr(2, equals - 2), arg.substr(0, equals));
+            if (equals != std::string_view::npos)
+                UsageError("option " + Shown(arg.substr(0, equals)) + " takes no value");
+            line.push_back({option, arg});
+        } else if (arg == "-h") {
+            line.push_back({Option::help, arg});
+        } else {
+            UsageError("unknown option " + Shown(arg));
+        }
+    }
+    return line;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -172,33 +316,42 @@ int main(int argc, char** argv)
     // Die quietly of SIGPIPE when the reader goes away, even if our parent ignored the signal.
     std::signal(SIGPIPE, SIG_DFL);
 
+    const std::vector<Argument> line = ReadCommandLine(argc, argv);
+    // One request a run: an option or a solution number, never two.
+    if (line.size() > 1)
+        UsageError("unexpected argument " + Shown(line[1].text) + " (give at most one)");
+
     ResetSearch();
     BuildSafeTable();
     BuildLoads();
 
-    if (argc > 2)
-        UsageError(std::string("unexpected argument '") + argv[2] + "' (give at most one)");
-    if (argc == 1) {
+    if (line.empty()) {
         ListAll();
         return EXIT_SUCCESS;
     }
-
-    const std::string_view arg = argv[1];
-    if (arg == "--help" || arg == "-h") {
-        std::fputs(usage, stdout);
-        CheckOutput();
-    } else if (arg == "--count") {
-        std::printf("%u\n", CountSolutions());
-        CheckOutput();
-    } else if (arg == "--stats") {
-        PrintStats();
-    } else if (const auto number = ParseNumber(arg)) {
-        ListOne(*number, arg);
-    } else if (arg.size() > 1 && arg[0] == '-' && !(arg[1] >= '0' && arg[1] <= '9')) {
-        UsageError("unknown option '" + std::string(arg) + "'");
-    } else {
-        UsageError("'" + std::string(arg) + "' is not a solution number (a whole number from 1 to " +
-                   std::to_string(CountSolutions()) + ")");
+    if (!line.front().option) {
+        const std::string_view arg = line.front().text;
+        if (const auto number = ParseNumber(arg))
+            ListOne(*number, arg);
+        else
+            UsageError(Shown(arg) + " is not a solution number (a whole number from 1 to " +
+                       std::to_string(CountSolutions()) + ")");
+        return EXIT_SUCCESS;
     }
+    switch (*line.front().option) {
+    case Option::help:
+        std::fputs(usage, stdout);
+        break;
+    case Option::version:
+        std::printf("crossings (River Crossing) %s\n", RC_VERSION);
+        break;
+    case Option::count:
+        std::printf("%u\n", CountSolutions());
+        break;
+    case Option::stats:
+        PrintStats();
+        break;
+    }
+    CheckOutput();
     return EXIT_SUCCESS;
 }

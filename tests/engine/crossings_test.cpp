@@ -81,13 +81,9 @@ std::vector<std::string> Blocks(const std::string& text)
     return blocks;
 }
 
-std::string Usage()
-{
-    return Crossings({"--help"}).out;
-}
-
 // The row layout: crossing number right-aligned in columns 0-1, near bank from column 4,
-// crossing text from column 12, far bank from column 21.
+// crossing text from column 12, far bank from column 21. SplitRow cuts at columns 2, 12 and 21,
+// so a near-bank field keeps the two blanks that separate it from the number.
 struct Row {
     std::string number, nearBank, crossing, farBank;
     bool operator==(const Row&) const = default;
@@ -185,35 +181,69 @@ TEST(Crossings, HelpGoesToStandardOutput)
     }
 }
 
-TEST(Crossings, BadInputGivesOneLineAndTheUsageOnStandardError)
+TEST(Crossings, VersionIsTheProjectVersion)
+{
+    const ToolRun run = Crossings({"--version"});
+    EXPECT_TRUE(run.ExitedWith(0));
+    EXPECT_EQ(run.out, std::string("crossings (River Crossing) ") + RC_VERSION + "\n");
+    EXPECT_EQ(run.err, "");
+}
+
+// Options read as getopt_long reads them: unambiguous abbreviations, "--" ending the options.
+TEST(Crossings, AbbreviationsAndEndOfOptionsMeanTheSameAsTheFullForm)
+{
+    const std::vector<std::string> full[][2] = {
+        {{"--co"}, {"--count"}},       {{"--c"}, {"--count"}},     {{"--st"}, {"--stats"}},
+        {{"--h"}, {"--help"}},         {{"--vers"}, {"--version"}}, {{"--"}, {}},
+        {{"--", "7"}, {"7"}},          {{"--count", "--"}, {"--count"}},
+    };
+    for (const auto& [given, meaning] : full) {
+        const ToolRun run = Crossings(given);
+        const ToolRun expected = Crossings(meaning);
+        EXPECT_TRUE(run.ExitedWith(0)) << testing::PrintToString(given);
+        EXPECT_EQ(run.out, expected.out) << testing::PrintToString(given);
+        EXPECT_EQ(run.err, "") << testing::PrintToString(given);
+    }
+}
+
+TEST(Crossings, BadInputGivesOneLineAndAPointerToTheHelp)
 {
     struct Case {
         std::vector<std::string> args;
-        const char* mentioned;  // the message names the offending argument
+        const char* mentioned;  // the message names the offending argument, as it shows it
     };
+    const std::string overlong(300, '7');
     const Case cases[] = {
-        {{"--bogus"}, "'--bogus'"}, {{"-x"}, "'-x'"},       {{"--"}, "'--'"},
+        {{"--bogus"}, "'--bogus'"}, {{"-x"}, "'-x'"},       {{"--", "--count"}, "'--count'"},
+        {{"--count=2"}, "'--count' takes no value"},        {{"--", "-"}, "'-'"},
         {{"-"}, "'-'"},             {{""}, "''"},           {{"0"}, "0"},
         {{"1561"}, "1561"},         {{"-1"}, "'-1'"},       {{"+5"}, "'+5'"},
         {{"1.5"}, "'1.5'"},         {{"1e3"}, "'1e3'"},     {{"0x10"}, "'0x10'"},
         {{" 5"}, "' 5'"},           {{"5 "}, "'5 '"},       {{"abc"}, "'abc'"},
         {{"99999999999999999999"}, "99999999999999999999"}, {{"4294967297"}, "4294967297"},
         {{"1", "2"}, "'2'"},        {{"--count", "--stats"}, "'--stats'"},
-        {{"--help", "extra"}, "'extra'"},
+        {{"--help", "extra"}, "'extra'"}, {{"5", "--count"}, "'--count'"},
+        // Control characters and bytes that are not UTF-8 are escaped, other text kept as it is.
+        {{"\033[31mred"}, "'\\x1B[31mred'"},  {{"12\r34"}, "'12\\r34'"},
+        {{"a\nb\tc"}, "'a\\nb\\tc'"},        {{"--\x7f"}, "'--\\x7F'"},
+        {{"x\xff\xc0\xafy"}, "'x\\xFF\\xC0\\xAFy'"},  {{"\xc2\x9b" "2J"}, "'\\u009B2J'"},
+        {{"caf\xc3\xa9"}, "'caf\xc3\xa9'"},  {{"a\\b"}, "'a\\\\b'"},
+        {{overlong}, "'7777777777777777777777777777777777777777...'"},
     };
-    const std::string usage = Usage();
-    ASSERT_FALSE(usage.empty());
     for (const Case& c : cases) {
         const std::string name = testing::PrintToString(c.args);
         const ToolRun run = Crossings(c.args);
         EXPECT_TRUE(run.ExitedWith(2)) << name;
         EXPECT_EQ(run.out, "") << name;
-        const std::size_t endOfMessage = run.err.find('\n');
-        ASSERT_NE(endOfMessage, std::string::npos) << name;
-        const std::string message = run.err.substr(0, endOfMessage);
+        const std::vector<std::string> lines = Lines(run.err);
+        ASSERT_EQ(lines.size(), 2u) << name << ": " << run.err;
+        const std::string& message = lines[0];
         EXPECT_EQ(message.rfind("crossings: ", 0), 0u) << name << ": " << message;
         EXPECT_NE(message.find(c.mentioned), std::string::npos) << name << ": " << message;
-        EXPECT_EQ(run.err.substr(endOfMessage + 1), usage) << name;
+        EXPECT_LT(message.size(), 160u) << name << ": " << message;
+        for (char ch : message)
+            EXPECT_FALSE((ch >= 0 && ch < 0x20) || ch == 0x7f) << name << ": " << message;
+        EXPECT_EQ(lines[1], "Try 'crossings --help' for more information.") << name;
     }
 }
 

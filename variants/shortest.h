@@ -1,0 +1,35 @@
+// The shortest answers of a puzzle: minimum crossings, the exact number of shortest crossing
+// sequences, how many of them never repeat a bank arrangement, and the first one in listing order.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "variants/big_count.h"
+#include "variants/puzzle.h"
+
+namespace variants {
+
+struct ShortestAnswer {
+    // Nothing when the puzzle has no solution; then the other fields are empty or zero.
+    std::optional<int> minimumCrossings;
+    // Shortest crossing sequences, a state being an arrangement plus the boat's side (as the
+    // puzzle literature counts them). Exact, however large.
+    BigCount shortestSolutions;
+    // Of those, the ones that never repeat a bank arrangement (the program's own rule, the
+    // ones the lister lists). Nothing when not counted: more than countLimit shortest sequences.
+    std::optional<std::uint64_t> withoutRepeats;
+    // The first shortest sequence in listing order, as load indices (into Loads()): the first of
+    // minimum length that the lister yields when there is one that never repeats an
+    // arrangement; otherwise (every shortest sequence repeats one) the first shortest sequence
+    // in load order, and firstRepeats is true. Empty when there is no solution.
+    std::vector<std::uint32_t> first;
+    bool firstRepeats = false;
+};
+
+constexpr std::uint64_t defaultCountLimit = 100'000'000;
+
+ShortestAnswer Shortest(const Puzzle& puzzle, std::uint64_t countLimit = defaultCountLimit);
+
+}  // namespace variants

@@ -34,13 +34,27 @@ void EnsureRuntimeDir() {
   if (PrivateDir(dir.c_str()) || chmod(dir.c_str(), 0700) == 0) setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
 }
 
+// Headless unless the caller chose a platform. Offscreen without a config file of its own (as
+// CI systems often set it) would invent a window frame and an 800x800 screen: it gets ours.
+void UseOffscreenConfig() {
+  const std::string config = std::string("configfile=") + RC_OFFSCREEN_CONFIG;
+  const char* current = std::getenv("QT_QPA_PLATFORM");
+  const std::string platform = current != nullptr ? current : "";
+  if (platform.empty()) {
+    setenv("QT_QPA_PLATFORM", ("offscreen:" + config).c_str(), 1);
+  } else if (platform.substr(0, platform.find(':')) == "offscreen" &&
+             platform.find("configfile=") == std::string::npos) {
+    setenv("QT_QPA_PLATFORM", (platform + ":" + config).c_str(), 1);  // options are ':'-separated
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<QApplication> StartOffscreenApplication(int& argc, char** argv) {
   // gtest_discover_tests and the benchmark runs give no environment of their own: the defaults
   // make them headless with the one screen of offscreen.json, so that the benchmarks time the
   // same pictures the tests check.
-  SetIfUnset("QT_QPA_PLATFORM", std::string("offscreen:configfile=") + RC_OFFSCREEN_CONFIG);
+  UseOffscreenConfig();
   SetIfUnset("QT_SCALE_FACTOR", "1");
   unsetenv("QT_SCREEN_SCALE_FACTORS");
   unsetenv("QT_FONT_DPI");

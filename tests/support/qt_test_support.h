@@ -15,8 +15,9 @@ namespace testsupport {
 
 // The QApplication of a window-layer test or benchmark: headless, one screen of 1280x1024 at
 // 96 dpi, no invented window frame, no scaling, a private XDG_RUNTIME_DIR, Fusion with its own
-// palette. A caller's own platform or scale factor is kept. Call it once, first thing in main();
-// argc must outlive the application, as QApplication requires.
+// palette. A caller's own platform or scale factor is kept, but offscreen without a config file
+// of the caller's gets the one screen above. Call it once, first thing in main(); argc must
+// outlive the application, as QApplication requires.
 std::unique_ptr<QApplication> StartOffscreenApplication(int& argc, char** argv);
 
 // What the widget shows, as an RGB32 image with one image pixel per device pixel.

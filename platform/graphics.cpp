@@ -65,7 +65,7 @@ CellMetrics Measure(const QFont& f) {
           static_cast<int>(std::lround(fm.ascent() + fm.descent()))};
 }
 
-// Pixel size whose cell comes closest to `cell` (ties: the smaller cell, then the larger size).
+// The largest pixel size whose cell is no taller than `cell` (1 if even its cell is taller).
 // Metrics depend on the face only, so the answer is cached per name, height and style.
 int PixelSizeForCell(const TFont& font) {
   static std::map<std::tuple<std::string, int, int>, int> cache;
@@ -76,26 +76,18 @@ int PixelSizeForCell(const TFont& font) {
   if (auto it = cache.find(key); it != cache.end()) return it->second;
 
   // Loading a face at a size is costly (it dominated start-up when every size up to twice the
-  // height was tried), so estimate from one measurement and try only the sizes around it; the
-  // cell grows steadily with the size.
-  const int reference = Measure(MakeFont(font, font.Height)).cell;
-  const int guess = static_cast<int>(
-      std::lround(static_cast<double>(font.Height) * font.Height / std::max(1, reference)));
-  int best = 1;
-  int bestMiss = -1;
-  bool bestOver = true;
-  for (int px = std::max(1, guess - 2); px <= guess + 2; ++px) {
-    const int cell = Measure(MakeFont(font, px)).cell;
-    const int miss = std::abs(cell - font.Height);
-    const bool over = cell > font.Height;
-    if (bestMiss < 0 || miss < bestMiss || (miss == bestMiss && (bestOver || !over))) {
-      best = px;
-      bestMiss = miss;
-      bestOver = over;
-    }
-  }
-  cache.emplace(key, best);
-  return best;
+  // height was tried), so start from an estimate made from one measurement and step from there;
+  // the cell grows steadily with the size, so the first size that fits going down is the answer
+  // unless the next one up fits too.
+  const int height = font.Height;
+  auto cellAt = [&font](int px) { return Measure(MakeFont(font, px)).cell; };
+  const int reference = cellAt(height);
+  int px = std::max(1, static_cast<int>(std::lround(static_cast<double>(height) * height /
+                                                    std::max(1, reference))));
+  while (px > 1 && cellAt(px) > height) --px;
+  while (px < 4 * height && cellAt(px + 1) <= height) ++px;
+  cache.emplace(key, px);
+  return px;
 }
 
 }  // namespace

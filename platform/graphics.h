@@ -50,9 +50,10 @@ struct TBrush {
 };
 
 // Font for TextOut and TextWidth. Height > 0: height of the character cell (letters plus
-// internal leading), in pixels: the face is taken at the size whose cell is Height (or comes
-// nearest to it, never more than needed). Height < 0: height of the characters alone (the em
-// size). Height 0: an em of 16. The cell of a face is its ascent plus descent, rounded as a
+// internal leading), in pixels: the face is taken at the largest size whose cell is no taller
+// than Height, so the cell is Height when some size gives exactly that, and otherwise the
+// tallest cell below it (never a taller one; the smallest size if even its cell is taller).
+// Height < 0: height of the characters alone (the em size). Height 0: an em of 16. The cell of a face is its ascent plus descent, rounded as a
 // whole; for Arial's metrics an em of 16 has a cell of 18. A name without an installed face
 // resolves through fontconfig ("arial" -> Liberation Sans).
 struct TFont {

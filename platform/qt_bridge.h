@@ -18,8 +18,8 @@ inline QString ToQString(const std::string& text) { return QString::fromStdStrin
 
 // A TFont resolved to a Qt font and the character cell this platform gives it: the baseline lies
 // `ascent` pixels below the cell's top and the cell is `cell` pixels high (ascent plus descent as
-// the face reports them, rounded as a whole). Positive TFont::Height picks the pixel size whose
-// cell comes closest to that height; negative Height is the pixel (em) size itself.
+// the face reports them, rounded as a whole). Positive TFont::Height picks the largest pixel
+// size whose cell is no taller than that height; negative Height is the pixel (em) size itself.
 struct ResolvedFont {
   QFont font;
   int ascent = 0;

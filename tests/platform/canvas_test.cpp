@@ -1,13 +1,17 @@
 // The canvas's pixel rules on a bare image: lines, fills, text cells, clipping, scale, trace.
 #include <QApplication>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPalette>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics.h"
@@ -54,6 +58,25 @@ TCanvas& Pen(TCanvas& c, TColor colour, int width = 1) {
 }
 
 TFont Arial(int height, TColor colour = clBlack) { return TFont{"arial", height, colour, {}}; }
+
+// The cell the installed "arial" face has at pixel size px: ascent plus descent, rounded.
+int CellAtPixelSize(int px) {
+  QFont font(QStringLiteral("arial"));
+  font.setPixelSize(px);
+  const QFontMetricsF metrics(font);
+  return static_cast<int>(std::lround(metrics.ascent() + metrics.descent()));
+}
+
+// A cell height that no pixel size of the installed face gives exactly, and the tallest cell
+// below it: found from the face's metrics, so it holds whichever face stands in for Arial.
+std::pair<int, int> HeightBetweenCells() {
+  for (int px = 8; px < 64; ++px) {
+    const int cell = CellAtPixelSize(px), next = CellAtPixelSize(px + 1);
+    if (next > cell + 1) return {cell + 1, cell};
+  }
+  ADD_FAILURE() << "every cell height from size 8 to 64 is some size's";
+  return {18, 18};
+}
 
 const CanvasCase kCases[] = {
     {"LineRightStopsBeforeEnd",
@@ -138,6 +161,17 @@ const CanvasCase kCases[] = {
        return QRect(10, 8, c.TextWidth("AaBbCc"), 18);
      },
      {{10, 8, clWhite}, {10, 25, clWhite}},
+     true},
+    // A height between two sizes' cells takes the smaller cell, never the taller one.
+    {"TextHeightWithNoExactSizeTakesTheCellBelow",
+     [](TCanvas& c) {
+       const auto [height, cellBelow] = HeightBetweenCells();
+       c.Font = Arial(height);
+       c.Brush = {bsSolid, clWhite};
+       c.TextOut(10, 8, "AaBbCc");
+       return QRect(10, 8, c.TextWidth("AaBbCc"), cellBelow);
+     },
+     {{10, 8, clWhite}},
      true},
     {"EmptyTextDrawsNothing",
      [](TCanvas& c) {

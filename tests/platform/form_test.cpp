@@ -39,6 +39,7 @@ TFormLayout TestLayout() {
           {ckPaintBox, "box", 120, 10, 100, 80, "", std::nullopt, false, 0, false, "boxPaint"},
           {ckBitBtn, "button", 10, 10, 75, 25, "go", kButtonFont, false, 0, false, "buttonClick"},
           {ckLabel, "label", 10, 110, 50, 10, "A, B, C :  husbands", std::nullopt, true, 0, false, ""},
+          {ckBitBtn, "ampersand", 10, 36, 75, 22, "&Save", kButtonFont, false, 0, false, "buttonClick"},
       }};
 }
 
@@ -49,6 +50,7 @@ public:
   TPaintBox* box = nullptr;
   TBitBtn* button = nullptr;
   TLabel* label = nullptr;
+  TBitBtn* ampersand = nullptr;
   std::vector<std::string> log;
   std::vector<std::pair<std::uint16_t, TShiftState>> keys;
   bool swallowSpace = true;
@@ -59,6 +61,7 @@ public:
         Published("box", &TTestForm::box),
         Published("button", &TTestForm::button),
         Published("label", &TTestForm::label),
+        Published("ampersand", &TTestForm::ampersand),
     };
     static const TPublishedMethod methods[] = {
         Published("FormPaint", &TTestForm::FormPaint),
@@ -83,7 +86,7 @@ public:
     box->Canvas->FillRect(0, 0, 2, 2);
   }
   void buttonClick(TObject* sender) {
-    log.push_back(sender == button ? "click" : "click?");
+    log.push_back(sender == button ? "click" : sender == ampersand ? "ampersand" : "click?");
     if (throwOnClick) throw std::runtime_error("the handler failed");
   }
   void FormKeyDown(TObject*, std::uint16_t& key, TShiftState shift) {
@@ -260,6 +263,30 @@ TEST_F(FormTest, HandlerErrorIsShownAndTheLoopGoesOn) {
   Settle();
   EXPECT_EQ(form->log, (std::vector<std::string>{"click", "click"}));
   delete box;
+}
+
+// A '&' in a caption is shown as written, not taken as the mark of a shortcut: the caption's
+// ink is as wide as the whole text, and Alt with the letter after it clicks nothing.
+TEST_F(FormTest, AmpersandInACaptionIsShownAndIsNoShortcut) {
+  auto* button = static_cast<QPushButton*>(form->ampersand->Handle());
+  const QImage shown = Grab(button);
+  const QString text = button->text();
+  button->setText(QString());  // the bare button: what differs from it is the caption's ink
+  const QImage bare = Grab(button);
+  button->setText(text);
+  QRect ink;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x)
+      if (shown.pixel(x, y) != bare.pixel(x, y)) ink |= QRect(x, y, 1, 1);
+  QImage probe(1, 1, QImage::Format_RGB32);
+  TCanvas measure(&probe);
+  measure.Font = kButtonFont;
+  ASSERT_FALSE(ink.isNull());
+  EXPECT_NEAR(ink.width(), measure.TextWidth("&Save"), 3);
+
+  QTest::keyClick(window(), Qt::Key_S, Qt::AltModifier);
+  QTest::qWait(300);  // a shortcut would click after a short animation
+  EXPECT_TRUE(form->log.empty()) << form->log.front();
 }
 
 // With key preview, a key set to 0 reaches no control: Space does not press a focused button.

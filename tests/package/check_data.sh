@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Checks of the installed data files, each with the tool that reads them:
+#   check_data.sh desktop FILE           desktop-file-validate says nothing
+#   check_data.sh metainfo FILE          appstreamcli validate --no-net passes, no error or warning
+#   check_data.sh man PAGE...            man renders each page without a warning
+#   check_data.sh completion FILE CROSSINGS
+#                                        the completion offers exactly the long options of --help
+#   check_data.sh version VERSION CROSSINGS METAINFO CHANGELOG
+#                                        the program, newest release and changelog name VERSION
+# Exit 0 = pass, 1 = fail, 77 = the tool is missing outside CI.
+set -uo pipefail
+
+need() {
+  command -v "$1" >/dev/null 2>&1 && return
+  echo "missing tool: $1 (scripts/setup test installs it)" >&2
+  [ "${CI:-}" = true ] && exit 1
+  exit 77
+}
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+what=${1:?usage: check_data.sh desktop|metainfo|man|completion|version ...}
+shift
+case "$what" in
+  desktop)
+    need desktop-file-validate
+    out=$(desktop-file-validate "$1" 2>&1) || fail "desktop-file-validate: $out"
+    [ -z "$out" ] || fail "desktop-file-validate: $out"
+    grep -q '^Keywords=..*;$' "$1" || fail "no Keywords in $1"
+    ;;
+  metainfo)
+    need appstreamcli
+    out=$(appstreamcli validate --no-net "$1" 2>&1) || fail "appstreamcli: $out"
+    ! grep -Eq '^[EW]: ' <<<"$out" || fail "appstreamcli: $out"
+    echo "$out"
+    ;;
+  man)
+    need man
+    for page in "$@"; do
+      # A fixed width: some warnings (lines that cannot be adjusted) depend on it.
+      warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null) || fail "man -l $page failed: $warnings"
+      [ -z "$warnings" ] || fail "man -l $page: $warnings"
+      [ "$(MANWIDTH=80 man -l "$page" 2>/dev/null | grep -c .)" -ge 10 ] || fail "$page renders almost nothing"
+    done
+    ;;
+  completion)
+    file=$1 crossings=$2
+    # The long options as --help lists them, one per line, sorted.
+    from_help=$("$crossings" --help | grep -Eo '^ +(-[a-z], )?--[a-z][a-z-]*' | grep -Eo -- '--[a-z-]+' | sort -u)
+    [ -n "$from_help" ] || fail "no options found in crossings --help"
+    # What the completion offers for "--", and for one abbreviation of each option.
+    offered=$(bash -c 'source "$1"; COMP_WORDS=(crossings --); COMP_CWORD=1; _crossings
+                       printf "%s\n" "${COMPREPLY[@]}"' _ "$file" | sort -u)
+    [ "$offered" = "$from_help" ] ||
+      fail "the completion offers [$(echo $offered)], crossings --help lists [$(echo $from_help)]"
+    for option in $from_help; do
+      prefix=${option:0:4}
+      got=$(bash -c 'source "$1"; COMP_WORDS=(crossings "$2"); COMP_CWORD=1; _crossings
+                     printf "%s\n" "${COMPREPLY[@]}"' _ "$file" "$prefix")
+      grep -qx -- "$option" <<<"$got" || fail "completing $prefix does not offer $option (got: $got)"
+    done
+    # After "--" the words are arguments; neither options nor numbers are offered.
+    got=$(bash -c 'source "$1"; COMP_WORDS=(crossings -- --); COMP_CWORD=2; _crossings
+                   echo "${#COMPREPLY[@]}"' _ "$file")
+    [ "$got" = 0 ] || fail "options offered after --"
+    # A bash that loads the file registers it for the command.
+    bash -c 'source "$1"; complete -p crossings' _ "$file" | grep -q -- '-F _crossings crossings$' ||
+      fail "the file does not register _crossings for crossings"
+    ;;
+  version)
+    version=$1 crossings=$2 metainfo=$3 changelog=$4
+    first=$("$crossings" --version | head -n1)
+    [ "${first##* }" = "$version" ] || fail "crossings --version says '$first', the project is $version"
+    newest=$(grep -o '<release [^>]*version="[^"]*"' "$metainfo" | head -n1 | sed 's/.*version="//; s/"$//')
+    [ "$newest" = "$version" ] || fail "newest release in $metainfo is '$newest', the project is $version"
+    top=$(head -n1 "$changelog" | sed -n 's/^river-crossing (\([^)]*\)).*/\1/p')
+    [ "$top" = "$version" ] || fail "newest entry in $changelog is '$top', the project is $version"
+    ;;
+  *) fail "unknown check $what" ;;
+esac

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Starts a river-crossing binary in its own Xvfb, waits for its window and closes it as a user
+# does (Alt+F4 under openbox); passes when the program then exits with status 0.
+# Usage: start_and_close.sh PROGRAM WORKDIR     (exit 77 = X tools missing outside CI)
+set -uo pipefail
+prog=$1
+work=$2
+# shellcheck source=SCRIPTDIR/../support/xsession.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xsession.sh"
+xs_require_tools "scripts/setup test installs xvfb xdotool x11-utils openbox" Xvfb xdotool xprop openbox timeout
+
+die() {
+  echo "FAIL: $*"
+  [ -s "$work/program.log" ] && { echo "--- program output ---"; cat "$work/program.log"; }
+  exit 1
+}
+
+rm -rf "$work" && mkdir -p "$work"
+xs_cleanup_on_exit
+xs_start_xvfb "$work" || die "Xvfb did not report a display (log: $work/xvfb.log)"
+xs_start_openbox "$work" <<'XML'
+    <keybind key="A-F4"><action name="Close"/></keybind>
+XML
+# A window mapped while openbox is still taking over the screen can stay unmapped for good, so
+# the program starts once openbox has announced itself on the root window.
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+xs_wait_for --alive "$xs_openbox_pid" 100 wm_ready || die "openbox did not start within 10 s (log: $work/openbox.log)"
+
+xs_program_env "$work/runtime" "$prog" </dev/null >"$work/program.log" 2>&1 &
+prog_pid=$!
+xs_track "$prog_pid"
+find_window() {
+  wid=$(xdotool search --onlyvisible --name '^river crossing problem \(1\)$' 2>/dev/null | head -n1)
+  [ -n "$wid" ]
+}
+xs_wait_for --alive "$prog_pid" 300 find_window || die "no visible river-crossing window within 30 s"
+has_frame() { xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
+xs_wait_for --alive "$xs_openbox_pid" 100 has_frame || die "openbox did not manage the window within 10 s"
+timeout 10 xdotool windowactivate --sync "$wid" 2>>"$work/xdotool.log" || die "openbox did not activate the window"
+xdotool key alt+F4
+exited() { ! kill -0 "$prog_pid" 2>/dev/null; }
+xs_wait_for 100 exited || die "the program did not exit within 10 s of Alt+F4"
+wait "$prog_pid"
+status=$?
+xs_untrack "$prog_pid"
+[ "$status" -eq 0 ] || die "the program exited with status $status"
+echo "PASS: $prog showed its window and exited with status 0 when it was closed"

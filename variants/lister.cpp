@@ -86,7 +86,10 @@ double Lister::Progress() const
     if (status == Status::Exhausted)
         return 1.0;
     double done = 0, share = 1;
-    for (std::uint32_t k = 1; k <= depth + 1 && k <= 4; ++k) {
+    // Crossings 1..depth are in effect; while searching, next[depth + 1] is the one being
+    // tried (after a solution it is left over from an earlier branch).
+    const std::uint32_t deepest = status == Status::Found ? depth : depth + 1;
+    for (std::uint32_t k = 1; k <= deepest && k <= 4; ++k) {
         const std::size_t choices = puzzle.Moves(states[k - 1]).size();
         if (choices == 0)
             break;

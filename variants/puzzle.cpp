@@ -102,7 +102,7 @@ Puzzle::Puzzle(const Description& d) : description(d)
     const int n = d.n;
     const bool couples = d.family == Family::Couples;
     const Group radix = static_cast<Group>(n) + 1;  // missionaries: far = m * radix + c
-    const Group husbands = (Group{1} << n) - 1;
+    const Group husbands = couples ? (Group{1} << n) - 1 : 0;  // couples only: n < 64 there
 
     everyone = couples ? (husbands | husbands << n) : static_cast<Group>(n) * radix + n;
 

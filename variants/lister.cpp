@@ -7,98 +7,86 @@
 
 namespace variants {
 
-Lister::Lister(const Puzzle& p, int maxCrossings) : puzzle(p)
-{
-    if (!maxCrossingsRange.Contains(maxCrossings)) {
-        throw std::invalid_argument("the number of crossings must be from " +
-                                    std::to_string(maxCrossingsRange.low) + " to " +
-                                    std::to_string(maxCrossingsRange.high) + " (not " +
-                                    std::to_string(maxCrossings) + ")");
-    }
-    limit = static_cast<std::uint32_t>(maxCrossings);
-    const std::size_t slots = limit + 2;
-    path.assign(slots, 0);
-    banks.assign(slots, 0);
-    states.assign(slots, Puzzle::noState);
-    next.assign(slots, 0);
-    seen.assign(puzzle.RankSlots(), 0);
+Lister::Lister(const Puzzle& p, int maxCrossings) : puzzle(p) {
+  if (!maxCrossingsRange.Contains(maxCrossings)) {
+    throw std::invalid_argument(
+        "the number of crossings must be from " + std::to_string(maxCrossingsRange.low) + " to " +
+        std::to_string(maxCrossingsRange.high) + " (not " + std::to_string(maxCrossings) + ")");
+  }
+  limit = static_cast<std::uint32_t>(maxCrossings);
+  const std::size_t slots = limit + 2;
+  path.assign(slots, 0);
+  banks.assign(slots, 0);
+  states.assign(slots, Puzzle::noState);
+  next.assign(slots, 0);
+  seen.assign(puzzle.RankSlots(), 0);
 }
 
-Lister::Status Lister::Next(std::uint64_t budget)
-{
-    if (status == Status::Exhausted)
-        return status;
-    if (!started) {
-        started = true;
-        depth = 0;
-        states[0] = puzzle.Start();
-        banks[0] = 0;
-        seen[Puzzle::Rank(puzzle.Start())] = 1;
-        next[1] = 0;
-        if (puzzle.ToGoal(puzzle.Start()) > limit)
-            return status = Status::Exhausted;
-    } else if (status == Status::Found) {
-        // Take back the crossing that reached the goal and go on after it.
-        seen[Puzzle::Rank(states[depth])] = 0;
-        --depth;
-    }
+Lister::Status Lister::Next(std::uint64_t budget) {
+  if (status == Status::Exhausted) return status;
+  if (!started) {
+    started = true;
+    depth = 0;
+    states[0] = puzzle.Start();
+    banks[0] = 0;
+    seen[Puzzle::Rank(puzzle.Start())] = 1;
+    next[1] = 0;
+    if (puzzle.ToGoal(puzzle.Start()) > limit) return status = Status::Exhausted;
+  } else if (status == Status::Found) {
+    // Take back the crossing that reached the goal and go on after it.
+    seen[Puzzle::Rank(states[depth])] = 0;
+    --depth;
+  }
 
-    const Puzzle::StateId goal = puzzle.Goal();
-    for (;;) {
-        const std::uint32_t k = depth + 1;  // the crossing being chosen
-        const std::span<const Puzzle::Move> moves = puzzle.Moves(states[depth]);
-        bool descended = false;
-        while (next[k] < moves.size()) {
-            if (budget == 0)
-                return status = Status::Paused;
-            --budget;
-            ++work;
-            const Puzzle::Move move = moves[next[k]++];
-            const std::uint32_t rank = Puzzle::Rank(move.to);
-            // No arrangement twice; no branch that cannot reach the goal within the limit
-            // (k <= limit holds: the state at depth k - 1 could still reach the goal).
-            if (seen[rank] != 0 || puzzle.ToGoal(move.to) > limit - k)
-                continue;
-            seen[rank] = 1;
-            path[k] = move.load;
-            states[k] = move.to;
-            banks[k] = puzzle.Arrangement(move.to);
-            depth = k;
-            if (move.to == goal)
-                return status = Status::Found;
-            next[k + 1] = 0;
-            descended = true;
-            break;
-        }
-        if (descended)
-            continue;
-        if (depth == 0) {
-            seen[Puzzle::Rank(states[0])] = 0;
-            return status = Status::Exhausted;
-        }
-        seen[Puzzle::Rank(states[depth])] = 0;
-        --depth;
+  const Puzzle::StateId goal = puzzle.Goal();
+  for (;;) {
+    const std::uint32_t k = depth + 1;  // the crossing being chosen
+    const std::span<const Puzzle::Move> moves = puzzle.Moves(states[depth]);
+    bool descended = false;
+    while (next[k] < moves.size()) {
+      if (budget == 0) return status = Status::Paused;
+      --budget;
+      ++work;
+      const Puzzle::Move move = moves[next[k]++];
+      const std::uint32_t rank = Puzzle::Rank(move.to);
+      // No arrangement twice; no branch that cannot reach the goal within the limit
+      // (k <= limit holds: the state at depth k - 1 could still reach the goal).
+      if (seen[rank] != 0 || puzzle.ToGoal(move.to) > limit - k) continue;
+      seen[rank] = 1;
+      path[k] = move.load;
+      states[k] = move.to;
+      banks[k] = puzzle.Arrangement(move.to);
+      depth = k;
+      if (move.to == goal) return status = Status::Found;
+      next[k + 1] = 0;
+      descended = true;
+      break;
     }
+    if (descended) continue;
+    if (depth == 0) {
+      seen[Puzzle::Rank(states[0])] = 0;
+      return status = Status::Exhausted;
+    }
+    seen[Puzzle::Rank(states[depth])] = 0;
+    --depth;
+  }
 }
 
-double Lister::Progress() const
-{
-    if (status == Status::Exhausted)
-        return 1.0;
-    double done = 0, share = 1;
-    // Crossings 1..depth are in effect; while searching, next[depth + 1] is the one being
-    // tried (after a solution it is left over from an earlier branch).
-    const std::uint32_t deepest = status == Status::Found ? depth : depth + 1;
-    for (std::uint32_t k = 1; k <= deepest && k <= 4; ++k) {
-        const std::size_t choices = puzzle.Moves(states[k - 1]).size();
-        if (choices == 0)
-            break;
-        // next[k] is one past the move in effect at depth k (or about to be tried).
-        const double before = next[k] == 0 ? 0.0 : static_cast<double>(next[k] - 1);
-        share /= static_cast<double>(choices);
-        done += before * share;
-    }
-    return done;
+double Lister::Progress() const {
+  if (status == Status::Exhausted) return 1.0;
+  double done = 0, share = 1;
+  // Crossings 1..depth are in effect; while searching, next[depth + 1] is the one being
+  // tried (after a solution it is left over from an earlier branch).
+  const std::uint32_t deepest = status == Status::Found ? depth : depth + 1;
+  for (std::uint32_t k = 1; k <= deepest && k <= 4; ++k) {
+    const std::size_t choices = puzzle.Moves(states[k - 1]).size();
+    if (choices == 0) break;
+    // next[k] is one past the move in effect at depth k (or about to be tried).
+    const double before = next[k] == 0 ? 0.0 : static_cast<double>(next[k] - 1);
+    share /= static_cast<double>(choices);
+    done += before * share;
+  }
+  return done;
 }
 
 }  // namespace variants

@@ -12,9 +12,9 @@ namespace {
 // Supported sizes, by family and mode. Couples: the state space is about 3 * 2^n arrangements and
 // a boat of k has up to sum C(2n, i) loads (i <= k); missionaries: 3n + 1 arrangements.
 struct LimitRow {
-    Family family;
-    Mode mode;
-    Limits limits;
+  Family family;
+  Mode mode;
+  Limits limits;
 };
 constexpr LimitRow limitTable[] = {
     {Family::Couples, Mode::List, {{1, 10}, {1, 6}}},
@@ -28,283 +28,244 @@ constexpr LimitRow limitTable[] = {
 };
 
 // The widest limits over every mode: what a Puzzle can be built for.
-Limits AnyModeLimits(Family family)
-{
-    Limits widest{{1 << 30, 0}, {1 << 30, 0}};
-    for (const LimitRow& row : limitTable) {
-        if (row.family != family)
-            continue;
-        widest.n.low = std::min(widest.n.low, row.limits.n.low);
-        widest.n.high = std::max(widest.n.high, row.limits.n.high);
-        widest.boat.low = std::min(widest.boat.low, row.limits.boat.low);
-        widest.boat.high = std::max(widest.boat.high, row.limits.boat.high);
-    }
-    return widest;
+Limits AnyModeLimits(Family family) {
+  Limits widest{{1 << 30, 0}, {1 << 30, 0}};
+  for (const LimitRow& row : limitTable) {
+    if (row.family != family) continue;
+    widest.n.low = std::min(widest.n.low, row.limits.n.low);
+    widest.n.high = std::max(widest.n.high, row.limits.n.high);
+    widest.boat.low = std::min(widest.boat.low, row.limits.boat.low);
+    widest.boat.high = std::max(widest.boat.high, row.limits.boat.high);
+  }
+  return widest;
 }
 
-std::string ProblemWith(const Description& puzzle, const Limits& limits)
-{
-    if (!limits.n.Contains(puzzle.n)) {
-        const char* what = puzzle.family == Family::Couples
-                               ? "the number of couples"
-                               : "the number of missionaries (and of cannibals)";
-        return std::string(what) + " must be from " + std::to_string(limits.n.low) + " to " +
-               std::to_string(limits.n.high) + " (not " + std::to_string(puzzle.n) + ")";
-    }
-    if (!limits.boat.Contains(puzzle.boat)) {
-        return "the boat must hold from " + std::to_string(limits.boat.low) + " to " +
-               std::to_string(limits.boat.high) + " persons (not " + std::to_string(puzzle.boat) +
-               ")";
-    }
-    return {};
+std::string ProblemWith(const Description& puzzle, const Limits& limits) {
+  if (!limits.n.Contains(puzzle.n)) {
+    const char* what = puzzle.family == Family::Couples
+                           ? "the number of couples"
+                           : "the number of missionaries (and of cannibals)";
+    return std::string(what) + " must be from " + std::to_string(limits.n.low) + " to " +
+           std::to_string(limits.n.high) + " (not " + std::to_string(puzzle.n) + ")";
+  }
+  if (!limits.boat.Contains(puzzle.boat)) {
+    return "the boat must hold from " + std::to_string(limits.boat.low) + " to " +
+           std::to_string(limits.boat.high) + " persons (not " + std::to_string(puzzle.boat) + ")";
+  }
+  return {};
 }
 
 // The couples' rule on one group, husbands in the low n bits, wives in the next n: a group with
 // any husband in it may hold only wives whose husbands are there too.
-inline bool CouplesGroupSafe(Group group, int n, Group husbands)
-{
-    const Group h = group & husbands;
-    const Group w = group >> n;
-    return h == 0 || (w & ~h) == 0;
+inline bool CouplesGroupSafe(Group group, int n, Group husbands) {
+  const Group h = group & husbands;
+  const Group w = group >> n;
+  return h == 0 || (w & ~h) == 0;
 }
 
 // The missionaries' rule on one group of m missionaries and c cannibals.
-inline bool MissionariesGroupSafe(Group m, Group c)
-{
-    return m == 0 || m >= c;
-}
+inline bool MissionariesGroupSafe(Group m, Group c) { return m == 0 || m >= c; }
 
 }  // namespace
 
-const char* FamilyName(Family family)
-{
-    return family == Family::Couples ? "couples" : "missionaries";
+const char* FamilyName(Family family) {
+  return family == Family::Couples ? "couples" : "missionaries";
 }
 
-Limits SupportedLimits(Family family, Mode mode)
-{
-    for (const LimitRow& row : limitTable) {
-        if (row.family == family && row.mode == mode)
-            return row.limits;
-    }
-    return {{1, 0}, {1, 0}};
+Limits SupportedLimits(Family family, Mode mode) {
+  for (const LimitRow& row : limitTable) {
+    if (row.family == family && row.mode == mode) return row.limits;
+  }
+  return {{1, 0}, {1, 0}};
 }
 
-std::string Problem(const Description& puzzle, Mode mode)
-{
-    return ProblemWith(puzzle, SupportedLimits(puzzle.family, mode));
+std::string Problem(const Description& puzzle, Mode mode) {
+  return ProblemWith(puzzle, SupportedLimits(puzzle.family, mode));
 }
 
-Puzzle::Puzzle(const Description& d) : description(d)
-{
-    if (const std::string problem = ProblemWith(d, AnyModeLimits(d.family)); !problem.empty())
-        throw std::invalid_argument(problem);
-    const int n = d.n;
-    const bool couples = d.family == Family::Couples;
-    const Group radix = static_cast<Group>(n) + 1;  // missionaries: far = m * radix + c
-    const Group husbands = couples ? (Group{1} << n) - 1 : 0;  // couples only: n < 64 there
+Puzzle::Puzzle(const Description& d) : description(d) {
+  if (const std::string problem = ProblemWith(d, AnyModeLimits(d.family)); !problem.empty())
+    throw std::invalid_argument(problem);
+  const int n = d.n;
+  const bool couples = d.family == Family::Couples;
+  const Group radix = static_cast<Group>(n) + 1;             // missionaries: far = m * radix + c
+  const Group husbands = couples ? (Group{1} << n) - 1 : 0;  // couples only: n < 64 there
 
-    everyone = couples ? (husbands | husbands << n) : static_cast<Group>(n) * radix + n;
+  everyone = couples ? (husbands | husbands << n) : static_cast<Group>(n) * radix + n;
 
-    // Loads, largest first.
-    const int persons = 2 * n;
-    const int biggest = std::min(d.boat, persons);
-    for (int size = biggest; size >= 1; --size) {
-        if (couples) {
-            // Combinations of person indices (A=0, a=1, B=2, ...) in lexicographic order.
-            std::vector<int> pick(static_cast<std::size_t>(size));
-            for (int i = 0; i < size; ++i)
-                pick[i] = i;
-            for (;;) {
-                Group load = 0;
-                for (int p : pick)
-                    load |= p % 2 == 0 ? Group{1} << (p / 2) : Group{1} << (n + p / 2);
-                if (CouplesGroupSafe(load, n, husbands))
-                    loads.push_back(load);
-                int i = size - 1;
-                while (i >= 0 && pick[i] == persons - size + i)
-                    --i;
-                if (i < 0)
-                    break;
-                ++pick[i];
-                for (int j = i + 1; j < size; ++j)
-                    pick[j] = pick[j - 1] + 1;
-            }
-        } else {
-            for (int m = std::min(size, n); m >= 0; --m) {
-                const int c = size - m;
-                if (c <= n && MissionariesGroupSafe(static_cast<Group>(m), static_cast<Group>(c)))
-                    loads.push_back(static_cast<Group>(m) * radix + static_cast<Group>(c));
-            }
-        }
-    }
-
-    // Ranks of the safe arrangements (see Rank): couples 3 * 2^n slots (only wives far, every
-    // husband far, or whole couples only on each bank); missionaries 3 * (n + 1) (no missionary
-    // far, every missionary far, or as many missionaries as cannibals on each bank).
-    const Group block = couples ? Group{1} << n : radix;
-    ranks = static_cast<std::uint32_t>(3 * block);
-    arrangementOfRank.assign(ranks, 0);
-    std::vector<std::uint8_t> valid(ranks, 0);
-    for (Group r = 0; r < ranks; ++r) {
-        const Group k = r % block;
-        Group far = 0;
-        switch (r / block) {
-        case 0:  // couples: wives k far, no husband; missionaries: k cannibals far, no missionary
-            far = couples ? k << n : k;
-            break;
-        case 1:  // every husband (missionary) far, and the k wives (cannibals)
-            far = couples ? (husbands | k << n) : static_cast<Group>(n) * radix + k;
-            break;
-        default:  // k whole couples (k missionaries with k cannibals) far, neither none nor all
-            if (k == 0 || k == (couples ? husbands : static_cast<Group>(n)))
-                continue;
-            far = couples ? (k | k << n) : k * radix + k;
-            break;
-        }
-        arrangementOfRank[r] = far;
-        valid[r] = 1;
-    }
-    validRank = std::move(valid);
-
-    startState = StateOf(0, false);
-    goalState = StateOf(everyone, true);
-
-    // The crossings out of each state, in load order.
-    moveStart.assign(StateSlots() + 1, 0);
-    for (StateId s = 0; s < StateSlots(); ++s) {
-        moveStart[s] = static_cast<std::uint32_t>(moves.size());
-        if (!IsState(s))
-            continue;
-        const Group far = Arrangement(s);
-        const bool back = BoatFar(s);
-        for (std::uint32_t i = 0; i < loads.size(); ++i) {
-            const Group load = loads[i];
-            Group to;
-            if (couples) {
-                if ((far & load) != (back ? load : 0))
-                    continue;
-                to = back ? far - load : far + load;
-            } else {
-                const Group m = far / radix, c = far % radix, lm = load / radix, lc = load % radix;
-                if (back ? (lm > m || lc > c) : (m + lm > static_cast<Group>(n) || c + lc > static_cast<Group>(n)))
-                    continue;
-                to = back ? far - load : far + load;
-            }
-            const StateId target = StateOf(to, !back);
-            if (target != noState)
-                moves.push_back({i, target});
-        }
-    }
-    moveStart[StateSlots()] = static_cast<std::uint32_t>(moves.size());
-
-    // Breadth-first distances. Every crossing can be undone by the same load coming back, so
-    // the distances to the goal are the distances from it.
-    auto distances = [this](StateId from) {
-        std::vector<std::uint32_t> dist(StateSlots(), unreachable);
-        std::vector<StateId> queue{from};
-        dist[from] = 0;
-        for (std::size_t head = 0; head < queue.size(); ++head) {
-            const StateId s = queue[head];
-            for (const Move& move : Moves(s)) {
-                if (dist[move.to] == unreachable) {
-                    dist[move.to] = dist[s] + 1;
-                    queue.push_back(move.to);
-                }
-            }
-        }
-        return dist;
-    };
-    fromStart = distances(startState);
-    toGoal = distances(goalState);
-}
-
-std::string Puzzle::Text(Group group) const
-{
-    std::string text;
-    const int n = description.n;
-    if (description.family == Family::Couples) {
-        for (int k = 0; k < n; ++k) {
-            if (group >> k & 1)
-                text += k < 26 ? static_cast<char>('A' + k) : '?';
-            if (group >> (n + k) & 1)
-                text += k < 26 ? static_cast<char>('a' + k) : '?';
-        }
+  // Loads, largest first.
+  const int persons = 2 * n;
+  const int biggest = std::min(d.boat, persons);
+  for (int size = biggest; size >= 1; --size) {
+    if (couples) {
+      // Combinations of person indices (A=0, a=1, B=2, ...) in lexicographic order.
+      std::vector<int> pick(static_cast<std::size_t>(size));
+      for (int i = 0; i < size; ++i) pick[i] = i;
+      for (;;) {
+        Group load = 0;
+        for (int p : pick) load |= p % 2 == 0 ? Group{1} << (p / 2) : Group{1} << (n + p / 2);
+        if (CouplesGroupSafe(load, n, husbands)) loads.push_back(load);
+        int i = size - 1;
+        while (i >= 0 && pick[i] == persons - size + i) --i;
+        if (i < 0) break;
+        ++pick[i];
+        for (int j = i + 1; j < size; ++j) pick[j] = pick[j - 1] + 1;
+      }
     } else {
-        const Group radix = static_cast<Group>(n) + 1;
-        text.append(static_cast<std::size_t>(group / radix), 'M');
-        text.append(static_cast<std::size_t>(group % radix), 'C');
+      for (int m = std::min(size, n); m >= 0; --m) {
+        const int c = size - m;
+        if (c <= n && MissionariesGroupSafe(static_cast<Group>(m), static_cast<Group>(c)))
+          loads.push_back(static_cast<Group>(m) * radix + static_cast<Group>(c));
+      }
     }
-    return text;
+  }
+
+  // Ranks of the safe arrangements (see Rank): couples 3 * 2^n slots (only wives far, every
+  // husband far, or whole couples only on each bank); missionaries 3 * (n + 1) (no missionary
+  // far, every missionary far, or as many missionaries as cannibals on each bank).
+  const Group block = couples ? Group{1} << n : radix;
+  ranks = static_cast<std::uint32_t>(3 * block);
+  arrangementOfRank.assign(ranks, 0);
+  std::vector<std::uint8_t> valid(ranks, 0);
+  for (Group r = 0; r < ranks; ++r) {
+    const Group k = r % block;
+    Group far = 0;
+    switch (r / block) {
+      case 0:  // couples: wives k far, no husband; missionaries: k cannibals far, no missionary
+        far = couples ? k << n : k;
+        break;
+      case 1:  // every husband (missionary) far, and the k wives (cannibals)
+        far = couples ? (husbands | k << n) : static_cast<Group>(n) * radix + k;
+        break;
+      default:  // k whole couples (k missionaries with k cannibals) far, neither none nor all
+        if (k == 0 || k == (couples ? husbands : static_cast<Group>(n))) continue;
+        far = couples ? (k | k << n) : k * radix + k;
+        break;
+    }
+    arrangementOfRank[r] = far;
+    valid[r] = 1;
+  }
+  validRank = std::move(valid);
+
+  startState = StateOf(0, false);
+  goalState = StateOf(everyone, true);
+
+  // The crossings out of each state, in load order.
+  moveStart.assign(StateSlots() + 1, 0);
+  for (StateId s = 0; s < StateSlots(); ++s) {
+    moveStart[s] = static_cast<std::uint32_t>(moves.size());
+    if (!IsState(s)) continue;
+    const Group far = Arrangement(s);
+    const bool back = BoatFar(s);
+    for (std::uint32_t i = 0; i < loads.size(); ++i) {
+      const Group load = loads[i];
+      Group to;
+      if (couples) {
+        if ((far & load) != (back ? load : 0)) continue;
+        to = back ? far - load : far + load;
+      } else {
+        const Group m = far / radix, c = far % radix, lm = load / radix, lc = load % radix;
+        if (back ? (lm > m || lc > c)
+                 : (m + lm > static_cast<Group>(n) || c + lc > static_cast<Group>(n)))
+          continue;
+        to = back ? far - load : far + load;
+      }
+      const StateId target = StateOf(to, !back);
+      if (target != noState) moves.push_back({i, target});
+    }
+  }
+  moveStart[StateSlots()] = static_cast<std::uint32_t>(moves.size());
+
+  // Breadth-first distances. Every crossing can be undone by the same load coming back, so
+  // the distances to the goal are the distances from it.
+  auto distances = [this](StateId from) {
+    std::vector<std::uint32_t> dist(StateSlots(), unreachable);
+    std::vector<StateId> queue{from};
+    dist[from] = 0;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+      const StateId s = queue[head];
+      for (const Move& move : Moves(s)) {
+        if (dist[move.to] == unreachable) {
+          dist[move.to] = dist[s] + 1;
+          queue.push_back(move.to);
+        }
+      }
+    }
+    return dist;
+  };
+  fromStart = distances(startState);
+  toGoal = distances(goalState);
 }
 
-int Puzzle::Size(Group group) const
-{
-    if (description.family == Family::Couples)
-        return std::popcount(group);
-    const Group radix = static_cast<Group>(description.n) + 1;
-    return static_cast<int>(group / radix + group % radix);
-}
-
-bool Puzzle::GroupIsSafe(Group group) const
-{
-    const int n = description.n;
-    if (description.family == Family::Couples)
-        return CouplesGroupSafe(group, n, (Group{1} << n) - 1);
+std::string Puzzle::Text(Group group) const {
+  std::string text;
+  const int n = description.n;
+  if (description.family == Family::Couples) {
+    for (int k = 0; k < n; ++k) {
+      if (group >> k & 1) text += k < 26 ? static_cast<char>('A' + k) : '?';
+      if (group >> (n + k) & 1) text += k < 26 ? static_cast<char>('a' + k) : '?';
+    }
+  } else {
     const Group radix = static_cast<Group>(n) + 1;
-    return MissionariesGroupSafe(group / radix, group % radix);
+    text.append(static_cast<std::size_t>(group / radix), 'M');
+    text.append(static_cast<std::size_t>(group % radix), 'C');
+  }
+  return text;
 }
 
-bool Puzzle::ArrangementIsSafe(Group far) const
-{
-    return GroupIsSafe(far) && GroupIsSafe(everyone - far);
+int Puzzle::Size(Group group) const {
+  if (description.family == Family::Couples) return std::popcount(group);
+  const Group radix = static_cast<Group>(description.n) + 1;
+  return static_cast<int>(group / radix + group % radix);
 }
 
-bool Puzzle::IsState(StateId s) const
-{
-    return s < StateSlots() && validRank[Rank(s)] != 0;
+bool Puzzle::GroupIsSafe(Group group) const {
+  const int n = description.n;
+  if (description.family == Family::Couples) return CouplesGroupSafe(group, n, (Group{1} << n) - 1);
+  const Group radix = static_cast<Group>(n) + 1;
+  return MissionariesGroupSafe(group / radix, group % radix);
 }
 
-Puzzle::StateId Puzzle::StateOf(Group far, bool boatFar) const
-{
-    const int n = description.n;
-    Group rank;
-    if (description.family == Family::Couples) {
-        const Group husbands = (Group{1} << n) - 1;
-        const Group h = far & husbands, w = far >> n;
-        if (h == 0)
-            rank = w;
-        else if (h == husbands)
-            rank = (Group{1} << n) + w;
-        else if (w == h)
-            rank = (Group{2} << n) + h;
-        else
-            return noState;
-    } else {
-        const Group radix = static_cast<Group>(n) + 1;
-        const Group m = far / radix, c = far % radix;
-        if (m == 0)
-            rank = c;
-        else if (m == static_cast<Group>(n))
-            rank = radix + c;
-        else if (m == c)
-            rank = 2 * radix + m;
-        else
-            return noState;
-    }
-    return static_cast<StateId>(2 * rank + (boatFar ? 1 : 0));
+bool Puzzle::ArrangementIsSafe(Group far) const {
+  return GroupIsSafe(far) && GroupIsSafe(everyone - far);
 }
 
-Group Puzzle::Arrangement(StateId s) const
-{
-    return arrangementOfRank[Rank(s)];
+bool Puzzle::IsState(StateId s) const { return s < StateSlots() && validRank[Rank(s)] != 0; }
+
+Puzzle::StateId Puzzle::StateOf(Group far, bool boatFar) const {
+  const int n = description.n;
+  Group rank;
+  if (description.family == Family::Couples) {
+    const Group husbands = (Group{1} << n) - 1;
+    const Group h = far & husbands, w = far >> n;
+    if (h == 0)
+      rank = w;
+    else if (h == husbands)
+      rank = (Group{1} << n) + w;
+    else if (w == h)
+      rank = (Group{2} << n) + h;
+    else
+      return noState;
+  } else {
+    const Group radix = static_cast<Group>(n) + 1;
+    const Group m = far / radix, c = far % radix;
+    if (m == 0)
+      rank = c;
+    else if (m == static_cast<Group>(n))
+      rank = radix + c;
+    else if (m == c)
+      rank = 2 * radix + m;
+    else
+      return noState;
+  }
+  return static_cast<StateId>(2 * rank + (boatFar ? 1 : 0));
 }
 
-std::optional<int> Puzzle::MinimumCrossings() const
-{
-    if (fromStart[goalState] == unreachable)
-        return std::nullopt;
-    return static_cast<int>(fromStart[goalState]);
+Group Puzzle::Arrangement(StateId s) const { return arrangementOfRank[Rank(s)]; }
+
+std::optional<int> Puzzle::MinimumCrossings() const {
+  if (fromStart[goalState] == unreachable) return std::nullopt;
+  return static_cast<int>(fromStart[goalState]);
 }
 
 }  // namespace variants

@@ -12,10 +12,10 @@
 namespace variants {
 
 enum class Family : std::uint8_t {
-    Couples,       // husbands A B C ..., wives a b c ...; no wife with another man unless her
-                   // husband is there, on either bank or in the boat
-    Missionaries,  // n missionaries (M) and n cannibals (C); wherever missionaries are, on a bank
-                   // or in the boat, the cannibals there may not outnumber them
+  Couples,       // husbands A B C ..., wives a b c ...; no wife with another man unless her
+                 // husband is there, on either bank or in the boat
+  Missionaries,  // n missionaries (M) and n cannibals (C); wherever missionaries are, on a bank
+                 // or in the boat, the cannibals there may not outnumber them
 };
 
 // The name used on the command line and in JSON: "couples" or "missionaries".
@@ -24,29 +24,29 @@ const char* FamilyName(Family family);
 // One puzzle of the family: n couples (or n missionaries and n cannibals), a boat of 1 to boat
 // persons. The boat never crosses empty.
 struct Description {
-    Family family = Family::Couples;
-    int n = 3;
-    int boat = 2;
-    friend bool operator==(const Description&, const Description&) = default;
+  Family family = Family::Couples;
+  int n = 3;
+  int boat = 2;
+  friend bool operator==(const Description&, const Description&) = default;
 };
 
 // What a run does with a puzzle; the supported sizes depend on it.
 enum class Mode : std::uint8_t {
-    List,      // the solutions of at most L crossings (listing, --count, --stats)
-    Shortest,  // minimum crossings, counts of shortest sequences, the first one
-    Table,     // minimum crossings only, for a grid of puzzles
-    Graph,     // the state graph (DOT)
+  List,      // the solutions of at most L crossings (listing, --count, --stats)
+  Shortest,  // minimum crossings, counts of shortest sequences, the first one
+  Table,     // minimum crossings only, for a grid of puzzles
+  Graph,     // the state graph (DOT)
 };
 
 struct Range {
-    int low, high;  // inclusive
-    bool Contains(int v) const { return v >= low && v <= high; }
+  int low, high;  // inclusive
+  bool Contains(int v) const { return v >= low && v <= high; }
 };
 
 // The sizes a mode supports for a family, as data (the front end may quote them in its help).
 struct Limits {
-    Range n;
-    Range boat;
+  Range n;
+  Range boat;
 };
 Limits SupportedLimits(Family family, Mode mode);
 
@@ -73,79 +73,78 @@ using Group = std::uint64_t;
 // Puzzle may be shared by any number of listers and readers.
 class Puzzle {
 public:
-    // The description must be supported (Problem empty for some mode); throws
-    // std::invalid_argument with Problem's text otherwise.
-    explicit Puzzle(const Description& description);
+  // The description must be supported (Problem empty for some mode); throws
+  // std::invalid_argument with Problem's text otherwise.
+  explicit Puzzle(const Description& description);
 
-    const Description& Describe() const { return description; }
+  const Description& Describe() const { return description; }
 
-    // --- Persons and their text
-    int PersonCount() const { return 2 * description.n; }
-    Group Everyone() const { return everyone; }
-    // Couples: the letters in the order A a B b C c ... (no separator), e.g. "AaBb"; persons
-    // beyond the 26th couple are written '?'. Missionaries: the missionaries first, then the
-    // cannibals, e.g. "MMC". Empty group: "".
-    std::string Text(Group group) const;
-    // Counting the persons of a group (its size).
-    int Size(Group group) const;
+  // --- Persons and their text
+  int PersonCount() const { return 2 * description.n; }
+  Group Everyone() const { return everyone; }
+  // Couples: the letters in the order A a B b C c ... (no separator), e.g. "AaBb"; persons
+  // beyond the 26th couple are written '?'. Missionaries: the missionaries first, then the
+  // cannibals, e.g. "MMC". Empty group: "".
+  std::string Text(Group group) const;
+  // Counting the persons of a group (its size).
+  int Size(Group group) const;
 
-    // --- Rules
-    // A group obeys the rule on its own (a bank, or the boat).
-    bool GroupIsSafe(Group group) const;
-    // Both banks obey the rule when far is on the far bank.
-    bool ArrangementIsSafe(Group far) const;
+  // --- Rules
+  // A group obeys the rule on its own (a bank, or the boat).
+  bool GroupIsSafe(Group group) const;
+  // Both banks obey the rule when far is on the far bank.
+  bool ArrangementIsSafe(Group far) const;
 
-    // --- Legal loads, in listing order: the largest first; within a size in the order of the
-    // persons (A a B b ..., lexicographic over the persons), for missionaries more missionaries
-    // first. Index 0 is the first load tried. For 3 couples and a boat of 2 this is the order of
-    // the program's own engine.
-    std::span<const Group> Loads() const { return loads; }
+  // --- Legal loads, in listing order: the largest first; within a size in the order of the
+  // persons (A a B b ..., lexicographic over the persons), for missionaries more missionaries
+  // first. Index 0 is the first load tried. For 3 couples and a boat of 2 this is the order of
+  // the program's own engine.
+  std::span<const Group> Loads() const { return loads; }
 
-    // --- States: id = 2 * rank(arrangement) + side, side 0 = boat on the near bank, 1 = far.
-    using StateId = std::uint32_t;
-    static constexpr StateId noState = 0xFFFFFFFF;
-    std::uint32_t StateSlots() const { return static_cast<std::uint32_t>(2 * ranks); }
-    bool IsState(StateId s) const;                   // a safe arrangement (either side)
-    StateId StateOf(Group far, bool boatFar) const;  // noState if the arrangement is unsafe
-    Group Arrangement(StateId s) const;              // persons on the far bank
-    static bool BoatFar(StateId s) { return (s & 1) != 0; }
-    // The arrangement's rank: both states of an arrangement share it (the lister's "seen" index).
-    static std::uint32_t Rank(StateId s) { return s >> 1; }
-    std::uint32_t RankSlots() const { return ranks; }
-    StateId Start() const { return startState; }  // everyone near, boat near
-    StateId Goal() const { return goalState; }    // everyone far, boat far
+  // --- States: id = 2 * rank(arrangement) + side, side 0 = boat on the near bank, 1 = far.
+  using StateId = std::uint32_t;
+  static constexpr StateId noState = 0xFFFFFFFF;
+  std::uint32_t StateSlots() const { return static_cast<std::uint32_t>(2 * ranks); }
+  bool IsState(StateId s) const;                   // a safe arrangement (either side)
+  StateId StateOf(Group far, bool boatFar) const;  // noState if the arrangement is unsafe
+  Group Arrangement(StateId s) const;              // persons on the far bank
+  static bool BoatFar(StateId s) { return (s & 1) != 0; }
+  // The arrangement's rank: both states of an arrangement share it (the lister's "seen" index).
+  static std::uint32_t Rank(StateId s) { return s >> 1; }
+  std::uint32_t RankSlots() const { return ranks; }
+  StateId Start() const { return startState; }  // everyone near, boat near
+  StateId Goal() const { return goalState; }    // everyone far, boat far
 
-    // The crossings out of a state, in load order: the load (index into Loads()) and the state
-    // it leads to. Only legal crossings: the load stands on the boat's bank, is safe in the
-    // boat, and the arrangement it leads to is safe.
-    struct Move {
-        std::uint32_t load;
-        StateId to;
-    };
-    std::span<const Move> Moves(StateId s) const
-    {
-        return {moves.data() + moveStart[s], moves.data() + moveStart[s + 1]};
-    }
+  // The crossings out of a state, in load order: the load (index into Loads()) and the state
+  // it leads to. Only legal crossings: the load stands on the boat's bank, is safe in the
+  // boat, and the arrangement it leads to is safe.
+  struct Move {
+    std::uint32_t load;
+    StateId to;
+  };
+  std::span<const Move> Moves(StateId s) const {
+    return {moves.data() + moveStart[s], moves.data() + moveStart[s + 1]};
+  }
 
-    // Breadth-first distances in crossings (states as arrangement plus boat side), or
-    // unreachable when there is no way.
-    static constexpr std::uint32_t unreachable = 0xFFFFFFFF;
-    std::uint32_t FromStart(StateId s) const { return fromStart[s]; }
-    std::uint32_t ToGoal(StateId s) const { return toGoal[s]; }
-    // The minimum number of crossings, or nothing when the puzzle has no solution.
-    std::optional<int> MinimumCrossings() const;
+  // Breadth-first distances in crossings (states as arrangement plus boat side), or
+  // unreachable when there is no way.
+  static constexpr std::uint32_t unreachable = 0xFFFFFFFF;
+  std::uint32_t FromStart(StateId s) const { return fromStart[s]; }
+  std::uint32_t ToGoal(StateId s) const { return toGoal[s]; }
+  // The minimum number of crossings, or nothing when the puzzle has no solution.
+  std::optional<int> MinimumCrossings() const;
 
 private:
-    Description description;
-    Group everyone = 0;
-    std::uint32_t ranks = 0;
-    StateId startState = noState, goalState = noState;
-    std::vector<Group> loads;
-    std::vector<std::uint32_t> moveStart;  // StateSlots() + 1 entries
-    std::vector<Move> moves;
-    std::vector<std::uint32_t> fromStart, toGoal;
-    std::vector<Group> arrangementOfRank;  // by rank, where validRank
-    std::vector<std::uint8_t> validRank;   // 1 where the rank stands for a safe arrangement
+  Description description;
+  Group everyone = 0;
+  std::uint32_t ranks = 0;
+  StateId startState = noState, goalState = noState;
+  std::vector<Group> loads;
+  std::vector<std::uint32_t> moveStart;  // StateSlots() + 1 entries
+  std::vector<Move> moves;
+  std::vector<std::uint32_t> fromStart, toGoal;
+  std::vector<Group> arrangementOfRank;  // by rank, where validRank
+  std::vector<std::uint8_t> validRank;   // 1 where the rank stands for a safe arrangement
 };
 
 }  // namespace variants

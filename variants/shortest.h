@@ -12,20 +12,20 @@
 namespace variants {
 
 struct ShortestAnswer {
-    // Nothing when the puzzle has no solution; then the other fields are empty or zero.
-    std::optional<int> minimumCrossings;
-    // Shortest crossing sequences, a state being an arrangement plus the boat's side (as the
-    // puzzle literature counts them). Exact, however large.
-    BigCount shortestSolutions;
-    // Of those, the ones that never repeat a bank arrangement (the program's own rule, the
-    // ones the lister lists). Nothing when not counted: more than countLimit shortest sequences.
-    std::optional<std::uint64_t> withoutRepeats;
-    // The first shortest sequence in listing order, as load indices (into Loads()): the first of
-    // minimum length that the lister yields when there is one that never repeats an
-    // arrangement; otherwise (every shortest sequence repeats one) the first shortest sequence
-    // in load order, and firstRepeats is true. Empty when there is no solution.
-    std::vector<std::uint32_t> first;
-    bool firstRepeats = false;
+  // Nothing when the puzzle has no solution; then the other fields are empty or zero.
+  std::optional<int> minimumCrossings;
+  // Shortest crossing sequences, a state being an arrangement plus the boat's side (as the
+  // puzzle literature counts them). Exact, however large.
+  BigCount shortestSolutions;
+  // Of those, the ones that never repeat a bank arrangement (the program's own rule, the
+  // ones the lister lists). Nothing when not counted: more than countLimit shortest sequences.
+  std::optional<std::uint64_t> withoutRepeats;
+  // The first shortest sequence in listing order, as load indices (into Loads()): the first of
+  // minimum length that the lister yields when there is one that never repeats an
+  // arrangement; otherwise (every shortest sequence repeats one) the first shortest sequence
+  // in load order, and firstRepeats is true. Empty when there is no solution.
+  std::vector<std::uint32_t> first;
+  bool firstRepeats = false;
 };
 
 constexpr std::uint64_t defaultCountLimit = 100'000'000;

@@ -10,23 +10,23 @@
 namespace variants {
 
 struct StateGraph {
-    struct Node {
-        Puzzle::StateId id;
-        Group far;            // persons on the far bank
-        bool boatFar;         // the boat's side
-        std::uint32_t fromStart;  // crossings from the start (breadth-first)
-        bool onFirst;         // on the first shortest solution
-    };
-    // One edge per pair of states a crossing joins (a crossing can always be undone by the same
-    // load coming back), written from the state with the boat near to the one with it far.
-    struct Edge {
-        std::uint32_t from, to;  // indices into nodes
-        std::uint32_t load;      // index into Puzzle::Loads()
-        bool onFirst;            // crossed by the first shortest solution
-    };
-    std::vector<Node> nodes;  // in breadth-first order from the start (the start first),
-                              // within a distance in order of discovery along load order
-    std::vector<Edge> edges;  // by the near-side node's index, then load order
+  struct Node {
+    Puzzle::StateId id;
+    Group far;                // persons on the far bank
+    bool boatFar;             // the boat's side
+    std::uint32_t fromStart;  // crossings from the start (breadth-first)
+    bool onFirst;             // on the first shortest solution
+  };
+  // One edge per pair of states a crossing joins (a crossing can always be undone by the same
+  // load coming back), written from the state with the boat near to the one with it far.
+  struct Edge {
+    std::uint32_t from, to;  // indices into nodes
+    std::uint32_t load;      // index into Puzzle::Loads()
+    bool onFirst;            // crossed by the first shortest solution
+  };
+  std::vector<Node> nodes;  // in breadth-first order from the start (the start first),
+                            // within a distance in order of discovery along load order
+  std::vector<Edge> edges;  // by the near-side node's index, then load order
 };
 
 // Every state reachable from the start (only safe arrangements; unreachable ones are left out,

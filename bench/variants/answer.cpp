@@ -11,52 +11,50 @@
 namespace {
 
 // "3" or "1-8" as a range.
-variants::Range ParseRange(const std::string& text)
-{
-    const std::size_t dash = text.find('-');
-    if (dash == std::string::npos)
-        return {std::atoi(text.c_str()), std::atoi(text.c_str())};
-    return {std::atoi(text.substr(0, dash).c_str()), std::atoi(text.substr(dash + 1).c_str())};
+variants::Range ParseRange(const std::string& text) {
+  const std::size_t dash = text.find('-');
+  if (dash == std::string::npos) return {std::atoi(text.c_str()), std::atoi(text.c_str())};
+  return {std::atoi(text.substr(0, dash).c_str()), std::atoi(text.substr(dash + 1).c_str())};
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: variants_answer shortest|table couples|missionaries N BOAT\n");
-        return 2;
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: variants_answer shortest|table couples|missionaries N BOAT\n");
+    return 2;
+  }
+  const std::string mode = argv[1];
+  const variants::Family family = std::string(argv[2]) == "couples"
+                                      ? variants::Family::Couples
+                                      : variants::Family::Missionaries;
+  const variants::Range n = ParseRange(argv[3]), boat = ParseRange(argv[4]);
+  if (mode == "shortest") {
+    const variants::Puzzle puzzle({family, n.low, boat.low});
+    const variants::ShortestAnswer answer = variants::Shortest(puzzle);
+    if (!answer.minimumCrossings) {
+      std::puts("no solution");
+      return 0;
     }
-    const std::string mode = argv[1];
-    const variants::Family family = std::string(argv[2]) == "couples"
-                                        ? variants::Family::Couples
-                                        : variants::Family::Missionaries;
-    const variants::Range n = ParseRange(argv[3]), boat = ParseRange(argv[4]);
-    if (mode == "shortest") {
-        const variants::Puzzle puzzle({family, n.low, boat.low});
-        const variants::ShortestAnswer answer = variants::Shortest(puzzle);
-        if (!answer.minimumCrossings) {
-            std::puts("no solution");
-            return 0;
-        }
-        std::printf("minimum %d\nshortest %s\n", *answer.minimumCrossings,
-                    answer.shortestSolutions.ToString().c_str());
-        if (answer.withoutRepeats)
-            std::printf("without repeats %llu\n", static_cast<unsigned long long>(*answer.withoutRepeats));
-        else
-            std::puts("without repeats not counted");
-        return 0;
-    }
-    for (int i = n.low; i <= n.high; ++i) {
-        std::printf("%4d", i);
-        for (int k = boat.low; k <= boat.high; ++k) {
-            const std::optional<int> minimum = variants::Puzzle({family, i, k}).MinimumCrossings();
-            if (minimum)
-                std::printf(" %4d", *minimum);
-            else
-                std::printf(" %4s", "-");
-        }
-        std::putchar('\n');
-    }
+    std::printf("minimum %d\nshortest %s\n", *answer.minimumCrossings,
+                answer.shortestSolutions.ToString().c_str());
+    if (answer.withoutRepeats)
+      std::printf("without repeats %llu\n",
+                  static_cast<unsigned long long>(*answer.withoutRepeats));
+    else
+      std::puts("without repeats not counted");
     return 0;
+  }
+  for (int i = n.low; i <= n.high; ++i) {
+    std::printf("%4d", i);
+    for (int k = boat.low; k <= boat.high; ++k) {
+      const std::optional<int> minimum = variants::Puzzle({family, i, k}).MinimumCrossings();
+      if (minimum)
+        std::printf(" %4d", *minimum);
+      else
+        std::printf(" %4s", "-");
+    }
+    std::putchar('\n');
+  }
+  return 0;
 }

@@ -7,45 +7,41 @@
 
 using variants::BigCount;
 
-TEST(BigCount, DecimalTextAcrossLimbs)
-{
-    struct Case {
-        BigCount value;
-        const char* text;
-    };
-    BigCount twoTo64 = UINT64_MAX;
-    twoTo64 += 1;
-    BigCount big = UINT64_MAX;
-    big += BigCount(UINT64_MAX);  // 2^65 - 2
-    BigCount billion = 999'999'999;
-    billion += 1;
-    const Case cases[] = {
-        {BigCount(), "0"},
-        {BigCount(7), "7"},
-        {billion, "1000000000"},  // a zero chunk inside the text
-        {BigCount(UINT64_MAX), "18446744073709551615"},
-        {twoTo64, "18446744073709551616"},
-        {big, "36893488147419103230"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.value.ToString(), c.text);
-    EXPECT_FALSE(twoTo64.FitsIn64());
-    EXPECT_EQ(twoTo64.Low64(), 0u);
+TEST(BigCount, DecimalTextAcrossLimbs) {
+  struct Case {
+    BigCount value;
+    const char* text;
+  };
+  BigCount twoTo64 = UINT64_MAX;
+  twoTo64 += 1;
+  BigCount big = UINT64_MAX;
+  big += BigCount(UINT64_MAX);  // 2^65 - 2
+  BigCount billion = 999'999'999;
+  billion += 1;
+  const Case cases[] = {
+      {BigCount(), "0"},
+      {BigCount(7), "7"},
+      {billion, "1000000000"},  // a zero chunk inside the text
+      {BigCount(UINT64_MAX), "18446744073709551615"},
+      {twoTo64, "18446744073709551616"},
+      {big, "36893488147419103230"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.value.ToString(), c.text);
+  EXPECT_FALSE(twoTo64.FitsIn64());
+  EXPECT_EQ(twoTo64.Low64(), 0u);
 }
 
-TEST(BigCount, DoublingMatchesPowersOfTwo)
-{
-    // 2^200 by repeated doubling: every limb carries into the next.
-    BigCount x = 1;
-    for (int i = 0; i < 200; ++i)
-        x += BigCount(x);
-    EXPECT_EQ(x.ToString(), "1606938044258990275541962092341162602522202993782792835301376");
-    BigCount y = x;
-    y += 1;
-    EXPECT_LT(x, y);
-    EXPECT_GT(y, x);
-    EXPECT_LE(x, x);
-    EXPECT_NE(x, y);
-    EXPECT_LT(BigCount(UINT64_MAX), x);
-    EXPECT_FALSE(x < BigCount(5));
+TEST(BigCount, DoublingMatchesPowersOfTwo) {
+  // 2^200 by repeated doubling: every limb carries into the next.
+  BigCount x = 1;
+  for (int i = 0; i < 200; ++i) x += BigCount(x);
+  EXPECT_EQ(x.ToString(), "1606938044258990275541962092341162602522202993782792835301376");
+  BigCount y = x;
+  y += 1;
+  EXPECT_LT(x, y);
+  EXPECT_GT(y, x);
+  EXPECT_LE(x, x);
+  EXPECT_NE(x, y);
+  EXPECT_LT(BigCount(UINT64_MAX), x);
+  EXPECT_FALSE(x < BigCount(5));
 }

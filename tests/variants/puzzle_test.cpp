@@ -27,155 +27,148 @@ const Description smallPuzzles[] = {
     {Family::Missionaries, 5, 9},
 };
 
-std::string Name(const Description& d)
-{
-    return std::string(variants::FamilyName(d.family)) + " " + std::to_string(d.n) + " boat " +
-           std::to_string(d.boat);
+std::string Name(const Description& d) {
+  return std::string(variants::FamilyName(d.family)) + " " + std::to_string(d.n) + " boat " +
+         std::to_string(d.boat);
 }
 
 }  // namespace
 
-TEST(VariantsPuzzle, ProblemNamesTheAllowedRange)
-{
-    struct Case {
-        Description puzzle;
-        Mode mode;
-        const char* problem;  // "" when supported
-    };
-    const Case cases[] = {
-        {{Family::Couples, 3, 2}, Mode::List, ""},
-        {{Family::Couples, 10, 6}, Mode::Shortest, ""},
-        {{Family::Couples, 11, 2}, Mode::Table, "the number of couples must be from 1 to 10 (not 11)"},
-        {{Family::Couples, 0, 2}, Mode::List, "the number of couples must be from 1 to 10 (not 0)"},
-        {{Family::Couples, 3, 7}, Mode::Shortest, "the boat must hold from 1 to 6 persons (not 7)"},
-        {{Family::Missionaries, 1000, 4}, Mode::Shortest, ""},
-        {{Family::Missionaries, 1001, 4}, Mode::Graph,
-         "the number of missionaries (and of cannibals) must be from 1 to 1000 (not 1001)"},
-        {{Family::Missionaries, 5, 0}, Mode::List, "the boat must hold from 1 to 100 persons (not 0)"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(variants::Problem(c.puzzle, c.mode), c.problem) << Name(c.puzzle);
-    // The stated minimum ranges hold for every mode.
-    for (Mode mode : {Mode::List, Mode::Shortest, Mode::Table, Mode::Graph}) {
-        EXPECT_LE(variants::SupportedLimits(Family::Couples, mode).n.high, 26);  // one letter each
-        EXPECT_GE(variants::SupportedLimits(Family::Couples, mode).n.high, 10);
-        EXPECT_GE(variants::SupportedLimits(Family::Couples, mode).boat.high, 6);
-        EXPECT_GE(variants::SupportedLimits(Family::Missionaries, mode).n.high, 1000);
+TEST(VariantsPuzzle, ProblemNamesTheAllowedRange) {
+  struct Case {
+    Description puzzle;
+    Mode mode;
+    const char* problem;  // "" when supported
+  };
+  const Case cases[] = {
+      {{Family::Couples, 3, 2}, Mode::List, ""},
+      {{Family::Couples, 10, 6}, Mode::Shortest, ""},
+      {{Family::Couples, 11, 2},
+       Mode::Table,
+       "the number of couples must be from 1 to 10 (not 11)"},
+      {{Family::Couples, 0, 2}, Mode::List, "the number of couples must be from 1 to 10 (not 0)"},
+      {{Family::Couples, 3, 7}, Mode::Shortest, "the boat must hold from 1 to 6 persons (not 7)"},
+      {{Family::Missionaries, 1000, 4}, Mode::Shortest, ""},
+      {{Family::Missionaries, 1001, 4},
+       Mode::Graph,
+       "the number of missionaries (and of cannibals) must be from 1 to 1000 (not 1001)"},
+      {{Family::Missionaries, 5, 0},
+       Mode::List,
+       "the boat must hold from 1 to 100 persons (not 0)"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(variants::Problem(c.puzzle, c.mode), c.problem) << Name(c.puzzle);
+  // The stated minimum ranges hold for every mode.
+  for (Mode mode : {Mode::List, Mode::Shortest, Mode::Table, Mode::Graph}) {
+    EXPECT_LE(variants::SupportedLimits(Family::Couples, mode).n.high, 26);  // one letter each
+    EXPECT_GE(variants::SupportedLimits(Family::Couples, mode).n.high, 10);
+    EXPECT_GE(variants::SupportedLimits(Family::Couples, mode).boat.high, 6);
+    EXPECT_GE(variants::SupportedLimits(Family::Missionaries, mode).n.high, 1000);
+  }
+  EXPECT_THROW(Puzzle({Family::Couples, 11, 2}), std::invalid_argument);
+}
+
+TEST(VariantsPuzzle, LoadsOfThreeCouplesAreTheEnginesInItsOrder) {
+  BuildLoads();
+  const Puzzle puzzle({Family::Couples, 3, 2});
+  ASSERT_EQ(puzzle.Loads().size(), std::size_t{loadCount});
+  for (std::size_t i = 0; i < puzzle.Loads().size(); ++i)
+    EXPECT_EQ(puzzle.Text(puzzle.Loads()[i]), PartyText(loads[i + 1])) << "load " << i;
+}
+
+TEST(VariantsPuzzle, LoadsAreEveryLegalGroupInListingOrder) {
+  for (const Description& d : smallPuzzles) {
+    const Puzzle puzzle(d);
+    std::vector<std::string> expected, actual;
+    for (const auto& group : rule::LoadsInOrder(d.family, d.n, d.boat))
+      expected.push_back(rule::Text(d.family, group));
+    for (variants::Group load : puzzle.Loads()) actual.push_back(puzzle.Text(load));
+    EXPECT_EQ(actual, expected) << Name(d);
+  }
+  // Spot checks of the order in words: the largest first, more missionaries first.
+  const Puzzle m({Family::Missionaries, 3, 3});
+  std::string text;
+  for (variants::Group load : m.Loads()) text += m.Text(load) + " ";
+  EXPECT_EQ(text, "MMM MMC CCC MM MC CC M C ");
+}
+
+TEST(VariantsPuzzle, TextOfGroups) {
+  const Puzzle couples({Family::Couples, 4, 2});
+  EXPECT_EQ(couples.Text(couples.Everyone()), "AaBbCcDd");
+  EXPECT_EQ(couples.Text(0), "");
+  EXPECT_EQ(couples.Size(couples.Everyone()), 8);
+  const Puzzle missionaries({Family::Missionaries, 3, 2});
+  EXPECT_EQ(missionaries.Text(missionaries.Everyone()), "MMMCCC");
+  EXPECT_EQ(missionaries.Size(missionaries.Everyone()), 6);
+}
+
+TEST(VariantsPuzzle, StatesAreTheSafeArrangementsOnEachSide) {
+  for (const Description& d : smallPuzzles) {
+    const Puzzle puzzle(d);
+    // Every group that is safe together with its complement, from the rule.
+    std::multiset<std::string> expected;
+    std::vector<std::vector<int>> all;
+    if (d.family == Family::Missionaries) {
+      for (int m = 0; m <= d.n; ++m)
+        for (int c = 0; c <= d.n; ++c) all.push_back({m, c});
+    } else {
+      for (unsigned bits = 0; bits < (1u << (2 * d.n)); ++bits) {
+        std::vector<int> g(2 * d.n);
+        for (int i = 0; i < 2 * d.n; ++i) g[i] = bits >> i & 1;
+        all.push_back(g);
+      }
     }
-    EXPECT_THROW(Puzzle({Family::Couples, 11, 2}), std::invalid_argument);
-}
-
-TEST(VariantsPuzzle, LoadsOfThreeCouplesAreTheEnginesInItsOrder)
-{
-    BuildLoads();
-    const Puzzle puzzle({Family::Couples, 3, 2});
-    ASSERT_EQ(puzzle.Loads().size(), std::size_t{loadCount});
-    for (std::size_t i = 0; i < puzzle.Loads().size(); ++i)
-        EXPECT_EQ(puzzle.Text(puzzle.Loads()[i]), PartyText(loads[i + 1])) << "load " << i;
-}
-
-TEST(VariantsPuzzle, LoadsAreEveryLegalGroupInListingOrder)
-{
-    for (const Description& d : smallPuzzles) {
-        const Puzzle puzzle(d);
-        std::vector<std::string> expected, actual;
-        for (const auto& group : rule::LoadsInOrder(d.family, d.n, d.boat))
-            expected.push_back(rule::Text(d.family, group));
-        for (variants::Group load : puzzle.Loads())
-            actual.push_back(puzzle.Text(load));
-        EXPECT_EQ(actual, expected) << Name(d);
+    for (const auto& far : all) {
+      const rule::Persons p{d.family, d.n, far};
+      if (rule::GroupIsSafe(d.family, far) && rule::GroupIsSafe(d.family, rule::Near(p))) {
+        expected.insert(rule::Text(d.family, far) + " boat near");
+        expected.insert(rule::Text(d.family, far) + " boat far");
+      }
     }
-    // Spot checks of the order in words: the largest first, more missionaries first.
-    const Puzzle m({Family::Missionaries, 3, 3});
-    std::string text;
-    for (variants::Group load : m.Loads())
-        text += m.Text(load) + " ";
-    EXPECT_EQ(text, "MMM MMC CCC MM MC CC M C ");
-}
-
-TEST(VariantsPuzzle, TextOfGroups)
-{
-    const Puzzle couples({Family::Couples, 4, 2});
-    EXPECT_EQ(couples.Text(couples.Everyone()), "AaBbCcDd");
-    EXPECT_EQ(couples.Text(0), "");
-    EXPECT_EQ(couples.Size(couples.Everyone()), 8);
-    const Puzzle missionaries({Family::Missionaries, 3, 2});
-    EXPECT_EQ(missionaries.Text(missionaries.Everyone()), "MMMCCC");
-    EXPECT_EQ(missionaries.Size(missionaries.Everyone()), 6);
-}
-
-TEST(VariantsPuzzle, StatesAreTheSafeArrangementsOnEachSide)
-{
-    for (const Description& d : smallPuzzles) {
-        const Puzzle puzzle(d);
-        // Every group that is safe together with its complement, from the rule.
-        std::multiset<std::string> expected;
-        std::vector<std::vector<int>> all;
-        if (d.family == Family::Missionaries) {
-            for (int m = 0; m <= d.n; ++m)
-                for (int c = 0; c <= d.n; ++c)
-                    all.push_back({m, c});
-        } else {
-            for (unsigned bits = 0; bits < (1u << (2 * d.n)); ++bits) {
-                std::vector<int> g(2 * d.n);
-                for (int i = 0; i < 2 * d.n; ++i)
-                    g[i] = bits >> i & 1;
-                all.push_back(g);
-            }
-        }
-        for (const auto& far : all) {
-            const rule::Persons p{d.family, d.n, far};
-            if (rule::GroupIsSafe(d.family, far) && rule::GroupIsSafe(d.family, rule::Near(p))) {
-                expected.insert(rule::Text(d.family, far) + " boat near");
-                expected.insert(rule::Text(d.family, far) + " boat far");
-            }
-        }
-        std::multiset<std::string> actual;
-        for (Puzzle::StateId s = 0; s < puzzle.StateSlots(); ++s) {
-            if (puzzle.IsState(s)) {
-                actual.insert(puzzle.Text(puzzle.Arrangement(s)) +
-                              (Puzzle::BoatFar(s) ? " boat far" : " boat near"));
-                EXPECT_EQ(puzzle.StateOf(puzzle.Arrangement(s), Puzzle::BoatFar(s)), s);
-            }
-        }
-        EXPECT_EQ(actual, expected) << Name(d);
+    std::multiset<std::string> actual;
+    for (Puzzle::StateId s = 0; s < puzzle.StateSlots(); ++s) {
+      if (puzzle.IsState(s)) {
+        actual.insert(puzzle.Text(puzzle.Arrangement(s)) +
+                      (Puzzle::BoatFar(s) ? " boat far" : " boat near"));
+        EXPECT_EQ(puzzle.StateOf(puzzle.Arrangement(s), Puzzle::BoatFar(s)), s);
+      }
     }
+    EXPECT_EQ(actual, expected) << Name(d);
+  }
 }
 
-TEST(VariantsPuzzle, MovesAndDistancesAgreeWithTheRule)
-{
-    for (const Description& d : smallPuzzles) {
-        const Puzzle puzzle(d);
-        const rule::Reference reference(d.family, d.n, d.boat);
-        // Breadth first over the reference from the start, comparing each state's crossings.
-        std::map<rule::Reference::State, int> distance{{reference.Start(), 0}};
-        std::vector<rule::Reference::State> queue{reference.Start()};
-        for (std::size_t head = 0; head < queue.size(); ++head) {
-            const rule::Reference::State s = queue[head];
-            std::vector<std::string> expected;
-            for (const auto& [load, t] : reference.Moves(s)) {
-                expected.push_back(rule::Text(d.family, reference.loads[load]) + " -> " +
-                                   rule::Text(d.family, t.bank.far));
-                if (distance.try_emplace(t, distance[s] + 1).second)
-                    queue.push_back(t);
-            }
-            // The same state in the library, found by its text among the states.
-            Puzzle::StateId found = Puzzle::noState;
-            for (Puzzle::StateId c = 0; c < puzzle.StateSlots(); ++c) {
-                if (puzzle.IsState(c) && Puzzle::BoatFar(c) == s.boatFar &&
-                    puzzle.Text(puzzle.Arrangement(c)) == rule::Text(d.family, s.bank.far))
-                    found = c;
-            }
-            ASSERT_NE(found, Puzzle::noState) << Name(d);
-            std::vector<std::string> actual;
-            for (const Puzzle::Move& move : puzzle.Moves(found)) {
-                actual.push_back(puzzle.Text(puzzle.Loads()[move.load]) + " -> " +
-                                 puzzle.Text(puzzle.Arrangement(move.to)));
-            }
-            EXPECT_EQ(actual, expected) << Name(d) << " from " << rule::Text(d.family, s.bank.far);
-            EXPECT_EQ(puzzle.FromStart(found), static_cast<std::uint32_t>(distance[s])) << Name(d);
-        }
-        const auto [minimum, count] = reference.Shortest();
-        EXPECT_EQ(puzzle.MinimumCrossings().value_or(-1), minimum) << Name(d);
+TEST(VariantsPuzzle, MovesAndDistancesAgreeWithTheRule) {
+  for (const Description& d : smallPuzzles) {
+    const Puzzle puzzle(d);
+    const rule::Reference reference(d.family, d.n, d.boat);
+    // Breadth first over the reference from the start, comparing each state's crossings.
+    std::map<rule::Reference::State, int> distance{{reference.Start(), 0}};
+    std::vector<rule::Reference::State> queue{reference.Start()};
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+      const rule::Reference::State s = queue[head];
+      std::vector<std::string> expected;
+      for (const auto& [load, t] : reference.Moves(s)) {
+        expected.push_back(rule::Text(d.family, reference.loads[load]) + " -> " +
+                           rule::Text(d.family, t.bank.far));
+        if (distance.try_emplace(t, distance[s] + 1).second) queue.push_back(t);
+      }
+      // The same state in the library, found by its text among the states.
+      Puzzle::StateId found = Puzzle::noState;
+      for (Puzzle::StateId c = 0; c < puzzle.StateSlots(); ++c) {
+        if (puzzle.IsState(c) && Puzzle::BoatFar(c) == s.boatFar &&
+            puzzle.Text(puzzle.Arrangement(c)) == rule::Text(d.family, s.bank.far))
+          found = c;
+      }
+      ASSERT_NE(found, Puzzle::noState) << Name(d);
+      std::vector<std::string> actual;
+      for (const Puzzle::Move& move : puzzle.Moves(found)) {
+        actual.push_back(puzzle.Text(puzzle.Loads()[move.load]) + " -> " +
+                         puzzle.Text(puzzle.Arrangement(move.to)));
+      }
+      EXPECT_EQ(actual, expected) << Name(d) << " from " << rule::Text(d.family, s.bank.far);
+      EXPECT_EQ(puzzle.FromStart(found), static_cast<std::uint32_t>(distance[s])) << Name(d);
     }
+    const auto [minimum, count] = reference.Shortest();
+    EXPECT_EQ(puzzle.MinimumCrossings().value_or(-1), minimum) << Name(d);
+  }
 }

@@ -16,151 +16,140 @@ using variants::ShortestAnswer;
 
 namespace {
 
-std::string Name(const Description& d)
-{
-    return std::string(variants::FamilyName(d.family)) + " " + std::to_string(d.n) + " boat " +
-           std::to_string(d.boat);
+std::string Name(const Description& d) {
+  return std::string(variants::FamilyName(d.family)) + " " + std::to_string(d.n) + " boat " +
+         std::to_string(d.boat);
 }
 
-std::vector<std::string> Texts(const Puzzle& puzzle, const std::vector<std::uint32_t>& path)
-{
-    std::vector<std::string> texts;
-    for (std::uint32_t load : path)
-        texts.push_back(puzzle.Text(puzzle.Loads()[load]));
-    return texts;
+std::vector<std::string> Texts(const Puzzle& puzzle, const std::vector<std::uint32_t>& path) {
+  std::vector<std::string> texts;
+  for (std::uint32_t load : path) texts.push_back(puzzle.Text(puzzle.Loads()[load]));
+  return texts;
 }
 
 }  // namespace
 
 // Minimum crossings as published: missionaries and cannibals with the smallest boat that works
 // (n = 1..10), jealous couples (the largest number a boat carries, and the crossings it takes).
-TEST(VariantsShortest, PublishedMinimumCrossings)
-{
-    struct Case {
-        Description puzzle;
-        int minimum;  // -1: no solution
-    };
-    const Case cases[] = {
-        {{Family::Missionaries, 1, 2}, 1},  {{Family::Missionaries, 2, 2}, 5},
-        {{Family::Missionaries, 3, 2}, 11}, {{Family::Missionaries, 4, 2}, -1},
-        {{Family::Missionaries, 4, 3}, 9},  {{Family::Missionaries, 5, 3}, 11},
-        {{Family::Missionaries, 6, 3}, -1}, {{Family::Missionaries, 6, 4}, 9},
-        {{Family::Missionaries, 7, 4}, 11}, {{Family::Missionaries, 8, 4}, 13},
-        {{Family::Missionaries, 9, 4}, 15}, {{Family::Missionaries, 10, 4}, 17},
-        {{Family::Couples, 2, 2}, 5},       {{Family::Couples, 3, 2}, 11},
-        {{Family::Couples, 4, 2}, -1},      {{Family::Couples, 4, 3}, 9},
-        {{Family::Couples, 5, 3}, 11},      {{Family::Couples, 6, 3}, -1},
-    };
-    for (const Case& c : cases) {
-        const Puzzle puzzle(c.puzzle);
-        EXPECT_EQ(puzzle.MinimumCrossings().value_or(-1), c.minimum) << Name(c.puzzle);
-        const ShortestAnswer answer = variants::Shortest(puzzle);
-        EXPECT_EQ(answer.minimumCrossings.value_or(-1), c.minimum) << Name(c.puzzle);
-    }
-    // A boat of 4 carries any number of couples tried; a boat of 1 never crosses back.
-    for (int n = 1; n <= 10; ++n) {
-        EXPECT_TRUE(Puzzle({Family::Couples, n, 4}).MinimumCrossings()) << n << " couples";
-        EXPECT_FALSE(Puzzle({Family::Couples, n, 1}).MinimumCrossings()) << n << " couples";
-    }
+TEST(VariantsShortest, PublishedMinimumCrossings) {
+  struct Case {
+    Description puzzle;
+    int minimum;  // -1: no solution
+  };
+  const Case cases[] = {
+      {{Family::Missionaries, 1, 2}, 1},  {{Family::Missionaries, 2, 2}, 5},
+      {{Family::Missionaries, 3, 2}, 11}, {{Family::Missionaries, 4, 2}, -1},
+      {{Family::Missionaries, 4, 3}, 9},  {{Family::Missionaries, 5, 3}, 11},
+      {{Family::Missionaries, 6, 3}, -1}, {{Family::Missionaries, 6, 4}, 9},
+      {{Family::Missionaries, 7, 4}, 11}, {{Family::Missionaries, 8, 4}, 13},
+      {{Family::Missionaries, 9, 4}, 15}, {{Family::Missionaries, 10, 4}, 17},
+      {{Family::Couples, 2, 2}, 5},       {{Family::Couples, 3, 2}, 11},
+      {{Family::Couples, 4, 2}, -1},      {{Family::Couples, 4, 3}, 9},
+      {{Family::Couples, 5, 3}, 11},      {{Family::Couples, 6, 3}, -1},
+  };
+  for (const Case& c : cases) {
+    const Puzzle puzzle(c.puzzle);
+    EXPECT_EQ(puzzle.MinimumCrossings().value_or(-1), c.minimum) << Name(c.puzzle);
+    const ShortestAnswer answer = variants::Shortest(puzzle);
+    EXPECT_EQ(answer.minimumCrossings.value_or(-1), c.minimum) << Name(c.puzzle);
+  }
+  // A boat of 4 carries any number of couples tried; a boat of 1 never crosses back.
+  for (int n = 1; n <= 10; ++n) {
+    EXPECT_TRUE(Puzzle({Family::Couples, n, 4}).MinimumCrossings()) << n << " couples";
+    EXPECT_FALSE(Puzzle({Family::Couples, n, 1}).MinimumCrossings()) << n << " couples";
+  }
 }
 
-TEST(VariantsShortest, PublishedCounts)
-{
-    const ShortestAnswer m3 = variants::Shortest(Puzzle({Family::Missionaries, 3, 2}));
-    EXPECT_EQ(m3.shortestSolutions, variants::BigCount(4));
-    // Each of the four comes back to an arrangement it had with the boat on the other side.
-    EXPECT_EQ(m3.withoutRepeats, 0u);
-    EXPECT_TRUE(m3.firstRepeats);
+TEST(VariantsShortest, PublishedCounts) {
+  const ShortestAnswer m3 = variants::Shortest(Puzzle({Family::Missionaries, 3, 2}));
+  EXPECT_EQ(m3.shortestSolutions, variants::BigCount(4));
+  // Each of the four comes back to an arrangement it had with the boat on the other side.
+  EXPECT_EQ(m3.withoutRepeats, 0u);
+  EXPECT_TRUE(m3.firstRepeats);
 
-    const ShortestAnswer c6 = variants::Shortest(Puzzle({Family::Couples, 6, 4}));
-    EXPECT_EQ(c6.shortestSolutions.ToString(), "8733240");  // "8.7 million"
-    ASSERT_TRUE(c6.withoutRepeats);
+  const ShortestAnswer c6 = variants::Shortest(Puzzle({Family::Couples, 6, 4}));
+  EXPECT_EQ(c6.shortestSolutions.ToString(), "8733240");  // "8.7 million"
+  ASSERT_TRUE(c6.withoutRepeats);
 
-    const ShortestAnswer c8 = variants::Shortest(Puzzle({Family::Couples, 8, 4}));
-    EXPECT_GT(c8.shortestSolutions, variants::BigCount(1'000'000'000'000));
-    EXPECT_FALSE(c8.withoutRepeats) << "more than 10^8 shortest sequences: not counted";
-    EXPECT_FALSE(c8.first.empty());
+  const ShortestAnswer c8 = variants::Shortest(Puzzle({Family::Couples, 8, 4}));
+  EXPECT_GT(c8.shortestSolutions, variants::BigCount(1'000'000'000'000));
+  EXPECT_FALSE(c8.withoutRepeats) << "more than 10^8 shortest sequences: not counted";
+  EXPECT_FALSE(c8.first.empty());
 
-    const ShortestAnswer none = variants::Shortest(Puzzle({Family::Couples, 4, 2}));
-    EXPECT_FALSE(none.minimumCrossings);
-    EXPECT_TRUE(none.shortestSolutions.IsZero());
-    EXPECT_TRUE(none.first.empty());
+  const ShortestAnswer none = variants::Shortest(Puzzle({Family::Couples, 4, 2}));
+  EXPECT_FALSE(none.minimumCrossings);
+  EXPECT_TRUE(none.shortestSolutions.IsZero());
+  EXPECT_TRUE(none.first.empty());
 }
 
 // Exact counts against the search from the rule; the sequences without repeats against the
 // listing of the same length; the first against the first listed of that length.
-TEST(VariantsShortest, CountsAgreeWithTheRuleAndTheListing)
-{
-    const Description cases[] = {
-        {Family::Couples, 2, 2},      {Family::Couples, 3, 2},      {Family::Couples, 3, 3},
-        {Family::Couples, 4, 3},      {Family::Couples, 5, 3},      {Family::Couples, 4, 4},
-        {Family::Couples, 5, 4},      {Family::Missionaries, 2, 2}, {Family::Missionaries, 3, 2},
-        {Family::Missionaries, 5, 3}, {Family::Missionaries, 6, 4}, {Family::Missionaries, 12, 5},
-    };
-    for (const Description& d : cases) {
-        const Puzzle puzzle(d);
-        const ShortestAnswer answer = variants::Shortest(puzzle);
-        const auto [minimum, count] = rule::Reference(d.family, d.n, d.boat).Shortest();
-        ASSERT_EQ(answer.minimumCrossings.value_or(-1), minimum) << Name(d);
-        EXPECT_EQ(answer.shortestSolutions, variants::BigCount(count)) << Name(d);
+TEST(VariantsShortest, CountsAgreeWithTheRuleAndTheListing) {
+  const Description cases[] = {
+      {Family::Couples, 2, 2},      {Family::Couples, 3, 2},      {Family::Couples, 3, 3},
+      {Family::Couples, 4, 3},      {Family::Couples, 5, 3},      {Family::Couples, 4, 4},
+      {Family::Couples, 5, 4},      {Family::Missionaries, 2, 2}, {Family::Missionaries, 3, 2},
+      {Family::Missionaries, 5, 3}, {Family::Missionaries, 6, 4}, {Family::Missionaries, 12, 5},
+  };
+  for (const Description& d : cases) {
+    const Puzzle puzzle(d);
+    const ShortestAnswer answer = variants::Shortest(puzzle);
+    const auto [minimum, count] = rule::Reference(d.family, d.n, d.boat).Shortest();
+    ASSERT_EQ(answer.minimumCrossings.value_or(-1), minimum) << Name(d);
+    EXPECT_EQ(answer.shortestSolutions, variants::BigCount(count)) << Name(d);
 
-        variants::Lister lister(puzzle, minimum);
-        std::uint64_t listed = 0;
-        std::vector<std::string> firstListed;
-        while (lister.Next() == variants::Lister::Status::Found) {
-            if (lister.Depth() != minimum)
-                continue;
-            if (listed++ == 0)
-                firstListed = Texts(puzzle, {lister.Path().begin(), lister.Path().end()});
-        }
-        ASSERT_TRUE(answer.withoutRepeats) << Name(d);
-        EXPECT_EQ(*answer.withoutRepeats, listed) << Name(d);
-        EXPECT_EQ(answer.firstRepeats, listed == 0) << Name(d);
-        const std::vector<std::string> first = Texts(puzzle, answer.first);
-        if (listed != 0) {
-            EXPECT_EQ(first, firstListed) << Name(d);
-        }
-        EXPECT_EQ(first.size(), static_cast<std::size_t>(minimum)) << Name(d);
-        EXPECT_EQ(rule::Faults(d.family, d.n, d.boat, first, answer.firstRepeats),
-                  std::vector<std::string>{})
-            << Name(d);
+    variants::Lister lister(puzzle, minimum);
+    std::uint64_t listed = 0;
+    std::vector<std::string> firstListed;
+    while (lister.Next() == variants::Lister::Status::Found) {
+      if (lister.Depth() != minimum) continue;
+      if (listed++ == 0) firstListed = Texts(puzzle, {lister.Path().begin(), lister.Path().end()});
     }
+    ASSERT_TRUE(answer.withoutRepeats) << Name(d);
+    EXPECT_EQ(*answer.withoutRepeats, listed) << Name(d);
+    EXPECT_EQ(answer.firstRepeats, listed == 0) << Name(d);
+    const std::vector<std::string> first = Texts(puzzle, answer.first);
+    if (listed != 0) {
+      EXPECT_EQ(first, firstListed) << Name(d);
+    }
+    EXPECT_EQ(first.size(), static_cast<std::size_t>(minimum)) << Name(d);
+    EXPECT_EQ(rule::Faults(d.family, d.n, d.boat, first, answer.firstRepeats),
+              std::vector<std::string>{})
+        << Name(d);
+  }
 }
 
-TEST(VariantsShortest, CountLimitLeavesRepeatsUncounted)
-{
-    const Puzzle puzzle({Family::Couples, 3, 2});
-    EXPECT_TRUE(variants::Shortest(puzzle, 486).withoutRepeats);
-    EXPECT_FALSE(variants::Shortest(puzzle, 485).withoutRepeats);
-    EXPECT_EQ(variants::Shortest(puzzle, 485).first, variants::Shortest(puzzle).first);
+TEST(VariantsShortest, CountLimitLeavesRepeatsUncounted) {
+  const Puzzle puzzle({Family::Couples, 3, 2});
+  EXPECT_TRUE(variants::Shortest(puzzle, 486).withoutRepeats);
+  EXPECT_FALSE(variants::Shortest(puzzle, 485).withoutRepeats);
+  EXPECT_EQ(variants::Shortest(puzzle, 485).first, variants::Shortest(puzzle).first);
 }
 
 // Long sequences: 1000 missionaries with a boat of 4 take 2n - 3 crossings, as the published
 // figures for a boat of 4 do from 6 missionaries on; the first shortest sequence obeys the rule.
-TEST(VariantsShortest, ThousandMissionaries)
-{
-    const Description d{Family::Missionaries, 1000, 4};
-    const Puzzle puzzle(d);
-    const ShortestAnswer answer = variants::Shortest(puzzle);
-    ASSERT_TRUE(answer.minimumCrossings);
-    EXPECT_EQ(*answer.minimumCrossings, 1997);
-    EXPECT_EQ(answer.first.size(), 1997u);
-    EXPECT_EQ(answer.withoutRepeats.has_value(), answer.shortestSolutions <= variants::BigCount(100'000'000));
-    EXPECT_EQ(rule::Faults(d.family, d.n, d.boat, Texts(puzzle, answer.first), answer.firstRepeats),
-              std::vector<std::string>{});
+TEST(VariantsShortest, ThousandMissionaries) {
+  const Description d{Family::Missionaries, 1000, 4};
+  const Puzzle puzzle(d);
+  const ShortestAnswer answer = variants::Shortest(puzzle);
+  ASSERT_TRUE(answer.minimumCrossings);
+  EXPECT_EQ(*answer.minimumCrossings, 1997);
+  EXPECT_EQ(answer.first.size(), 1997u);
+  EXPECT_EQ(answer.withoutRepeats.has_value(),
+            answer.shortestSolutions <= variants::BigCount(100'000'000));
+  EXPECT_EQ(rule::Faults(d.family, d.n, d.boat, Texts(puzzle, answer.first), answer.firstRepeats),
+            std::vector<std::string>{});
 }
 
 // The memo that counts the sequences without repeats against the listing of all 9-crossing
 // solutions of 6 couples with a boat of 4, one by one (about a second).
-TEST(VariantsShortest, SixCouplesWithoutRepeatsMatchTheListing)
-{
-    const Puzzle puzzle({Family::Couples, 6, 4});
-    const ShortestAnswer answer = variants::Shortest(puzzle);
-    ASSERT_EQ(answer.minimumCrossings, 9);
-    variants::Lister lister(puzzle, 9);
-    std::uint64_t listed = 0;
-    while (lister.Next() == variants::Lister::Status::Found)
-        ++listed;
-    EXPECT_EQ(answer.withoutRepeats, listed);
-    EXPECT_LT(listed, answer.shortestSolutions.Low64());
+TEST(VariantsShortest, SixCouplesWithoutRepeatsMatchTheListing) {
+  const Puzzle puzzle({Family::Couples, 6, 4});
+  const ShortestAnswer answer = variants::Shortest(puzzle);
+  ASSERT_EQ(answer.minimumCrossings, 9);
+  variants::Lister lister(puzzle, 9);
+  std::uint64_t listed = 0;
+  while (lister.Next() == variants::Lister::Status::Found) ++listed;
+  EXPECT_EQ(answer.withoutRepeats, listed);
+  EXPECT_LT(listed, answer.shortestSolutions.Low64());
 }

@@ -120,7 +120,7 @@ Puzzle::Puzzle(const Description& d) : description(d) {
     }
   }
 
-  // Ranks of the safe arrangements (see Rank): couples 3 * 2^n slots (only wives far, every
+  // Ranks of the safe arrangements (as StateOf computes them): couples 3 * 2^n slots (only wives far, every
   // husband far, or whole couples only on each bank); missionaries 3 * (n + 1) (no missionary
   // far, every missionary far, or as many missionaries as cannibals on each bank).
   const Group block = couples ? Group{1} << n : radix;

@@ -7,9 +7,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <algorithm>
+#include <utility>
 
-#include "platform/form_impl.h"
-#include "platform/forms.h"
+#include "platform/dispatch.h"
 #include "platform/qt_bridge.h"
 
 using platform_detail::ToQColor;
@@ -37,25 +37,22 @@ void TComponent::DestroyComponents() {
   }
 }
 
-TControl::TControl(TForm* form, int left, int top, int width, int height)
-    : TComponent(form), left_(left), top_(top), width_(width), height_(height), form_(form) {
-  form_->d->controls.push_back(this);
+void TComponent::AbandonComponents() {
+  static auto* kept = new std::vector<TComponent*>;  // never freed: the process is ending
+  for (TComponent* c : owned_) c->owner_ = nullptr;
+  kept->insert(kept->end(), owned_.begin(), owned_.end());
+  owned_.clear();
 }
 
-TControl::~TControl() {
-  if (form_ != nullptr && form_->d) form_->d->Unregister(this);
-}
+TControl::TControl(const TControlSite& site, int left, int top, int width, int height)
+    : TComponent(site.owner), left_(left), top_(top), width_(width), height_(height) {}
 
 // ---- TPaintBox -------------------------------------------------------------------------------
 
-TPaintBox::TPaintBox(TForm* form, int left, int top, int width, int height)
-    : TControl(form, left, top, width, height),
-      canvas_(std::make_unique<TCanvas>(&form->d->surface, left, top, width, height,
-                                        [impl = form->d.get()](int x, int y, int w, int h) {
-                                          impl->Drawn(QRect(x, y, w, h));
-                                        })) {
+TPaintBox::TPaintBox(const TControlSite& site, int left, int top, int width, int height)
+    : TControl(site, left, top, width, height),
+      canvas_(std::make_unique<TCanvas>(site.surface, left, top, width, height, site.drawn)) {
   Canvas = canvas_.get();
-  form->d->boxes.push_back(this);
 }
 
 TPaintBox::~TPaintBox() = default;
@@ -68,11 +65,11 @@ struct TLabel::Impl {
   bool autoSize;
 };
 
-TLabel::TLabel(TForm* form, int left, int top, int width, int height, const TFont& font,
-               bool autoSize)
-    : TWinControl(form, left, top, width, height),
+TLabel::TLabel(const TControlSite& site, int left, int top, int width, int height,
+               const TFont& font, bool autoSize)
+    : TWinControl(site, left, top, width, height),
       d(new Impl{nullptr, platform_detail::Resolve(font), autoSize}) {
-  auto* label = new QLabel(form->Handle());
+  auto* label = new QLabel(site.parent);
   d->label = label;
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(false);
@@ -83,7 +80,7 @@ TLabel::TLabel(TForm* form, int left, int top, int width, int height, const TFon
   label->setFocusPolicy(Qt::NoFocus);
   label->setFont(d->font.font);
   QPalette palette = label->palette();
-  palette.setColor(QPalette::Window, ToQColor(form->d->color));
+  palette.setColor(QPalette::Window, ToQColor(site.color));
   palette.setColor(QPalette::WindowText, ToQColor(font.Color));
   label->setPalette(palette);
   label->setAutoFillBackground(true);  // opaque on the form's colour
@@ -131,10 +128,10 @@ struct TBitBtn::Impl {
   QPointer<QPushButton> button;
 };
 
-TBitBtn::TBitBtn(TForm* form, int left, int top, int width, int height, const std::string& caption,
-                 const TFont& font, int tabOrder, bool tabStop)
-    : TWinControl(form, left, top, width, height), d(new Impl{}), caption_(caption) {
-  auto* button = new LeftFocusButton(form->Handle());
+TBitBtn::TBitBtn(const TControlSite& site, int left, int top, int width, int height,
+                 const std::string& caption, const TFont& font, bool tabStop)
+    : TWinControl(site, left, top, width, height), d(new Impl{}), caption_(caption) {
+  auto* button = new LeftFocusButton(site.parent);
   d->button = button;
   // '&' would mark a mnemonic; the caption is shown as it is.
   button->setText(ToQString(caption).replace(QLatin1Char('&'), QLatin1String("&&")));
@@ -147,7 +144,6 @@ TBitBtn::TBitBtn(TForm* form, int left, int top, int width, int height, const st
   // Focus from a left press (see LeftFocusButton), and from Tab only with a tab stop.
   button->setFocusPolicy(tabStop ? Qt::TabFocus : Qt::NoFocus);
   button->setGeometry(left, top, width, height);
-  static_cast<void>(tabOrder);  // the form sets the tab chain from its layout
   QObject::connect(button, &QPushButton::clicked, button, [this] {
     if (OnClick) platform_detail::Dispatch([this] { OnClick(this); });
   });

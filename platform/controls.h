@@ -9,8 +9,8 @@
 
 #include "platform/graphics.h"
 
+class QImage;
 class QWidget;
-class TForm;
 
 class TObject {
 public:
@@ -30,11 +30,17 @@ public:
   TComponent* Owner() const { return owner_; }
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
+  // The components this one owns, in creation order.
+  const std::vector<TComponent*>& Components() const { return owned_; }
 
 protected:
   // Destroys the owned components now, newest first. A class whose owned components need its own
   // members (a form: its window) calls it in its destructor, before those members go.
   void DestroyComponents();
+  // Lets go of the owned components without destroying them, for a process that is ending while
+  // they hold toolkit objects that may no longer be touched. They stay referenced from a global
+  // list, so that a leak checker counts them as kept, not lost.
+  void AbandonComponents();
 
 private:
   TComponent* owner_;
@@ -55,21 +61,30 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
 // Key is passed by reference: a handler that sets it to 0 stops the key from going further.
 using TKeyEvent = std::function<void(TObject* Sender, std::uint16_t& Key, TShiftState Shift)>;
 
+// What a form hands each control it builds, the only link from a control to its form: the form
+// as owner, the widget that parents a control's own widget, the client-area surface that a
+// windowless control draws on, the routine that shows a drawn rectangle at the next flush (image
+// logical pixels), and the form's colour.
+struct TControlSite {
+  TComponent* owner;
+  QWidget* parent;
+  QImage* surface;
+  std::function<void(int x, int y, int w, int h)> drawn;
+  TColor color;
+};
+
 // A control placed on a form at fixed client coordinates, owned by the form. Its bounds never
 // change after creation, except the size of a label with AutoSize, which follows its caption.
 class TControl : public TComponent {
 public:
-  TControl(TForm* form, int left, int top, int width, int height);
-  ~TControl() override;
+  TControl(const TControlSite& site, int left, int top, int width, int height);
   int Left() const { return left_; }
   int Top() const { return top_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
-  TForm* Form() const { return form_; }
 
 protected:
   int left_, top_, width_, height_;
-  TForm* form_;
 };
 
 // A control with a widget of its own (a label or a button). Handle() is for the platform and
@@ -85,7 +100,7 @@ public:
 // own OnPaint), never for a mere flush of immediate drawing.
 class TPaintBox : public TControl {
 public:
-  TPaintBox(TForm* form, int left, int top, int width, int height);
+  TPaintBox(const TControlSite& site, int left, int top, int width, int height);
   ~TPaintBox() override;
   TCanvas* Canvas;
   TNotifyEvent OnPaint;
@@ -100,7 +115,8 @@ private:
 // it keeps the bounds it was given. The form's colour is taken when the label is created.
 class TLabel : public TWinControl {
 public:
-  TLabel(TForm* form, int left, int top, int width, int height, const TFont& font, bool autoSize);
+  TLabel(const TControlSite& site, int left, int top, int width, int height, const TFont& font,
+         bool autoSize);
   ~TLabel() override;
   // Sets the text (shown as it is, no markup); the label is repainted with it at the next flush.
   void SetCaption(const std::string& caption);
@@ -119,8 +135,8 @@ private:
 // focus (other mouse buttons never do).
 class TBitBtn : public TWinControl {
 public:
-  TBitBtn(TForm* form, int left, int top, int width, int height, const std::string& caption,
-          const TFont& font, int tabOrder, bool tabStop);
+  TBitBtn(const TControlSite& site, int left, int top, int width, int height,
+          const std::string& caption, const TFont& font, bool tabStop);
   ~TBitBtn() override;
   const std::string& Caption() const { return caption_; }
   TNotifyEvent OnClick;

@@ -1,77 +1,69 @@
-// TForm (window, client-area surface, repaint model, key preview, focus) and TApplication on Qt Widgets.
+// TForm on Qt Widgets: window, client-area surface, repaint model, key preview, focus, built from a layout.
 #include "platform/forms.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QByteArray>
 #include <QEvent>
-#include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPixmap>
-#include <QStyle>
-#include <QStyleFactory>
+#include <QPointer>
+#include <QWidget>
 #include <QWindow>
+#include <xcb/xcb.h>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <map>
+#include <set>
 #include <stdexcept>
-#include <unistd.h>
+#include <string>
+#include <string_view>
+#include <vector>
 
-#include "platform/form_impl.h"
+#include "platform/dispatch.h"
 #include "platform/qt_bridge.h"
 
 using platform_detail::Dispatch;
 using platform_detail::ToQColor;
 using platform_detail::ToQString;
 
-namespace platform_detail {
+// The inside of a form: its window, the surface and the repaint state. Only this file sees it;
+// the controls get what they need of it through the TControlSite the form hands them.
+struct TForm::Impl {
+  class Widget;
+  class WindowEvents;
 
-// The form's top-level widget: shows the surface, and runs the paint handlers first when a
-// repaint is pending.
-class FormWidget : public QWidget {
-public:
-  explicit FormWidget(TForm::Impl* form) : form_(form) {
-    setAttribute(Qt::WA_OpaquePaintEvent);  // the surface covers every pixel
-    setAttribute(Qt::WA_NoSystemBackground);
-    // The window itself can hold the focus, which it gets when it becomes active and no control
-    // has it; controls without a tab stop never get it from activation or Tab.
-    setFocusPolicy(Qt::ClickFocus);
-  }
+  explicit Impl(TForm* self);
+  ~Impl();
 
-protected:
-  void paintEvent(QPaintEvent* event) override {
-    form_->EnsureSurface();
-    if (form_->repaintPending) {
-      form_->repaintPending = false;
-      form_->RunPaintHandlers();
-      // Only part of the window is being painted: the rest must show the new surface too.
-      if (!QRegion(rect()).subtracted(event->region()).isEmpty()) update();
-    }
-    QPainter p(this);
-    const qreal dpr = form_->surface.devicePixelRatio();
-    for (const QRect& r : event->region()) {
-      p.drawImage(QRectF(r), form_->surface,
-                  QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
-    }
-  }
+  TForm* self;
+  QPointer<Widget> widget;
+  std::unique_ptr<WindowEvents> windowEvents;
 
-  void showEvent(QShowEvent* event) override {
-    form_->repaintPending = true;
-    QWidget::showEvent(event);
-  }
+  // The client area as the paint handlers and immediate drawing left it, at device resolution.
+  QImage surface;
+  std::unique_ptr<TCanvas> canvas;
 
-  void changeEvent(QEvent* event) override {
-    // Restored from the minimised state: the system asks for a repaint.
-    if (event->type() == QEvent::WindowStateChange && !isMinimized()) form_->RequestRepaint();
-    QWidget::changeEvent(event);
-  }
+  std::string caption;
+  TColor color = clBtnFace;
 
-  void keyPressEvent(QKeyEvent* event) override;
+  // Set by whatever needs the paint handlers to run (show, expose, restore, Invalidate, a new
+  // surface); consumed by the next paintEvent. Without it a paintEvent only shows the surface.
+  bool repaintPending = true;
+  bool painting = false;        // inside the paint handlers: drawing needs no flush
+  std::set<int> swallowedKeys;  // Qt keys whose press OnKeyDown swallowed; their release too
 
-private:
-  TForm::Impl* form_;
+  // What a control built on this form gets of it.
+  TControlSite Site();
+  // (Re)creates the surface when it is missing or the device pixel ratio changed.
+  void EnsureSurface();
+  // Fills the surface with the form's colour and runs OnPaint, then each paint box's OnPaint in
+  // creation order.
+  void RunPaintHandlers();
+  // A canvas drew into rect (client coordinates): show it at the next flush.
+  void Drawn(const QRect& rect);
+  void RequestRepaint();
 };
 
 namespace {
@@ -138,20 +130,71 @@ bool KeyDown(TForm& form, const QKeyEvent& event) {
 
 }  // namespace
 
-void FormWidget::keyPressEvent(QKeyEvent* event) {
-  // Without key preview the form hears the keys that reach the window itself.
-  if (!form_->self->KeyPreview && KeyDown(*form_->self, *event)) return;
-  QWidget::keyPressEvent(event);
-}
+// The form's top-level widget: shows the surface, and runs the paint handlers first when a
+// repaint is pending.
+class TForm::Impl::Widget : public QWidget {
+public:
+  explicit Widget(Impl* form) : form_(form) {
+    setAttribute(Qt::WA_OpaquePaintEvent);  // the surface covers every pixel
+    setAttribute(Qt::WA_NoSystemBackground);
+    // The window itself can hold the focus, which it gets when it becomes active and no control
+    // has it; controls without a tab stop never get it from activation or Tab.
+    setFocusPolicy(Qt::ClickFocus);
+  }
+
+protected:
+  void paintEvent(QPaintEvent* event) override {
+    form_->EnsureSurface();
+    if (form_->repaintPending) {
+      form_->repaintPending = false;
+      form_->RunPaintHandlers();
+      // Only part of the window is being painted: the rest must show the new surface too.
+      if (!QRegion(rect()).subtracted(event->region()).isEmpty()) update();
+    }
+    QPainter p(this);
+    const qreal dpr = form_->surface.devicePixelRatio();
+    for (const QRect& r : event->region()) {
+      p.drawImage(QRectF(r), form_->surface,
+                  QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
+    }
+  }
+
+  void showEvent(QShowEvent* event) override {
+    form_->repaintPending = true;
+    QWidget::showEvent(event);
+  }
+
+  void changeEvent(QEvent* event) override {
+    // Restored from the minimised state: the system asks for a repaint.
+    if (event->type() == QEvent::WindowStateChange && !isMinimized()) form_->RequestRepaint();
+    QWidget::changeEvent(event);
+  }
+
+  void keyPressEvent(QKeyEvent* event) override {
+    // Without key preview the form hears the keys that reach the window itself.
+    if (!form_->self->KeyPreview && KeyDown(*form_->self, *event)) return;
+    QWidget::keyPressEvent(event);
+  }
+
+private:
+  Impl* form_;
+};
 
 // Watches the events Qt delivers to the form's native window (QWindow), before any widget sees
 // them: key presses for the preview (every key of this window passes here exactly once), and
-// exposes, which mean that the system wants the window repainted.
-class WindowEvents : public QObject {
+// exposes, which mean that the system wants the window repainted. On X11 it also watches for
+// the window being destroyed by another program (xdotool windowclose, a misbehaving window
+// manager): the form then closes as if its close box had been used.
+class TForm::Impl::WindowEvents : public QObject, public QAbstractNativeEventFilter {
 public:
-  explicit WindowEvents(TForm::Impl* form) : form_(form) { qApp->installEventFilter(this); }
+  explicit WindowEvents(Impl* form) : form_(form) {
+    qApp->installEventFilter(this);
+    qApp->installNativeEventFilter(this);
+  }
   ~WindowEvents() override {
-    if (qApp != nullptr) qApp->removeEventFilter(this);
+    if (qApp == nullptr) return;
+    qApp->removeNativeEventFilter(this);
+    qApp->removeEventFilter(this);
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -181,24 +224,41 @@ public:
     }
   }
 
-private:
-  TForm::Impl* form_;
-};
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+    if (eventType != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7Fu) != XCB_DESTROY_NOTIFY) return false;  // bit 7: sent
+    const auto* destroy = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+    QWidget* widget = form_->widget.data();
+    if (widget != nullptr && destroy->window == widget->internalWinId()) {
+      // Not from inside Qt's handling of the event: closing makes requests of its own.
+      QMetaObject::invokeMethod(widget, &QWidget::close, Qt::QueuedConnection);
+    }
+    return false;
+  }
 
-}  // namespace platform_detail
+private:
+  Impl* form_;
+};
 
 // ---- TForm::Impl -----------------------------------------------------------------------------
 
 TForm::Impl::Impl(TForm* form)
     : self(form),
-      widget(new platform_detail::FormWidget(this)),
-      windowEvents(std::make_unique<platform_detail::WindowEvents>(this)),
-      canvas(std::make_unique<TCanvas>(&surface, 0, 0, -1, -1,
-                                       [this](int x, int y, int w, int h) { Drawn(QRect(x, y, w, h)); })) {}
+      widget(new Widget(this)),
+      windowEvents(std::make_unique<WindowEvents>(this)),
+      canvas(std::make_unique<TCanvas>(&surface, 0, 0, -1, -1, [this](int x, int y, int w, int h) {
+        Drawn(QRect(x, y, w, h));
+      })) {}
 
 TForm::Impl::~Impl() {
   windowEvents.reset();
   delete widget.data();
+}
+
+TControlSite TForm::Impl::Site() {
+  return TControlSite{self, widget.data(), &surface,
+                      [this](int x, int y, int w, int h) { Drawn(QRect(x, y, w, h)); }, color};
 }
 
 void TForm::Impl::EnsureSurface() {
@@ -220,8 +280,9 @@ void TForm::Impl::RunPaintHandlers() {
   surface.fill(ToQColor(color));
   painting = true;
   if (self->OnPaint) Dispatch([this] { self->OnPaint(self); });
-  for (TPaintBox* box : boxes) {
-    if (box->OnPaint) Dispatch([box] { box->OnPaint(box); });
+  for (TComponent* c : self->Components()) {
+    auto* box = dynamic_cast<TPaintBox*>(c);
+    if (box != nullptr && box->OnPaint) Dispatch([box] { box->OnPaint(box); });
   }
   painting = false;
 }
@@ -233,11 +294,6 @@ void TForm::Impl::Drawn(const QRect& rect) {
 void TForm::Impl::RequestRepaint() {
   repaintPending = true;
   if (widget) widget->update();
-}
-
-void TForm::Impl::Unregister(TControl* control) {
-  controls.erase(std::remove(controls.begin(), controls.end(), control), controls.end());
-  boxes.erase(std::remove(boxes.begin(), boxes.end(), control), boxes.end());
 }
 
 // ---- TForm -----------------------------------------------------------------------------------
@@ -261,7 +317,7 @@ void TForm::SetActiveControl(TWinControl* control) {
 
 TWinControl* TForm::ActiveControl() const {
   const QWidget* focus = d->widget->focusWidget();
-  for (TControl* c : d->controls) {
+  for (TComponent* c : Components()) {
     auto* wc = dynamic_cast<TWinControl*>(c);
     if (wc != nullptr && wc->Handle() == focus) return wc;
   }
@@ -342,6 +398,7 @@ void TForm::Build(const TFormLayout& layout, std::span<const TPublishedField> fi
     OnKeyDown = m.key(*this);
   }
 
+  const TControlSite site = d->Site();
   std::vector<std::pair<int, QWidget*>> tabChain;
   for (const TControlLayout& c : layout.controls) {
     const std::string name = c.name != nullptr ? c.name : "";
@@ -350,13 +407,13 @@ void TForm::Build(const TFormLayout& layout, std::span<const TPublishedField> fi
     TComponent* control = nullptr;
     switch (c.kind) {
       case ckPaintBox: {
-        auto* box = new TPaintBox(this, c.left, c.top, c.width, c.height);
+        auto* box = new TPaintBox(site, c.left, c.top, c.width, c.height);
         control = box;
         box->OnPaint = NotifyHandler(*this, methods, c.event, event.c_str());
         break;
       }
       case ckLabel: {
-        auto* label = new TLabel(this, c.left, c.top, c.width, c.height, font, c.autoSize);
+        auto* label = new TLabel(site, c.left, c.top, c.width, c.height, font, c.autoSize);
         control = label;
         label->SetCaption(c.caption != nullptr ? c.caption : "");
         if (c.event != nullptr && *c.event != '\0')
@@ -365,8 +422,8 @@ void TForm::Build(const TFormLayout& layout, std::span<const TPublishedField> fi
         break;
       }
       case ckBitBtn: {
-        auto* button = new TBitBtn(this, c.left, c.top, c.width, c.height,
-                                   c.caption != nullptr ? c.caption : "", font, c.tabOrder, c.tabStop);
+        auto* button = new TBitBtn(site, c.left, c.top, c.width, c.height,
+                                   c.caption != nullptr ? c.caption : "", font, c.tabStop);
         control = button;
         button->OnClick = NotifyHandler(*this, methods, c.event, event.c_str());
         if (c.tabStop) tabChain.emplace_back(c.tabOrder, button->Handle());
@@ -388,147 +445,3 @@ void TForm::Build(const TFormLayout& layout, std::span<const TPublishedField> fi
   for (std::size_t i = 1; i < tabChain.size(); ++i)
     QWidget::setTabOrder(tabChain[i - 1].second, tabChain[i].second);
 }
-
-// ---- Icons -----------------------------------------------------------------------------------
-
-namespace {
-
-std::map<std::string, const char* const*>& IconRegistry() {
-  static std::map<std::string, const char* const*> registry;  // filled during static init
-  return registry;
-}
-
-}  // namespace
-
-TIconResource::TIconResource(const char* name, const char* const* xpm) { IconRegistry()[name] = xpm; }
-
-// ---- TApplication ----------------------------------------------------------------------------
-
-namespace {
-
-TApplication theApplication;  // holds no Qt object until Initialize
-
-// Messages Qt emits while it connects to the display are held back: if that fails, one line of
-// our own replaces them; if it succeeds they are passed on.
-struct HeldMessage {
-  QtMsgType type;
-  std::string category;
-  QString text;
-};
-QtMessageHandler previousHandler = nullptr;
-std::vector<HeldMessage>* heldMessages = nullptr;
-
-[[noreturn]] void NoDisplay() {
-  std::fprintf(stderr,
-               "%s: cannot open a display; set DISPLAY (or WAYLAND_DISPLAY), or run with "
-               "QT_QPA_PLATFORM=offscreen\n",
-               platform_detail::ProgramName());
-  std::fflush(stderr);
-  _exit(1);
-}
-
-void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (type == QtFatalMsg) NoDisplay();  // the platform plugin cannot start: no abort, no core
-  heldMessages->push_back({type, context.category != nullptr ? context.category : "", text});
-}
-
-bool EnvSet(const char* name) {
-  const char* v = std::getenv(name);
-  return v != nullptr && *v != '\0';
-}
-
-// Whether some platform that Qt would try can start without a display we know to be missing.
-bool DisplayAvailable() {
-  const char* chosen = std::getenv("QT_QPA_PLATFORM");
-  const std::string platforms = chosen != nullptr && *chosen != '\0' ? chosen : "wayland;xcb";
-  std::size_t start = 0;
-  while (start <= platforms.size()) {
-    std::size_t end = platforms.find(';', start);
-    if (end == std::string::npos) end = platforms.size();
-    const std::string name = platforms.substr(start, end - start);
-    if (name.rfind("xcb", 0) == 0) {
-      if (EnvSet("DISPLAY")) return true;
-    } else if (name.rfind("wayland", 0) == 0) {
-      if (EnvSet("WAYLAND_DISPLAY")) return true;
-    } else if (!name.empty()) {
-      return true;  // offscreen, vnc, ...: no display needed, or Qt will say why itself
-    }
-    start = end + 1;
-  }
-  return false;
-}
-
-}  // namespace
-
-TApplication* Application = &theApplication;
-
-struct TApplication::Impl {
-  int argc = 1;
-  std::string programName;
-  char* argv[2] = {nullptr, nullptr};
-  QApplication* ownApp = nullptr;  // created by Initialize, deleted by Run or at exit
-  QIcon icon;
-};
-
-TApplication::TApplication() : TComponent(nullptr), d(std::make_unique<Impl>()) {}
-
-TApplication::~TApplication() {
-  DestroyComponents();
-  d->icon = QIcon();
-  delete d->ownApp;
-}
-
-void TApplication::Initialize() {
-  if (QCoreApplication::instance() == nullptr) {
-    if (!DisplayAvailable()) NoDisplay();
-    // Qt is handed the program's name only, never the program's arguments.
-    d->programName = platform_detail::ProgramName();
-    d->argv[0] = d->programName.data();
-    std::vector<HeldMessage> held;
-    heldMessages = &held;
-    previousHandler = qInstallMessageHandler(StartupMessageHandler);
-    d->ownApp = new QApplication(d->argc, d->argv);
-    qInstallMessageHandler(previousHandler);
-    heldMessages = nullptr;
-    for (const HeldMessage& m : held) {
-      const QMessageLogContext context(nullptr, 0, nullptr, m.category.c_str());
-      qt_message_output(m.type, context, m.text);
-    }
-  }
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  // Fusion's own palette, so that the colours of the layout look alike on every desktop.
-  QApplication::setPalette(QApplication::style()->standardPalette());
-  QApplication::setQuitOnLastWindowClosed(true);
-
-  const auto& icons = IconRegistry();
-  if (auto it = icons.find("MAINICON"); it != icons.end()) {
-    d->icon = QIcon(QPixmap(it->second));
-    QApplication::setWindowIcon(d->icon);
-  }
-  // Forms and icon hold widgets and pixmaps: they must go before the toolkit does.
-  qAddPostRoutine([] {
-    Application->DestroyComponents();
-    Application->d->icon = QIcon();
-  });
-}
-
-void TApplication::AddForm(TForm* form) {
-  if (mainForm_ == nullptr) mainForm_ = form;
-  form->AfterConstruction();
-}
-
-int TApplication::Run() {
-  int code = 0;
-  if (mainForm_ != nullptr) {
-    mainForm_->Show();
-    code = QApplication::exec();
-  }
-  DestroyComponents();
-  mainForm_ = nullptr;
-  d->icon = QIcon();
-  delete d->ownApp;
-  d->ownApp = nullptr;
-  return code;
-}
-
-const QIcon& TApplication::Icon() const { return d->icon; }

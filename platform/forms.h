@@ -1,4 +1,5 @@
-// Forms built from a layout table with handlers bound by name, and the application object.
+// Forms built from a layout table with handlers bound by name (and, through application.h, the
+// application object that runs them).
 #pragma once
 
 #include <cstdint>
@@ -10,21 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/graphics.h"
 
-class QIcon;
 class QWidget;
-namespace platform_detail {
-class FormWidget;
-class WindowEvents;
-}  // namespace platform_detail
-
-// An icon compiled into the program as XPM text, registered under a resource name while the
-// program starts (a namespace-scope object). TApplication::Initialize loads "MAINICON".
-struct TIconResource {
-  TIconResource(const char* name, const char* const* xpm);
-};
 
 enum TFormBorderStyle : std::uint8_t { bsSingle };  // a fixed frame: the window cannot be resized
 
@@ -127,6 +118,10 @@ TPublishedMethod Published(const char* name,
 // Handlers run on the one UI thread; an exception escaping one is reported on standard error
 // and in a modeless message box, and the event loop goes on.
 //
+// Controls: the form builds them and hands each one a TControlSite; they are its components, in
+// creation order (the paint boxes' paint order). On X11, the window destroyed by another program
+// closes the form as if its close box had been used.
+//
 // Scale: the layout is used as it is (PixelsPerInch and TextHeight are not consulted). On a
 // screen with a device pixel ratio above 1 Qt scales the window as one picture; the surface is
 // then kept at device resolution (see Surface()), so lines and text stay crisp.
@@ -167,52 +162,6 @@ protected:
              std::span<const TPublishedMethod> methods);
 
 private:
-  friend class platform_detail::FormWidget;
-  friend class platform_detail::WindowEvents;
-  friend class TControl;
-  friend class TPaintBox;
-  friend class TLabel;
-  friend class TBitBtn;
   struct Impl;
   std::unique_ptr<Impl> d;
 };
-
-// The application object: sets up the toolkit, creates the forms, runs the message loop.
-class TApplication : public TComponent {
-public:
-  TApplication();
-  ~TApplication() override;
-
-  // Sets up the toolkit (without handing it any command-line argument: Qt sees the program's
-  // name only, its environment variables still apply), with the Fusion style and Fusion's own
-  // palette, so that colours are the same on every desktop, and loads the icon MAINICON as the
-  // windows' icon. If the toolkit is already set up (as in tests) it is reused. With no display
-  // to open it prints one line on standard error and ends the process with status 1 (no abort).
-  void Initialize();
-
-  // Creates a form of class F owned by the application, sets ref to it, then runs its OnCreate.
-  // The first form created becomes the main form.
-  template <class F>
-  void CreateForm(F*& ref) {
-    F* form = new F(this);
-    ref = form;
-    AddForm(form);
-  }
-
-  // Shows the main form and dispatches events until it is closed (close box, system menu,
-  // Alt+F4); then destroys the forms, and the toolkit if Initialize created it, and returns the
-  // exit code (0).
-  int Run();
-  TForm* MainForm() const { return mainForm_; }
-
-  // The icon MAINICON as Initialize loaded it (null icon if none is registered).
-  const QIcon& Icon() const;
-
-private:
-  void AddForm(TForm* form);
-  struct Impl;
-  std::unique_ptr<Impl> d;
-  TForm* mainForm_ = nullptr;
-};
-
-extern TApplication* Application;

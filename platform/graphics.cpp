@@ -1,19 +1,15 @@
 // TCanvas on a QImage: the pixel rules of graphics.h mapped onto QPainter, plus colour and font resolution.
 #include "platform/graphics.h"
 
-#include <QApplication>
 #include <QFontMetricsF>
-#include <QMessageBox>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
 #include <QTextLayout>
-#include <QGlyphRun>
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <tuple>
@@ -108,35 +104,6 @@ int Advance(const ResolvedFont& font, const QString& text) {
   if (text.isEmpty()) return 0;
   return static_cast<int>(std::lround(QFontMetricsF(font.font).horizontalAdvance(text)));
 }
-
-namespace {
-
-// An error that escapes a handler is reported on standard error and in a message box, and the
-// message loop goes on. The box is modeless: a nested loop could re-enter the handlers.
-void ReportHandlerError(const char* what) {
-  std::fprintf(stderr, "%s: %s\n", ProgramName(), what);
-  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
-  auto* box = new QMessageBox(QMessageBox::Critical, QString::fromLocal8Bit(ProgramName()),
-                              QString::fromLocal8Bit(what), QMessageBox::Ok);
-  box->setAttribute(Qt::WA_DeleteOnClose);
-  box->setWindowModality(Qt::NonModal);
-  box->show();
-}
-
-}  // namespace
-
-void Dispatch(const std::function<void()>& handler) {
-  if (!handler) return;
-  try {
-    handler();
-  } catch (const std::exception& e) {
-    ReportHandlerError(e.what());
-  } catch (...) {
-    ReportHandlerError("unknown exception in an event handler");
-  }
-}
-
-const char* ProgramName() { return program_invocation_short_name; }
 
 }  // namespace platform_detail
 

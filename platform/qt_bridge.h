@@ -4,7 +4,6 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
-#include <functional>
 #include <string>
 
 #include "platform/graphics.h"
@@ -29,12 +28,5 @@ ResolvedFont Resolve(const TFont& font);
 
 // Advance width of text in a resolved font, in whole logical pixels.
 int Advance(const ResolvedFont& font, const QString& text);
-
-// Runs an event handler; an exception escaping it is reported on standard error and in a
-// modeless message box, and the event loop goes on (Qt must not be unwound through).
-void Dispatch(const std::function<void()>& handler);
-
-// The program's short name, for messages on standard error.
-const char* ProgramName();
 
 }  // namespace platform_detail

@@ -1,0 +1,212 @@
+// TApplication on Qt Widgets: toolkit set-up, the message loop, handler dispatch and its error box, the one teardown.
+#include "platform/application.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleFactory>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#include "platform/dispatch.h"
+#include "platform/forms.h"
+
+namespace platform_detail {
+
+namespace {
+
+// An error that escapes a handler is reported on standard error and in a message box, and the
+// message loop goes on. The box is modeless: a nested loop could re-enter the handlers.
+void ReportHandlerError(const char* what) {
+  std::fprintf(stderr, "%s: %s\n", ProgramName(), what);
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
+  auto* box = new QMessageBox(QMessageBox::Critical, QString::fromLocal8Bit(ProgramName()),
+                              QString::fromLocal8Bit(what), QMessageBox::Ok);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::NonModal);
+  box->show();
+}
+
+}  // namespace
+
+void Dispatch(const std::function<void()>& handler) {
+  if (!handler) return;
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    ReportHandlerError(e.what());
+  } catch (...) {
+    ReportHandlerError("unknown exception in an event handler");
+  }
+}
+
+const char* ProgramName() { return program_invocation_short_name; }
+
+}  // namespace platform_detail
+
+// ---- Icons -----------------------------------------------------------------------------------
+
+namespace {
+
+std::map<std::string, const char* const*>& IconRegistry() {
+  static std::map<std::string, const char* const*> registry;  // filled during static init
+  return registry;
+}
+
+}  // namespace
+
+TIconResource::TIconResource(const char* name, const char* const* xpm) {
+  IconRegistry()[name] = xpm;
+}
+
+// ---- Start-up without a display --------------------------------------------------------------
+
+namespace {
+
+// Messages Qt emits while it connects to the display are held back: if that fails, one line of
+// our own replaces them; if it succeeds they are passed on.
+struct HeldMessage {
+  QtMsgType type;
+  std::string category;
+  QString text;
+};
+QtMessageHandler previousHandler = nullptr;
+std::vector<HeldMessage>* heldMessages = nullptr;
+
+[[noreturn]] void NoDisplay() {
+  std::fprintf(stderr,
+               "%s: cannot open a display; set DISPLAY (or WAYLAND_DISPLAY), or run with "
+               "QT_QPA_PLATFORM=offscreen\n",
+               platform_detail::ProgramName());
+  std::fflush(stderr);
+  _exit(1);
+}
+
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg) NoDisplay();  // the platform plugin cannot start: no abort, no core
+  heldMessages->push_back({type, context.category != nullptr ? context.category : "", text});
+}
+
+bool EnvSet(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr && *v != '\0';
+}
+
+// Whether some platform that Qt would try can start without a display we know to be missing.
+bool DisplayAvailable() {
+  const char* chosen = std::getenv("QT_QPA_PLATFORM");
+  const std::string platforms = chosen != nullptr && *chosen != '\0' ? chosen : "wayland;xcb";
+  std::size_t start = 0;
+  while (start <= platforms.size()) {
+    std::size_t end = platforms.find(';', start);
+    if (end == std::string::npos) end = platforms.size();
+    const std::string name = platforms.substr(start, end - start);
+    if (name.rfind("xcb", 0) == 0) {
+      if (EnvSet("DISPLAY")) return true;
+    } else if (name.rfind("wayland", 0) == 0) {
+      if (EnvSet("WAYLAND_DISPLAY")) return true;
+    } else if (!name.empty()) {
+      return true;  // offscreen, vnc, ...: no display needed, or Qt will say why itself
+    }
+    start = end + 1;
+  }
+  return false;
+}
+
+// The application object lives as long as the process: its destructor is an exit handler.
+TApplication theApplication;  // holds no Qt object until Initialize
+
+}  // namespace
+
+TApplication* Application = &theApplication;
+
+// ---- TApplication ----------------------------------------------------------------------------
+
+struct TApplication::Impl {
+  int argc = 1;
+  std::string programName;
+  char* argv[2] = {nullptr, nullptr};
+  QApplication* ownApp = nullptr;  // created by Initialize, deleted by the teardown
+  QIcon icon;
+};
+
+TApplication::TApplication() : TComponent(nullptr), d(std::make_unique<Impl>()) {}
+
+TApplication::~TApplication() { Teardown(Way::ProcessExit); }
+
+void TApplication::Initialize() {
+  if (QCoreApplication::instance() == nullptr) {
+    if (!DisplayAvailable()) NoDisplay();
+    // Qt is handed the program's name only, never the program's arguments.
+    d->programName = platform_detail::ProgramName();
+    d->argv[0] = d->programName.data();
+    std::vector<HeldMessage> held;
+    heldMessages = &held;
+    previousHandler = qInstallMessageHandler(StartupMessageHandler);
+    d->ownApp = new QApplication(d->argc, d->argv);
+    qInstallMessageHandler(previousHandler);
+    heldMessages = nullptr;
+    for (const HeldMessage& m : held) {
+      const QMessageLogContext context(nullptr, 0, nullptr, m.category.c_str());
+      qt_message_output(m.type, context, m.text);
+    }
+  }
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  // Fusion's own palette, so that the colours of the layout look alike on every desktop.
+  QApplication::setPalette(QApplication::style()->standardPalette());
+  QApplication::setQuitOnLastWindowClosed(true);
+
+  const auto& icons = IconRegistry();
+  if (auto it = icons.find("MAINICON"); it != icons.end()) {
+    d->icon = QIcon(QPixmap(it->second));
+    QApplication::setWindowIcon(d->icon);
+  }
+  // Whoever destroys the toolkit (a test's main, or the teardown itself) takes the forms and
+  // the icon with it, before the toolkit goes.
+  qAddPostRoutine([] { Application->Teardown(Way::ToolkitDestroyed); });
+}
+
+void TApplication::AddForm(TForm* form) {
+  if (mainForm_ == nullptr) mainForm_ = form;
+  form->AfterConstruction();
+}
+
+int TApplication::Run() {
+  int code = 0;
+  if (mainForm_ != nullptr) {
+    mainForm_->Show();
+    code = QApplication::exec();
+  }
+  Teardown(Way::LoopEnded);
+  return code;
+}
+
+// The one teardown, on every way out. While the toolkit lives (the loop has returned, or the
+// toolkit is being destroyed) the forms go first, newest first, then the icon, then the toolkit
+// if it is ours. In an exit handler Qt may already be gone, or be ending the process from inside
+// its loop (a lost display): nothing of Qt is touched then, and what is still held is let go,
+// kept referenced, for the system to take back.
+void TApplication::Teardown(Way way) {
+  mainForm_ = nullptr;
+  if (way == Way::ProcessExit) {
+    if (Components().empty() && d->ownApp == nullptr && d->icon.isNull()) return;
+    AbandonComponents();
+    [[maybe_unused]] static const Impl* const kept = d.release();
+    return;
+  }
+  DestroyComponents();
+  d->icon = QIcon();
+  // Deleting the toolkit runs the post routine, which finds nothing left.
+  if (way == Way::LoopEnded) delete std::exchange(d->ownApp, nullptr);
+}
+
+const QIcon& TApplication::Icon() const { return d->icon; }

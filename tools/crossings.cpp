@@ -1,5 +1,9 @@
-// crossings: lists the solutions of the three jealous husbands puzzle as aligned plain text.
+// crossings: lists, counts and tabulates the solutions of the river-crossing puzzles (the program's
+// own on its engine, the rest of the family on the variants library), and draws their state graph.
+#include <unistd.h>
+
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -12,346 +16,489 @@
 
 #include "engine/puzzle.h"
 #include "engine/search.h"
+#include "tools/command_line.h"
+#include "tools/output.h"
+#include "variants/big_count.h"
+#include "variants/lister.h"
+#include "variants/puzzle.h"
+#include "variants/shortest.h"
+#include "variants/state_graph.h"
 
 namespace {
-
-constexpr const char* usage =
-    "Usage: crossings [N | --count | --stats | --help | --version]\n"
-    "List the solutions of the three jealous husbands river-crossing puzzle, in the order\n"
-    "the search finds them.\n"
-    "\n"
-    "  (no argument)  list every solution\n"
-    "  N              list solution number N alone (from 1 to the number --count prints)\n"
-    "  --count        print the number of solutions\n"
-    "  --stats        print the number of solutions by number of crossings and by first crossing\n"
-    "  -h, --help     print this help and exit\n"
-    "      --version  print the version and exit\n"
-    "\n"
-    "Each row of a listing shows the crossing number, the persons on the near bank, the boat\n"
-    "load with its direction (--> over, <-- back) and the persons on the far bank; the last\n"
-    "row shows both banks at the end. Husbands are A, B, C, their wives a, b, c.\n"
-    "\n"
-    "Options may be abbreviated as long as the abbreviation is unambiguous; '--' ends the\n"
-    "options. Exit status: 0 on success, 1 when the output cannot be written, 2 on bad usage.\n";
-
-constexpr int exitUsage = 2;
 
 // Output goes through stdio's buffer; a failed write shows up in the stream's error flag.
 // A reader that went away (crossings | head) ends the program quietly, as other tools do;
 // any other failure (a full disk) is reported.
-void CheckOutput()
-{
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
-        return;
-    const int error = errno;
-    if (error != EPIPE)
-        std::fprintf(stderr, "crossings: cannot write the output: %s\n", std::strerror(error));
-    std::exit(EXIT_FAILURE);
+void CheckOutput() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return;
+  const int error = errno;
+  if (error != EPIPE)
+    std::fprintf(stderr, "crossings: cannot write the output: %s\n", std::strerror(error));
+  std::exit(EXIT_FAILURE);
 }
 
-// One line naming the problem, then where to read more; nothing goes to standard output.
-[[noreturn]] void UsageError(const std::string& message)
-{
-    std::fprintf(stderr, "crossings: %s\nTry 'crossings --help' for more information.\n", message.c_str());
-    std::exit(exitUsage);
+// --- Interruption and progress
+
+volatile std::sig_atomic_t progressShown = 0;  // a progress line stands on the terminal
+
+// Ctrl-C ends the run at once, whatever the search is doing: the progress line is wiped and the
+// program dies of the signal, so that the shell sees status 130 and a script around it stops too.
+extern "C" void Interrupted(int signal) {
+  if (progressShown != 0) {
+    const char wipe[] = "\r\033[K";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, wipe, sizeof wipe - 1);
+  }
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
 }
 
-// The code point of the well-formed UTF-8 sequence at the start of text, and its length in
-// bytes; length 0 when the text starts with a byte that begins no such sequence.
-struct Utf8Char {
-    char32_t code = 0;
-    std::size_t length = 0;
+void CatchInterrupt() {
+  struct sigaction current = {};
+  sigaction(SIGINT, nullptr, &current);
+  if (current.sa_handler == SIG_IGN)  // started in the background by a shell: stay immune
+    return;
+  struct sigaction action = {};
+  action.sa_handler = Interrupted;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+}
+
+// A count of solutions, exact however far it goes.
+class Tally {
+public:
+  void Add() {
+    if (++low == UINT64_MAX) {
+      high += low;
+      low = 0;
+    }
+  }
+  bool IsZero() const { return low == 0 && high.IsZero(); }
+  bool Is(std::uint64_t value) const { return high.IsZero() && low == value; }
+  std::string Text() const {
+    if (high.IsZero()) return std::to_string(low);
+    variants::BigCount sum = high;
+    sum += low;
+    return sum.ToString();
+  }
+
+private:
+  std::uint64_t low = 0;
+  variants::BigCount high;
 };
 
-Utf8Char DecodeUtf8(std::string_view text)
-{
-    const auto lead = static_cast<unsigned char>(text[0]);
-    if (lead < 0x80)
-        return {lead, 1};
-    std::size_t length = 0;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-        length = 3;
-    else if (lead >= 0xF0 && lead <= 0xF4)
-        length = 4;
-    if (length == 0 || text.size() < length)  // not a lead byte, or cut short
-        return {};
-    char32_t code = lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[k]);
-        if ((next & 0xC0) != 0x80)
-            return {};
-        code = code << 6 | (next & 0x3F);
-    }
-    const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return {};
-    return {code, length};
+// A line on standard error, rewritten in place, for runs that last: shown only when standard
+// error is a terminal, not before the run has taken a second, and not when the listing itself
+// goes to that terminal.
+class Progress {
+public:
+  explicit Progress(bool listingToTerminal)
+      : enabled(isatty(STDERR_FILENO) == 1 && !(listingToTerminal && isatty(STDOUT_FILENO) == 1)) {}
+  ~Progress() { Clear(); }
+
+  void Show(const Tally& solutions, double share) {
+    if (!enabled) return;
+    const auto now = Clock::now();
+    if (now - start < std::chrono::seconds(1) || now - last < std::chrono::milliseconds(250))
+      return;
+    last = now;
+    std::fprintf(stderr, "\rcrossings: %s solutions so far, about %.1f%% searched\033[K",
+                 solutions.Text().c_str(), 100 * share);
+    std::fflush(stderr);
+    progressShown = 1;
+  }
+
+  void Clear() {
+    if (progressShown == 0) return;
+    std::fputs("\r\033[K", stderr);
+    std::fflush(stderr);
+    progressShown = 0;
+  }
+
+private:
+  using Clock = std::chrono::steady_clock;
+  bool enabled;
+  Clock::time_point start = Clock::now(), last = start;
+};
+
+// The JSON members that name a puzzle: "family":..,"n":..,"boat":..
+std::string PuzzleJson(const variants::Description& puzzle) {
+  return "\"family\":" + JsonString(variants::FamilyName(puzzle.family)) +
+         ",\"n\":" + std::to_string(puzzle.n) + ",\"boat\":" + std::to_string(puzzle.boat);
 }
 
-// An argument as an error message quotes it: in single quotes, with control characters and
-// bytes that are not UTF-8 written as escapes (an argument must not recolour the terminal or
-// overwrite the message with a carriage return), cut after shownLength characters.
-std::string Shown(std::string_view arg)
-{
-    constexpr std::size_t shownLength = 40;
-    std::string shown = "'";
-    for (std::size_t characters = 0; !arg.empty(); ++characters) {
-        if (characters == shownLength) {
-            shown += "...";
-            break;
-        }
-        const Utf8Char c = DecodeUtf8(arg);
-        char escape[12] = {};
-        if (c.length == 0)  // a stray byte: shown by its value
-            std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(arg[0]));
-        else if (c.code == '\\')
-            std::snprintf(escape, sizeof escape, "\\\\");
-        else if (c.code == '\n')
-            std::snprintf(escape, sizeof escape, "\\n");
-        else if (c.code == '\r')
-            std::snprintf(escape, sizeof escape, "\\r");
-        else if (c.code == '\t')
-            std::snprintf(escape, sizeof escape, "\\t");
-        else if (c.code < 0x20 || c.code == 0x7F)
-            std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(c.code));
-        else if (c.code >= 0x80 && c.code <= 0x9F)  // C1 controls: terminals act on them too
-            std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(c.code));
-        const std::size_t length = c.length == 0 ? 1 : c.length;
-        shown += escape[0] != 0 ? std::string_view(escape) : arg.substr(0, length);
-        arg.remove_prefix(length);
-    }
-    return shown + "'";
+// "3 couples, a boat of 2", "1 missionary and 1 cannibal, a boat of 2"
+std::string PuzzleText(const variants::Description& puzzle) {
+  const std::string n = std::to_string(puzzle.n);
+  const bool one = puzzle.n == 1;
+  std::string text = puzzle.family == variants::Family::Couples
+                         ? n + (one ? " couple" : " couples")
+                         : n + (one ? " missionary and " : " missionaries and ") + n +
+                               (one ? " cannibal" : " cannibals");
+  return text + ", a boat of " + std::to_string(puzzle.boat);
 }
 
-// Runs the search as the window's GO button does and calls visit after each solution found,
-// with the solution held in path[1..depth]. Stops early when visit returns false.
-template <class Visit>
-void Enumerate(Visit visit)
-{
+// --- Listings, counts and statistics: what every source of solutions shares
+
+// The puzzle a listing is for, and its columns. The routines below take a Source of solutions
+// in listing order: Next(progress, found) moves to the next one (false when there are no more),
+// Rows() builds the rows of the one held, Crossings() and FirstLoad() describe it for --stats,
+// LoadCount() and LoadText(i) name the loads.
+struct Listing {
+  variants::Description puzzle;
+  int maxCrossings;
+  Layout layout;
+};
+
+template <class Source>
+void ListAll(const Listing& listing, bool json, Source& source) {
+  Progress progress(true);
+  Tally number;
+  while (source.Next(progress, number)) {
+    number.Add();
+    if (json) {
+      WriteSolutionJsonLine(number.Text(), source.Rows());
+    } else {
+      if (!number.Is(1)) std::fputc('\n', stdout);
+      WriteSolutionText(number.Text(), listing.layout, source.Rows());
+    }
+    if (std::ferror(stdout))  // stop early once the output is lost
+      break;
+  }
+  progress.Clear();
+  CheckOutput();
+}
+
+template <class Source>
+void ListOne(const Listing& listing, bool json, Source& source, std::string_view asGiven) {
+  // Leading zeros are allowed; a number beyond 64 bits names no solution any run could reach.
+  std::string_view digits =
+      asGiven.substr(std::min(asGiven.find_first_not_of('0'), asGiven.size()));
+  std::uint64_t wanted = 0;
+  const bool reachable = digits.size() <= 19;
+  for (char c : reachable ? digits : std::string_view())
+    wanted = wanted * 10 + static_cast<unsigned>(c - '0');
+
+  Progress progress(false);
+  Tally number;
+  bool found = false;
+  while (!found && wanted != 0 && reachable && source.Next(progress, number)) {
+    number.Add();
+    found = number.Is(wanted);
+  }
+  if (!found) {
+    while (source.Next(progress, number))  // the message names the last number
+      number.Add();
+    progress.Clear();
+    UsageError("there is no solution " + Shown(asGiven) +
+               (number.IsZero() ? " (this puzzle has no solution of at most " +
+                                      std::to_string(listing.maxCrossings) + " crossings)"
+                                : " (the solutions are numbered 1 to " + number.Text() + ")"));
+  }
+  progress.Clear();
+  if (json)
+    WriteSolutionJsonLine(number.Text(), source.Rows());
+  else
+    WriteSolutionText(number.Text(), listing.layout, source.Rows());
+  CheckOutput();
+}
+
+template <class Source>
+void Count(const Listing& listing, bool json, Source& source) {
+  Progress progress(false);
+  Tally number;
+  while (source.Next(progress, number)) number.Add();
+  progress.Clear();
+  if (json)
+    std::printf("{%s,\"max_crossings\":%d,\"solutions\":%s}\n", PuzzleJson(listing.puzzle).c_str(),
+                listing.maxCrossings, number.Text().c_str());
+  else
+    std::printf("%s\n", number.Text().c_str());
+  CheckOutput();
+}
+
+template <class Source>
+void PrintStats(const Listing& listing, bool json, Source& source) {
+  Progress progress(false);
+  Tally total;
+  std::vector<Tally> byCrossings(static_cast<std::size_t>(listing.maxCrossings) + 1);
+  std::vector<Tally> byFirst(source.LoadCount());
+  while (source.Next(progress, total)) {
+    total.Add();
+    byCrossings[source.Crossings()].Add();
+    byFirst[source.FirstLoad()].Add();
+  }
+  progress.Clear();
+
+  Stats stats{total.Text(), {}, {}};
+  for (std::size_t length = 1; length < byCrossings.size(); ++length) {
+    if (!byCrossings[length].IsZero())
+      stats.byCrossings.emplace_back(static_cast<int>(length), byCrossings[length].Text());
+  }
+  for (std::size_t load = 0; load < byFirst.size(); ++load) {
+    if (!byFirst[load].IsZero())
+      stats.byFirst.emplace_back(source.LoadText(load), byFirst[load].Text());
+  }
+  if (!json) {
+    WriteStatsText(stats, listing.maxCrossings, listing.puzzle.boat);
+  } else {
+    std::string line = "{" + PuzzleJson(listing.puzzle) +
+                       ",\"max_crossings\":" + std::to_string(listing.maxCrossings) +
+                       ",\"solutions\":" + stats.solutions + ",\"by_crossings\":[";
+    for (std::size_t i = 0; i < stats.byCrossings.size(); ++i) {
+      line += (i == 0 ? "{\"crossings\":" : ",{\"crossings\":") +
+              std::to_string(stats.byCrossings[i].first) +
+              ",\"solutions\":" + stats.byCrossings[i].second + "}";
+    }
+    line += "],\"by_first_crossing\":[";
+    for (std::size_t i = 0; i < stats.byFirst.size(); ++i) {
+      line += (i == 0 ? "{\"load\":" : ",{\"load\":") + JsonString(stats.byFirst[i].first) +
+              ",\"solutions\":" + stats.byFirst[i].second + "}";
+    }
+    std::fputs((line + "]}\n").c_str(), stdout);
+  }
+  CheckOutput();
+}
+
+template <class Source>
+void RunListing(const Request& request, const Listing& listing, Source& source) {
+  switch (request.task) {
+    case Task::listOne: ListOne(listing, request.json, source, request.solution); break;
+    case Task::count: Count(listing, request.json, source); break;
+    case Task::stats: PrintStats(listing, request.json, source); break;
+    default: ListAll(listing, request.json, source); break;
+  }
+}
+
+// --- The program's own puzzle, on its engine, as the window's GO button runs it
+
+class EngineSource {
+public:
+  EngineSource() {
     ResetSearch();
-    while ((searchStatus = NextSolution(searchStatus)) == ssFound) {
-        ++solutionCount;
-        if (!visit())
-            return;
-    }
-}
+    BuildSafeTable();
+    BuildLoads();
+  }
 
-unsigned CountSolutions()
-{
-    Enumerate([] { return true; });
-    return solutionCount;
-}
+  bool Next(Progress&, const Tally&) {
+    return (searchStatus = NextSolution(searchStatus)) == ssFound;
+  }
 
-// One row of a listing. Columns: the crossing number right-aligned in two characters, then the
-// near bank (at most six letters), the crossing text (at most seven characters, " <-- Aa") and
-// the far bank, left-aligned, two blanks apart. Trailing blanks are dropped.
-void PrintRow(const std::string& number, const std::string& nearBank, const std::string& crossing,
-              const std::string& farBank)
-{
-    char row[64];
-    std::snprintf(row, sizeof row, "%2s  %-6s  %-7s  %s", number.c_str(), nearBank.c_str(),
-                  crossing.c_str(), farBank.c_str());
-    std::string_view text(row);
-    text = text.substr(0, text.find_last_not_of(' ') + 1);
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
-}
-
-// The solution the search holds, as the window lists it: each row shows the banks before its
-// crossing, rebuilt from the start state along path; a last row shows them after the last one.
-void PrintSolution()
-{
-    std::printf("Solution %u (%u crossings)\n", unsigned{solutionCount}, unsigned{depth});
+  // The rows rebuilt from the start state along path.
+  SolutionRows Rows() const {
+    SolutionRows rows;
     TPersonSet farBank = 0;
     for (std::uint8_t m = 1; m <= depth; ++m) {
-        const TPersonSet load = loads[path[m]];
-        const std::string crossing =
-            m % 2 == 1 ? PartyText(load) + " -->" : " <-- " + PartyText(load);
-        PrintRow(std::to_string(m), PartyText(farBank ^ 63), crossing, PartyText(farBank));
-        farBank ^= load;
+      rows.near.push_back(PartyText(farBank ^ 63));
+      rows.far.push_back(PartyText(farBank));
+      rows.loads.push_back(PartyText(loads[path[m]]));
+      farBank ^= loads[path[m]];
     }
-    PrintRow("", PartyText(farBank ^ 63), "", PartyText(farBank));
-}
+    rows.near.push_back(PartyText(farBank ^ 63));
+    rows.far.push_back(PartyText(farBank));
+    return rows;
+  }
 
-void ListAll()
-{
-    Enumerate([] {
-        if (solutionCount > 1)
-            std::fputc('\n', stdout);
-        PrintSolution();
-        return !std::ferror(stdout);  // stop early once the output is lost
-    });
-    CheckOutput();
-}
-
-void ListOne(unsigned number, std::string_view asGiven)
-{
-    bool found = false;
-    Enumerate([&] {
-        found = solutionCount == number;
-        return !found;
-    });
-    if (!found) {
-        UsageError("there is no solution " + Shown(asGiven) + " (the solutions are numbered 1 to " +
-                   std::to_string(solutionCount) + ")");
-    }
-    PrintSolution();
-    CheckOutput();
-}
-
-void PrintStats()
-{
-    unsigned byLength[MaxCrossings + 1] = {};
-    unsigned byFirstCrossing[std::size(loads)] = {};
-    Enumerate([&] {
-        ++byLength[depth];
-        ++byFirstCrossing[path[1]];
-        return true;
-    });
-    std::printf("Solutions: %u\n\nBy number of crossings:\n", unsigned{solutionCount});
-    for (unsigned length = 1; length <= MaxCrossings; ++length) {
-        if (byLength[length] != 0)
-            std::printf("  %2u crossings  %4u\n", length, byLength[length]);
-    }
-    std::printf("\nBy first crossing:\n");
-    for (unsigned i = 1; i <= loadCount; ++i) {
-        if (byFirstCrossing[i] != 0)
-            std::printf("  %-2s over       %4u\n", PartyText(loads[i]).c_str(), byFirstCrossing[i]);
-    }
-    CheckOutput();
-}
-
-// A solution number is plain decimal digits: no sign, blank or other character. Numbers far
-// beyond any solution are held at a large value so that they report as out of range.
-std::optional<unsigned> ParseNumber(std::string_view text)
-{
-    if (text.empty())
-        return std::nullopt;
-    unsigned value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + static_cast<unsigned>(c - '0');
-        if (value > 1'000'000)
-            value = 1'000'000;
-    }
-    return value;
-}
-
-// The command line, read the way getopt_long reads it: long options may be abbreviated to any
-// unambiguous prefix, "--" ends the options, and options and operands may come in any order.
-enum class Option { help, version, count, stats };
-
-struct OptionName {
-    std::string_view name;
-    Option option;
+  std::size_t Crossings() const { return depth; }
+  std::size_t LoadCount() const { return loadCount; }
+  std::size_t FirstLoad() const { return path[1] - 1u; }
+  std::string LoadText(std::size_t load) const { return PartyText(loads[load + 1]); }
 };
 
-constexpr OptionName longOptions[] = {
-    {"help", Option::help},
-    {"version", Option::version},
-    {"count", Option::count},
-    {"stats", Option::stats},
-};
+// --- The rest of the family, on the variants library
 
-// One argument of the command line: an option, or an operand (no option) such as a number.
-struct Argument {
-    std::optional<Option> option;
-    std::string_view text;  // as written
-};
-
-// The long option named by word (the text after "--"): an exact name, or else the one name
-// that starts with it.
-Option FindLongOption(std::string_view word, std::string_view asWritten)
-{
-    std::vector<const OptionName*> matches;
-    for (const OptionName& o : longOptions) {
-        if (o.name == word)
-            return o.option;
-        if (!word.empty() && o.name.starts_with(word))
-            matches.push_back(&o);
-    }
-    if (matches.empty())
-        UsageError("unknown option " + Shown(asWritten));
-    if (matches.size() > 1) {
-        std::string names;
-        for (const OptionName* o : matches)
-            names += std::string(names.empty() ? "" : ", ") + "--" + std::string(o->name);
-        UsageError("option " + Shown(asWritten) + " is ambiguous (it could be " + names + ")");
-    }
-    return matches.front()->option;
+SolutionRows RowsOf(const variants::Puzzle& puzzle, std::span<const std::uint32_t> path) {
+  SolutionRows rows;
+  variants::Group far = 0;
+  for (std::size_t k = 0; k < path.size(); ++k) {
+    const variants::Group load = puzzle.Loads()[path[k]];
+    rows.near.push_back(puzzle.Text(puzzle.Everyone() - far));
+    rows.far.push_back(puzzle.Text(far));
+    rows.loads.push_back(puzzle.Text(load));
+    far = k % 2 == 0 ? far + load : far - load;
+  }
+  rows.near.push_back(puzzle.Text(puzzle.Everyone() - far));
+  rows.far.push_back(puzzle.Text(far));
+  return rows;
 }
 
-std::vector<Argument> ReadCommandLine(int argc, char** argv)
-{
-    std::vector<Argument> line;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            line.push_back({std::nullopt, arg});
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg.starts_with("--")) {
-            const std::size_t equals = arg.find('=');
-            const Option option = FindLongOption(arg.substr(2, equals - 2), arg.substr(0, equals));
-            if (equals != std::string_view::npos)
-                UsageError("option " + Shown(arg.substr(0, equals)) + " takes no value");
-            line.push_back({option, arg});
-        } else if (arg == "-h") {
-            line.push_back({Option::help, arg});
-        } else {
-            UsageError("unknown option " + Shown(arg));
-        }
+class VariantSource {
+public:
+  VariantSource(const variants::Puzzle& p, int maxCrossings) : puzzle(p), lister(p, maxCrossings) {}
+
+  // Searches in slices of work, so that a long search between two solutions can report how
+  // far it has come too.
+  bool Next(Progress& progress, const Tally& found) {
+    for (;;) {
+      const variants::Lister::Status status = lister.Next(1u << 22);
+      progress.Show(found, lister.Progress());
+      if (status != variants::Lister::Status::Paused)
+        return status == variants::Lister::Status::Found;
     }
-    return line;
+  }
+
+  SolutionRows Rows() const { return RowsOf(puzzle, lister.Path()); }
+  std::size_t Crossings() const { return lister.Path().size(); }
+  std::size_t LoadCount() const { return puzzle.Loads().size(); }
+  std::size_t FirstLoad() const { return lister.Path()[0]; }
+  std::string LoadText(std::size_t load) const { return puzzle.Text(puzzle.Loads()[load]); }
+
+private:
+  const variants::Puzzle& puzzle;
+  variants::Lister lister;
+};
+
+// --- Shortest answers, tables, the state graph
+
+void PrintShortest(const variants::Puzzle& puzzle, bool json) {
+  const variants::Description& d = puzzle.Describe();
+  const variants::ShortestAnswer answer = variants::Shortest(puzzle);
+  const SolutionRows first = RowsOf(puzzle, answer.first);
+  if (json) {
+    const auto withoutRepeats =
+        answer.withoutRepeats ? std::to_string(*answer.withoutRepeats) : "null";
+    std::printf(
+        "{%s,\"minimum_crossings\":%s,\"shortest_solutions\":%s,\"shortest_without_repeats\":%s,"
+        "\"first\":%s}\n",
+        PuzzleJson(d).c_str(),
+        answer.minimumCrossings ? std::to_string(*answer.minimumCrossings).c_str() : "null",
+        answer.shortestSolutions.ToString().c_str(),
+        answer.minimumCrossings ? withoutRepeats.c_str() : "null",
+        answer.minimumCrossings ? SolutionJson(first).c_str() : "null");
+  } else if (!answer.minimumCrossings) {
+    std::printf("%s\nno solution\n", PuzzleText(d).c_str());
+  } else {
+    std::printf("%s\nMinimum crossings: %d\nShortest solutions: %s\n", PuzzleText(d).c_str(),
+                *answer.minimumCrossings, answer.shortestSolutions.ToString().c_str());
+    if (answer.withoutRepeats)
+      std::printf("Without a repeated arrangement: %llu\n",
+                  static_cast<unsigned long long>(*answer.withoutRepeats));
+    else
+      std::printf(
+          "Without a repeated arrangement: not counted (more than %llu shortest solutions)\n",
+          static_cast<unsigned long long>(variants::defaultCountLimit));
+    std::printf("First shortest solution%s:\n",
+                answer.firstRepeats ? " (it repeats an arrangement)" : "");
+    WriteRows(Layout::For(puzzle.Text(puzzle.Everyone()).size(), d.boat, *answer.minimumCrossings),
+              first);
+  }
+  CheckOutput();
+}
+
+void PrintTable(const Request& request) {
+  const std::string familyName = variants::FamilyName(request.family);
+  const std::size_t nWidth = std::max(familyName.size(), std::to_string(request.n.high).size());
+  std::string heading = std::string(nWidth - familyName.size(), ' ') + familyName;
+  std::vector<std::size_t> widths;
+  for (int boat = request.boat.low; boat <= request.boat.high; ++boat) {
+    const std::string title = "boat " + std::to_string(boat);
+    widths.push_back(title.size());
+    heading += "  " + title;
+  }
+  if (!request.json) std::printf("%s\n", heading.c_str());
+  for (int n = request.n.low; n <= request.n.high; ++n) {
+    std::string row = std::to_string(n);
+    row.insert(0, nWidth - row.size(), ' ');
+    for (int boat = request.boat.low; boat <= request.boat.high; ++boat) {
+      const variants::Description d{request.family, n, boat};
+      const std::optional<int> minimum = variants::Puzzle(d).MinimumCrossings();
+      const std::string cell = minimum ? std::to_string(*minimum) : "-";
+      if (request.json)
+        std::printf("{%s,\"minimum_crossings\":%s}\n", PuzzleJson(d).c_str(),
+                    minimum ? cell.c_str() : "null");
+      row += "  " +
+             std::string(widths[static_cast<std::size_t>(boat - request.boat.low)] - cell.size(),
+                         ' ') +
+             cell;
+    }
+    if (!request.json) std::printf("%s\n", row.c_str());
+    CheckOutput();  // each row as it is done
+  }
+}
+
+// The boat drawn beside the bank it is at: "AaBb \_/ | Cc".
+std::string StateLabel(const variants::Puzzle& puzzle, variants::Group far, bool boatFar) {
+  const std::string nearText = puzzle.Text(puzzle.Everyone() - far), farText = puzzle.Text(far);
+  return boatFar ? nearText + " | \\\\_/ " + farText : nearText + " \\\\_/ | " + farText;
+}
+
+void PrintDot(const variants::Puzzle& puzzle) {
+  const variants::StateGraph graph = variants::BuildStateGraph(puzzle);
+  std::printf(
+      "// The state graph of %s, written by crossings --dot; render it with dot -Tsvg.\n"
+      "graph crossings {\n"
+      "    label=\"%s: the safe arrangements reachable from the start, the boat (\\\\_/) beside "
+      "its "
+      "bank;\\nthe first shortest solution in bold\";\n"
+      "    labelloc=t;\n"
+      "    fontname=\"Liberation Sans\";\n"
+      "    rankdir=LR;\n"
+      "    node [shape=box, fontname=\"Liberation Sans\"];\n"
+      "    edge [fontname=\"Liberation Sans\"];\n",
+      PuzzleText(puzzle.Describe()).c_str(), PuzzleText(puzzle.Describe()).c_str());
+  // One column a distance from the start.
+  for (std::size_t i = 0; i < graph.nodes.size();) {
+    const std::uint32_t distance = graph.nodes[i].fromStart;
+    std::string column = "    { rank=same;";
+    for (; i < graph.nodes.size() && graph.nodes[i].fromStart == distance; ++i) {
+      const variants::StateGraph::Node& node = graph.nodes[i];
+      std::printf("    s%zu [label=\"%s\"%s];\n", i,
+                  StateLabel(puzzle, node.far, node.boatFar).c_str(),
+                  node.onFirst ? ", style=bold" : "");
+      column += " s" + std::to_string(i) + ";";
+    }
+    std::printf("%s }\n", column.c_str());
+  }
+  // Each edge from the state nearer the start, so that the columns run from start to goal.
+  for (const variants::StateGraph::Edge& edge : graph.edges) {
+    const bool forward = graph.nodes[edge.from].fromStart <= graph.nodes[edge.to].fromStart;
+    std::printf("    s%u -- s%u [label=\"%s\"%s];\n", forward ? edge.from : edge.to,
+                forward ? edge.to : edge.from, puzzle.Text(puzzle.Loads()[edge.load]).c_str(),
+                edge.onFirst ? ", style=bold, penwidth=2.5" : "");
+  }
+  std::printf("}\n");
+  CheckOutput();
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    // Die quietly of SIGPIPE when the reader goes away, even if our parent ignored the signal.
-    std::signal(SIGPIPE, SIG_DFL);
+int main(int argc, char** argv) {
+  // Die quietly of SIGPIPE when the reader goes away, even if our parent ignored the signal.
+  std::signal(SIGPIPE, SIG_DFL);
 
-    const std::vector<Argument> line = ReadCommandLine(argc, argv);
-    // One request a run: an option or a solution number, never two.
-    if (line.size() > 1)
-        UsageError("unexpected argument " + Shown(line[1].text) + " (give at most one)");
-
-    ResetSearch();
-    BuildSafeTable();
-    BuildLoads();
-
-    if (line.empty()) {
-        ListAll();
-        return EXIT_SUCCESS;
-    }
-    if (!line.front().option) {
-        const std::string_view arg = line.front().text;
-        if (const auto number = ParseNumber(arg))
-            ListOne(*number, arg);
-        else
-            UsageError(Shown(arg) + " is not a solution number (a whole number from 1 to " +
-                       std::to_string(CountSolutions()) + ")");
-        return EXIT_SUCCESS;
-    }
-    switch (*line.front().option) {
-    case Option::help:
-        std::fputs(usage, stdout);
-        break;
-    case Option::version:
-        std::printf("crossings (River Crossing) %s\n", RC_VERSION);
-        break;
-    case Option::count:
-        std::printf("%u\n", CountSolutions());
-        break;
-    case Option::stats:
-        PrintStats();
-        break;
-    }
+  const Request request = ReadRequest(argc, argv);
+  if (request.task == Task::help) {
+    std::fputs(Usage().c_str(), stdout);
     CheckOutput();
     return EXIT_SUCCESS;
+  }
+  if (request.task == Task::version) {
+    std::printf("crossings (River Crossing) %s\n", RC_VERSION);
+    CheckOutput();
+    return EXIT_SUCCESS;
+  }
+  CatchInterrupt();
+
+  if (request.task == Task::table) {
+    PrintTable(request);
+    return EXIT_SUCCESS;
+  }
+  const variants::Description description = request.Puzzle();
+  if (request.IsProgramPuzzle() && request.task != Task::shortest && request.task != Task::dot) {
+    EngineSource source;
+    RunListing(request, {description, MaxCrossings, Layout{}}, source);
+    return EXIT_SUCCESS;
+  }
+  const variants::Puzzle puzzle(description);
+  switch (request.task) {
+    case Task::shortest: PrintShortest(puzzle, request.json); break;
+    case Task::dot: PrintDot(puzzle); break;
+    default: {
+      VariantSource source(puzzle, request.maxCrossings);
+      const Listing listing{description, request.maxCrossings,
+                            Layout::For(puzzle.Text(puzzle.Everyone()).size(), description.boat,
+                                        request.maxCrossings)};
+      RunListing(request, listing, source);
+    }
+  }
+  return EXIT_SUCCESS;
 }

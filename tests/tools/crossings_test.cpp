@@ -1,0 +1,638 @@
+// Tests of the crossings tool, run as a separate program: listings, counts, the puzzle's family,
+// shortest answers, tables, JSON and DOT, bad input, interruption, output that cannot be written.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct ToolRun {
+  int status = -1;  // as waitpid reports it
+  std::string out;
+  std::string err;
+
+  bool ExitedWith(int code) const { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
+};
+
+std::string ReadAll(std::FILE* file) {
+  std::string text;
+  std::rewind(file);
+  char buffer[65536];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+  return text;
+}
+
+// Runs program with args and input on its standard input. Its standard output goes to stdoutFd
+// when given, else it is captured.
+ToolRun RunProgram(const char* program, const std::vector<std::string>& args,
+                   const std::string& input = "", int stdoutFd = -1) {
+  std::FILE* in = std::tmpfile();
+  std::fwrite(input.data(), 1, input.size(), in);
+  std::fflush(in);
+  std::rewind(in);
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fileno(in), 0);
+  posix_spawn_file_actions_adddup2(&actions, stdoutFd >= 0 ? stdoutFd : fileno(out), 1);
+  posix_spawn_file_actions_adddup2(&actions, fileno(err), 2);
+  std::vector<char*> argv = {const_cast<char*>(program)};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+
+  ToolRun run;
+  pid_t pid = 0;
+  if (posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ) == 0)
+    waitpid(pid, &run.status, 0);
+  posix_spawn_file_actions_destroy(&actions);
+  run.out = ReadAll(out);
+  run.err = ReadAll(err);
+  std::fclose(in);
+  std::fclose(out);
+  std::fclose(err);
+  return run;
+}
+
+ToolRun Crossings(const std::vector<std::string>& args, int stdoutFd = -1) {
+  return RunProgram(CROSSINGS_PATH, args, "", stdoutFd);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The solutions of a full listing: blocks of lines separated by one blank line.
+std::vector<std::string> Blocks(const std::string& text) {
+  std::vector<std::string> blocks;
+  std::size_t start = 0;
+  for (std::size_t gap; (gap = text.find("\n\n", start)) != std::string::npos; start = gap + 2)
+    blocks.push_back(text.substr(start, gap + 1 - start));
+  blocks.push_back(text.substr(start));
+  return blocks;
+}
+
+// The row layout: crossing number right-aligned in columns 0-1, near bank from column 4,
+// crossing text from column 12, far bank from column 21. SplitRow cuts at columns 2, 12 and 21,
+// so a near-bank field keeps the two blanks that separate it from the number.
+struct Row {
+  std::string number, nearBank, crossing, farBank;
+  bool operator==(const Row&) const = default;
+};
+
+std::string Field(const std::string& line, std::size_t from, std::size_t to) {
+  std::string field = from < line.size() ? line.substr(from, to - from) : "";
+  field.erase(field.find_last_not_of(' ') + 1);
+  return field;
+}
+
+Row SplitRow(const std::string& line) {
+  return {Field(line, 0, 2), Field(line, 2, 12), Field(line, 12, 21),
+          Field(line, 21, std::string::npos)};
+}
+
+void PrintTo(const Row& r, std::ostream* os) {
+  *os << '[' << r.number << '|' << r.nearBank << '|' << r.crossing << '|' << r.farBank << ']';
+}
+
+TEST(Crossings, FirstListingShowsTheRowsTheWindowDraws) {
+  const ToolRun run = Crossings({});
+  ASSERT_TRUE(run.ExitedWith(0));
+  EXPECT_EQ(run.err, "");
+  const std::vector<std::string> lines = Lines(Blocks(run.out).front());
+  // The first solution as the window lists it; even crossings begin with a blank.
+  const std::vector<Row> expected = {
+      {" 1", "  AaBbCc", "Aa -->", ""}, {" 2", "  BbCc", " <-- A", "Aa"},
+      {" 3", "  ABbCc", "bc -->", "a"}, {" 4", "  ABC", " <-- a", "abc"},
+      {" 5", "  AaBC", "BC -->", "bc"}, {" 6", "  Aa", " <-- Bb", "BbCc"},
+      {" 7", "  AaBb", "AB -->", "Cc"}, {" 8", "  ab", " <-- c", "ABCc"},
+      {" 9", "  abc", "ab -->", "ABC"}, {"10", "  c", " <-- a", "AaBbC"},
+      {"11", "  ac", "ac -->", "ABbC"}, {"", "", "", "AaBbCc"},
+  };
+  ASSERT_EQ(lines.size(), expected.size() + 1);
+  EXPECT_EQ(lines[0], "Solution 1 (11 crossings)");
+  for (std::size_t k = 0; k < expected.size(); ++k)
+    EXPECT_EQ(SplitRow(lines[k + 1]), expected[k]) << "line: '" << lines[k + 1] << "'";
+}
+
+TEST(Crossings, ListsEverySolutionAndEachAloneOnRequest) {
+  const std::vector<std::string> blocks = Blocks(Crossings({}).out);
+  ASSERT_EQ(blocks.size(), 1560u);
+  for (std::size_t n = 0; n < blocks.size(); ++n) {
+    ASSERT_EQ(blocks[n].rfind("Solution " + std::to_string(n + 1) + " (", 0), 0u) << blocks[n];
+  }
+  EXPECT_EQ(Lines(blocks.back()).front(), "Solution 1560 (17 crossings)");
+  for (int n : {1, 2, 1560}) {
+    const ToolRun run = Crossings({std::to_string(n)});
+    EXPECT_TRUE(run.ExitedWith(0));
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, blocks[n - 1]) << "solution " << n;
+  }
+}
+
+TEST(Crossings, CountAndStatistics) {
+  const ToolRun count = Crossings({"--count"});
+  EXPECT_TRUE(count.ExitedWith(0));
+  EXPECT_EQ(count.out, "1560\n");
+
+  const ToolRun stats = Crossings({"--stats"});
+  EXPECT_TRUE(stats.ExitedWith(0));
+  EXPECT_EQ(stats.err, "");
+  std::vector<std::pair<int, int>> byLength;
+  std::vector<std::pair<std::string, int>> byFirst;
+  int total = 0;
+  for (const std::string& line : Lines(stats.out)) {
+    int a = 0, b = 0;
+    char letters[8] = {};
+    if (std::sscanf(line.c_str(), "Solutions: %d", &a) == 1)
+      total = a;
+    else if (std::sscanf(line.c_str(), " %d crossings %d", &a, &b) == 2)
+      byLength.emplace_back(a, b);
+    else if (std::sscanf(line.c_str(), " %7s over %d", letters, &b) == 2)
+      byFirst.emplace_back(letters, b);
+  }
+  EXPECT_EQ(total, 1560);
+  EXPECT_EQ(byLength, (std::vector<std::pair<int, int>>{
+                          {11, 216}, {13, 510}, {15, 498}, {17, 270}, {19, 66}}));
+  EXPECT_EQ(byFirst,
+            (std::vector<std::pair<std::string, int>>{
+                {"Aa", 196}, {"ab", 324}, {"ac", 324}, {"Bb", 196}, {"bc", 324}, {"Cc", 196}}));
+}
+
+TEST(Crossings, HelpGoesToStandardOutput) {
+  for (const char* option : {"--help", "-h"}) {
+    const ToolRun run = Crossings({option});
+    EXPECT_TRUE(run.ExitedWith(0)) << option;
+    EXPECT_EQ(run.out.rfind("Usage: crossings", 0), 0u) << option;
+    EXPECT_EQ(run.err, "") << option;
+  }
+}
+
+TEST(Crossings, VersionIsTheProjectVersion) {
+  const ToolRun run = Crossings({"--version"});
+  EXPECT_TRUE(run.ExitedWith(0));
+  EXPECT_EQ(run.out, std::string("crossings (River Crossing) ") + RC_VERSION + "\n");
+  EXPECT_EQ(run.err, "");
+}
+
+// Options read as getopt_long reads them: unambiguous abbreviations, "--" ending the options.
+TEST(Crossings, AbbreviationsAndEndOfOptionsMeanTheSameAsTheFullForm) {
+  const std::vector<std::string> full[][2] = {
+      {{"--coun"}, {"--count"}},
+      {{"--st"}, {"--stats"}},
+      {{"--h"}, {"--help"}},
+      {{"--vers"}, {"--version"}},
+      {{"--"}, {}},
+      {{"--", "7"}, {"7"}},
+      {{"--count", "--"}, {"--count"}},
+      {{"--coup=4", "--b", "3", "--ma=9", "--coun"},
+       {"--couples", "4", "--boat", "3", "--max-crossings", "9", "--count"}},
+      {{"--sh", "--mi", "3", "--fo", "json"}, {"--shortest", "--missionaries=3", "--format=json"}},
+      {{"--t", "--couples", "1-3"}, {"--table", "--couples", "1-3"}},
+  };
+  for (const auto& [given, meaning] : full) {
+    const ToolRun run = Crossings(given);
+    const ToolRun expected = Crossings(meaning);
+    EXPECT_TRUE(run.ExitedWith(0)) << testing::PrintToString(given);
+    EXPECT_EQ(run.out, expected.out) << testing::PrintToString(given);
+    EXPECT_EQ(run.err, "") << testing::PrintToString(given);
+  }
+}
+
+TEST(Crossings, BadInputGivesOneLineAndAPointerToTheHelp) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* mentioned;  // the message names the offending argument, as it shows it
+  };
+  const std::string overlong(300, '7');
+  const Case cases[] = {
+      {{"--bogus"}, "'--bogus'"},
+      {{"-x"}, "'-x'"},
+      {{"--", "--count"}, "'--count'"},
+      {{"--count=2"}, "'--count' takes no value"},
+      {{"--", "-"}, "'-'"},
+      {{"--co"}, "'--co' is ambiguous (it could be --count, --couples)"},
+      {{"--s"}, "'--s' is ambiguous (it could be --stats, --shortest)"},
+      {{"--couples"}, "'--couples' needs a value"},
+      // The puzzle's family: sizes out of range, ranges, families and modes that do not go together.
+      {{"--couples", "11"}, "from 1 to 10 (not 11)"},
+      {{"--couples", "0"}, "from 1 to 10 (not 0)"},
+      {{"--couples", "3", "--boat", "7"}, "from 1 to 6"},
+      {{"--missionaries", "1001"}, "from 1 to 1000"},
+      {{"--couples", "x"}, "from 1 to 10, not 'x'"},
+      {{"--boat", "2", "--count", "--couples", "-1"}, "'-1'"},
+      {{"--couples", "1-8", "--count"}, "'1-8' for --couples needs --table"},
+      {{"--couples", "3", "--boat", "2-3", "--shortest"}, "'2-3' for --boat needs --table"},
+      {{"--table", "--couples", "8-1"}, "'8-1' of --couples is backwards"},
+      {{"--table", "--couples", "1-11"}, "from 1 to 10 (not 11)"},
+      {{"--table", "--boat", "2-4"}, "--table needs a puzzle: --couples N or --missionaries N"},
+      {{"--couples", "3", "--missionaries", "3"}, "--couples or --missionaries, not both"},
+      {{"--format", "xml"}, "'xml' (text or json)"},
+      {{"--dot", "--format=json"}, "--format json"},
+      {{"--shortest", "--max-crossings", "5"}, "--max-crossings applies to listings"},
+      {{"--max-crossings", "0"}, "from 1 to 1000 (not '0')"},
+      {{"--count", "--shortest"}, "'--shortest' cannot be combined with '--count'"},
+      {{"--couples", "4", "--boat", "2", "1"}, "no solution of at most 20 crossings"},
+      {{"-"}, "'-'"},
+      {{""}, "''"},
+      {{"0"}, "0"},
+      {{"1561"}, "1561"},
+      {{"-1"}, "'-1'"},
+      {{"+5"}, "'+5'"},
+      {{"1.5"}, "'1.5'"},
+      {{"1e3"}, "'1e3'"},
+      {{"0x10"}, "'0x10'"},
+      {{" 5"}, "' 5'"},
+      {{"5 "}, "'5 '"},
+      {{"abc"}, "'abc'"},
+      {{"99999999999999999999"}, "99999999999999999999"},
+      {{"4294967297"}, "4294967297"},
+      {{"1", "2"}, "'2'"},
+      {{"--count", "--stats"}, "'--stats'"},
+      {{"--help", "extra"}, "'extra'"},
+      {{"5", "--count"}, "'--count'"},
+      // Control characters and bytes that are not UTF-8 are escaped, other text kept as it is.
+      {{"\033[31mred"}, "'\\x1B[31mred'"},
+      {{"12\r34"}, "'12\\r34'"},
+      {{"a\nb\tc"}, "'a\\nb\\tc'"},
+      {{"--\x7f"}, "'--\\x7F'"},
+      {{"x\xff\xc0\xafy"}, "'x\\xFF\\xC0\\xAFy'"},
+      {{"\xc2\x9b"
+        "2J"},
+       "'\\u009B2J'"},
+      {{"caf\xc3\xa9"}, "'caf\xc3\xa9'"},
+      {{"a\\b"}, "'a\\\\b'"},
+      {{overlong}, "'7777777777777777777777777777777777777777...'"},
+  };
+  for (const Case& c : cases) {
+    const std::string name = testing::PrintToString(c.args);
+    const ToolRun run = Crossings(c.args);
+    EXPECT_TRUE(run.ExitedWith(2)) << name;
+    EXPECT_EQ(run.out, "") << name;
+    const std::vector<std::string> lines = Lines(run.err);
+    ASSERT_EQ(lines.size(), 2u) << name << ": " << run.err;
+    const std::string& message = lines[0];
+    EXPECT_EQ(message.rfind("crossings: ", 0), 0u) << name << ": " << message;
+    EXPECT_NE(message.find(c.mentioned), std::string::npos) << name << ": " << message;
+    EXPECT_LT(message.size(), 160u) << name << ": " << message;
+    for (char ch : message)
+      EXPECT_FALSE((ch >= 0 && ch < 0x20) || ch == 0x7f) << name << ": " << message;
+    EXPECT_EQ(lines[1], "Try 'crossings --help' for more information.") << name;
+  }
+}
+
+TEST(Crossings, OutOfRangeNamesTheNumberOfSolutions) {
+  for (const char* n : {"0", "1561"}) {
+    const ToolRun run = Crossings({n});
+    EXPECT_NE(run.err.find("1 to 1560"), std::string::npos) << run.err;
+  }
+}
+
+TEST(Crossings, ReaderThatGoesAwayEndsTheListingQuietly) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  // Our children inherit an ignored SIGPIPE: the tool must cope with that too.
+  struct sigaction ignore = {}, saved = {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &saved);
+
+  std::FILE* err = std::tmpfile();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, fileno(err), 2);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  char* argv[] = {const_cast<char*>(CROSSINGS_PATH), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, CROSSINGS_PATH, &actions, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  char firstBytes[100];
+  EXPECT_GT(read(fds[0], firstBytes, sizeof firstBytes),
+            0);  // like head: read a little, then leave
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  sigaction(SIGPIPE, &saved, nullptr);
+
+  EXPECT_EQ(ReadAll(err), "");
+  std::fclose(err);
+  EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) || WIFEXITED(status)) << status;
+}
+
+TEST(Crossings, WriteErrorIsReported) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{},
+                                               {"--count"},
+                                               {"--stats"},
+                                               {"--couples", "2", "--format=json"},
+                                               {"--missionaries", "2", "--stats"},
+                                               {"--shortest"},
+                                               {"--table", "--couples", "1-3"},
+                                               {"--dot"}}) {
+    const std::string name = testing::PrintToString(args);
+    const int full = open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    const ToolRun run = Crossings(args, full);
+    close(full);
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) != 0) << name;
+    EXPECT_EQ(run.err.rfind("crossings: ", 0), 0u) << name << ": " << run.err;
+  }
+}
+
+// Runs python3 on a script with text on its standard input and returns what it prints; the
+// script fails (and with it the test) on text that is not valid JSON.
+std::string Python(const std::string& script, const std::string& input) {
+  const ToolRun run = RunProgram("/usr/bin/python3", {"-c", "import json, sys\n" + script}, input);
+  EXPECT_TRUE(run.ExitedWith(0)) << run.err;
+  return run.out;
+}
+
+// The program's own puzzle named as a member of its family reads the same in every mode, though
+// its listings come from the engine and the family's from the variants library.
+TEST(CrossingsFamily, ThreeCouplesWithABoatOfTwoReadExactlyAsTheProgramsPuzzle) {
+  const std::vector<std::string> modes[] = {
+      {},
+      {"1"},
+      {"845"},
+      {"1560"},
+      {"--count"},
+      {"--stats"},
+      {"--format", "json"},
+      {"--format", "json", "1560"},
+      {"--format", "json", "--count"},
+      {"--format", "json", "--stats"},
+      {"--shortest"},
+      {"--shortest", "--format", "json"},
+      {"--dot"},
+      {"--max-crossings", "20", "--count"},
+  };
+  for (const std::vector<std::string>& mode : modes) {
+    const ToolRun program = Crossings(mode);
+    for (std::vector<std::string> named :
+         {std::vector<std::string>{"--couples", "3", "--boat", "2"}, {"--couples=3"}}) {
+      named.insert(named.end(), mode.begin(), mode.end());
+      const ToolRun family = Crossings(named);
+      EXPECT_TRUE(family.ExitedWith(0)) << testing::PrintToString(named);
+      EXPECT_FALSE(family.out.empty()) << testing::PrintToString(named);
+      EXPECT_TRUE(family.out == program.out)
+          << testing::PrintToString(named) << " differs from the program's puzzle";
+    }
+  }
+}
+
+// Every JSON listing line is checked against the rule of the crossing itself: numbers in order,
+// directions alternating, each load taken from the bank the boat leaves, banks that add up.
+constexpr const char* checkListing = R"(
+count = 0
+for line in sys.stdin:
+    s = json.loads(line)
+    count += 1
+    assert set(s) == {"number", "crossings", "final"}, s
+    assert s["number"] == count
+    crossings = s["crossings"]
+    everyone = sorted(crossings[0]["near"])
+    banks = [(c["near"], c["far"]) for c in crossings] + [(s["final"]["near"], s["final"]["far"])]
+    assert banks[0][1] == "" and banks[-1][0] == ""
+    for k, c in enumerate(crossings):
+        assert set(c) == {"near", "load", "direction", "far"}, c
+        assert c["direction"] == ("over" if k % 2 == 0 else "back")
+        (near, far), (nextNear, nextFar) = banks[k], banks[k + 1]
+        assert sorted(near + far) == everyone
+        leaving, arriving = (near, far) if k % 2 == 0 else (far, near)
+        nextLeaving, nextArriving = (nextNear, nextFar) if k % 2 == 0 else (nextFar, nextNear)
+        left = list(leaving)
+        for person in c["load"]:
+            left.remove(person)  # the load stands on the bank the boat leaves
+        assert sorted(nextLeaving) == sorted(left) and sorted(nextArriving) == sorted(arriving + c["load"])
+print(count)
+)";
+
+TEST(CrossingsFamily, JsonListingsHoldTheSameSolutionsAsTheText) {
+  for (const std::vector<std::string>& puzzle :
+       {std::vector<std::string>{},
+        {"--missionaries", "2"},
+        {"--couples", "3", "--boat", "3", "--max-crossings", "7"}}) {
+    std::vector<std::string> json = puzzle, count = puzzle;
+    json.insert(json.end(), {"--format", "json"});
+    count.push_back("--count");
+    const ToolRun listing = Crossings(json);
+    EXPECT_TRUE(listing.ExitedWith(0));
+    EXPECT_EQ(Python(checkListing, listing.out), Crossings(count).out)
+        << testing::PrintToString(puzzle);
+  }
+}
+
+TEST(CrossingsFamily, ShortestAnswersAsTextAndAsOneJsonObject) {
+  struct Case {
+    std::vector<std::string> puzzle;
+    std::string text;  // the lines before the first solution's rows
+    std::string json;  // the counts as Python reads them: minimum, shortest, without repeats
+  };
+  const Case cases[] = {
+      {{"--missionaries", "3"},
+       "3 missionaries and 3 cannibals, a boat of 2\nMinimum crossings: 11\nShortest solutions: 4\n"
+       "Without a repeated arrangement: 0\nFirst shortest solution (it repeats an arrangement):\n",
+       "11 4 0\n"},
+      {{"--couples", "4", "--boat", "2"}, "4 couples, a boat of 2\nno solution\n", "None 0 None\n"},
+      {{"--missionaries", "6", "--boat", "3"},
+       "6 missionaries and 6 cannibals, a boat of 3\nno solution\n",
+       "None 0 None\n"},
+      // Beyond a double's 53 bits: the count must come through digit for digit.
+      {{"--couples", "10", "--boat", "4"},
+       "10 couples, a boat of 4\nMinimum crossings: 17\nShortest solutions: 470376761431500000\n"
+       "Without a repeated arrangement: not counted (more than 100000000 shortest solutions)\n"
+       "First shortest solution:\n",
+       "17 470376761431500000 None\n"},
+  };
+  const std::string readCounts = R"(
+s = json.loads(sys.stdin.read())
+assert list(s) == ["family", "n", "boat", "minimum_crossings", "shortest_solutions",
+                   "shortest_without_repeats", "first"], list(s)
+assert (s["first"] is None) == (s["minimum_crossings"] is None)
+if s["first"] is not None:
+    assert len(s["first"]["crossings"]) == s["minimum_crossings"]
+print(s["minimum_crossings"], s["shortest_solutions"], s["shortest_without_repeats"])
+)";
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.puzzle;
+    args.push_back("--shortest");
+    const ToolRun text = Crossings(args);
+    EXPECT_TRUE(text.ExitedWith(0)) << testing::PrintToString(args);
+    EXPECT_EQ(text.out.substr(0, c.text.size()), c.text) << testing::PrintToString(args);
+    if (c.text.ends_with("no solution\n")) {
+      EXPECT_EQ(text.out, c.text);
+    }
+    args.insert(args.end(), {"--format", "json"});
+    const ToolRun json = Crossings(args);
+    EXPECT_TRUE(json.ExitedWith(0));
+    EXPECT_EQ(Python(readCounts, json.out), c.json) << testing::PrintToString(args);
+  }
+}
+
+TEST(CrossingsFamily, TableOfMinimumCrossings) {
+  const std::string couples =
+      "couples  boat 2  boat 3  boat 4\n"
+      "      1       1       1       1\n"
+      "      2       5       3       1\n"
+      "      3      11       5       3\n"
+      "      4       -       9       5\n"
+      "      5       -      11       7\n"
+      "      6       -       -       9\n"
+      "      7       -       -      11\n"
+      "      8       -       -      13\n";
+  const ToolRun text = Crossings({"--table", "--couples", "1-8", "--boat", "2-4"});
+  EXPECT_TRUE(text.ExitedWith(0));
+  EXPECT_EQ(text.out, couples);
+
+  // One JSON object a cell, row by row, the same figures.
+  const ToolRun json =
+      Crossings({"--couples", "1-8", "--boat", "2-4", "--table", "--format", "json"});
+  EXPECT_TRUE(json.ExitedWith(0));
+  const std::string grid = Python(R"(
+for line in sys.stdin:
+    s = json.loads(line)
+    assert list(s) == ["family", "n", "boat", "minimum_crossings"] and s["family"] == "couples", s
+    print(s["n"], s["boat"], "-" if s["minimum_crossings"] is None else s["minimum_crossings"])
+)",
+                                  json.out);
+  std::string expected;
+  const std::vector<std::string> rows = Lines(couples);
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    std::istringstream cells(rows[r]);
+    std::string n, cell;
+    cells >> n;
+    for (int boat = 2; cells >> cell; ++boat)
+      expected += n + " " + std::to_string(boat) + " " + cell + "\n";
+  }
+  EXPECT_EQ(grid, expected);
+
+  // The smallest boat that works for missionaries and cannibals, n = 1 to 10: 1, 5, 11, 9, 11,
+  // 9, 11, 13, 15, 17 crossings.
+  const ToolRun missionaries = Crossings({"--table", "--missionaries", "1-10", "--boat", "2-4"});
+  EXPECT_TRUE(missionaries.ExitedWith(0));
+  std::string smallest;
+  for (const std::string& row : Lines(missionaries.out)) {
+    std::istringstream cells(row);
+    std::string n, cell;
+    cells >> n;
+    while (cells >> cell && cell == "-") {
+    }
+    if (n != "missionaries") smallest += cell + " ";
+  }
+  EXPECT_EQ(smallest, "1 5 11 9 11 9 11 13 15 17 ");
+}
+
+TEST(CrossingsFamily, StateGraphIsDotThatGraphvizDraws) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--dot"},
+                                               {"--missionaries", "3", "--dot"},
+                                               {"--couples", "2", "--boat", "3", "--dot"}}) {
+    const ToolRun dot = Crossings(args);
+    EXPECT_TRUE(dot.ExitedWith(0)) << testing::PrintToString(args);
+    const ToolRun svg = RunProgram("/usr/bin/dot", {"-Tsvg"}, dot.out);
+    EXPECT_TRUE(svg.ExitedWith(0)) << testing::PrintToString(args) << svg.err;
+    EXPECT_EQ(svg.err, "") << testing::PrintToString(args);
+    EXPECT_NE(svg.out.find("</svg>"), std::string::npos);
+  }
+  // The first shortest solution in bold: 11 crossings, 12 states for the program's puzzle.
+  const std::string dot = Crossings({"--dot"}).out;
+  std::size_t boldEdges = 0, boldStates = 0;
+  for (const std::string& line : Lines(dot)) {
+    if (line.find("style=bold") != std::string::npos)
+      ++(line.find(" -- ") != std::string::npos ? boldEdges : boldStates);
+  }
+  EXPECT_EQ(boldEdges, 11u);
+  EXPECT_EQ(boldStates, 12u);
+  EXPECT_NE(dot.find("s0 [label=\"AaBbCc \\\\_/ | \""), std::string::npos)
+      << "the start, boat on the near bank";
+}
+
+// A long run started with its standard error on a terminal (a pseudo-terminal here), the other
+// with it in a file. Both are stopped by a real SIGINT; a run must die of it at once (a shell
+// reports status 130) and leave no progress text anywhere but on the terminal.
+TEST(CrossingsFamily, LongRunShowsProgressOnATerminalAndEndsAtOnceOnInterrupt) {
+  const std::vector<std::string> longRun = {"--couples", "5", "--boat", "3", "--count"};
+  for (const bool onTerminal : {true, false}) {
+    int terminal = -1, errFd = -1;
+    std::FILE* errFile = std::tmpfile();
+    if (onTerminal) {
+      terminal = posix_openpt(O_RDWR | O_NOCTTY);
+      ASSERT_GE(terminal, 0);
+      ASSERT_EQ(grantpt(terminal), 0);
+      ASSERT_EQ(unlockpt(terminal), 0);
+      errFd = open(ptsname(terminal), O_RDWR | O_NOCTTY);
+      ASSERT_GE(errFd, 0);
+    } else {
+      errFd = fileno(errFile);
+    }
+    std::FILE* out = std::tmpfile();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fileno(out), 1);
+    posix_spawn_file_actions_adddup2(&actions, errFd, 2);
+    std::vector<char*> argv = {const_cast<char*>(CROSSINGS_PATH)};
+    for (const std::string& a : longRun) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, CROSSINGS_PATH, &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    if (onTerminal) close(errFd);
+
+    // On the terminal, wait for the progress line; otherwise give the run the same time.
+    std::string shown;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(onTerminal ? 20 : 2);
+    while (std::chrono::steady_clock::now() < deadline &&
+           shown.find("searched") == std::string::npos) {
+      if (!onTerminal) {
+        usleep(100'000);
+        continue;
+      }
+      pollfd ready = {terminal, POLLIN, 0};
+      char buffer[256];
+      if (poll(&ready, 1, 100) == 1) {
+        const ssize_t n = read(terminal, buffer, sizeof buffer);
+        if (n > 0) shown.append(buffer, static_cast<std::size_t>(n));
+      }
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the run ended by itself: pick a longer one";
+    const auto interrupted = std::chrono::steady_clock::now();
+    kill(pid, SIGINT);
+    waitpid(pid, &status, 0);
+    const auto stopped = std::chrono::steady_clock::now();
+
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT)
+        << "onTerminal " << onTerminal << ": " << status;
+    EXPECT_LT(stopped - interrupted, std::chrono::milliseconds(500)) << "onTerminal " << onTerminal;
+    EXPECT_EQ(ReadAll(out), "") << "a count is printed only when the count is done";
+    if (onTerminal) {
+      EXPECT_NE(shown.find("crossings: "), std::string::npos) << shown;
+      EXPECT_NE(shown.find(" solutions so far, about "), std::string::npos) << shown;
+      close(terminal);
+    } else {
+      EXPECT_EQ(ReadAll(errFile), "");
+    }
+    std::fclose(out);
+    std::fclose(errFile);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+// The command line of crossings: its options read as getopt_long reads them, checked, and turned
+// into one request; bad usage ends the program with one line and status 2.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "variants/puzzle.h"
+
+// What a run does.
+enum class Task { help, version, list, listOne, count, stats, shortest, table, dot };
+
+struct Request {
+  Task task = Task::list;
+  bool json = false;  // --format json
+  // No family option: the program's own puzzle (3 couples), answered by the engine when the
+  // boat and the crossing limit are its own too.
+  bool familyGiven = false;
+  variants::Family family = variants::Family::Couples;
+  variants::Range n{3, 3};     // a range only with --table
+  variants::Range boat{2, 2};  // likewise
+  int maxCrossings = 20;
+  std::string_view solution;  // the N of listOne, as written (decimal digits)
+
+  // The program's own puzzle, whose listings come from the engine.
+  bool IsProgramPuzzle() const {
+    return !familyGiven && boat.low == 2 && boat.high == 2 && maxCrossings == 20;
+  }
+  variants::Description Puzzle() const { return {family, n.low, boat.low}; }
+};
+
+Request ReadRequest(int argc, char** argv);
+
+// One line on standard error naming the problem, then where to read more; exit status 2.
+[[noreturn]] void UsageError(const std::string& message);
+
+// An argument as a message quotes it: in single quotes, control characters and bytes that are
+// not UTF-8 escaped, cut after 40 characters.
+std::string Shown(std::string_view arg);
+
+// The help text (--help), with the supported sizes.
+std::string Usage();

@@ -1,0 +1,101 @@
+// Writers of crossings' listings and statistics, as text and as JSON.
+#include "tools/output.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+void Write(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+void Pad(std::string& line, std::string_view text, std::size_t width, bool right) {
+  const std::size_t blanks = text.size() < width ? width - text.size() : 0;
+  if (right) line.append(blanks, ' ');
+  line += text;
+  if (!right) line.append(blanks, ' ');
+}
+
+// One row: number, near bank, crossing text and far bank two blanks apart; trailing blanks dropped.
+void WriteRow(const Layout& layout, std::string_view number, std::string_view nearBank,
+              std::string_view crossing, std::string_view farBank) {
+  std::string row;
+  Pad(row, number, layout.number, true);
+  row += "  ";
+  Pad(row, nearBank, layout.nearBank, false);
+  row += "  ";
+  Pad(row, crossing, layout.crossing, false);
+  row += "  ";
+  row += farBank;
+  row.erase(row.find_last_not_of(' ') + 1);
+  row += '\n';
+  Write(row);
+}
+
+std::size_t Digits(long long value) { return std::to_string(value).size(); }
+
+}  // namespace
+
+Layout Layout::For(std::size_t everyoneLength, int boat, int maxCrossings) {
+  return {std::max<std::size_t>(2, Digits(maxCrossings)), everyoneLength,
+          static_cast<std::size_t>(boat) + 5};
+}
+
+void WriteRows(const Layout& layout, const SolutionRows& rows) {
+  for (std::size_t k = 0; k < rows.Crossings(); ++k) {
+    const std::string crossing = k % 2 == 0 ? rows.loads[k] + " -->" : " <-- " + rows.loads[k];
+    WriteRow(layout, std::to_string(k + 1), rows.near[k], crossing, rows.far[k]);
+  }
+  WriteRow(layout, "", rows.near.back(), "", rows.far.back());
+}
+
+void WriteSolutionText(std::string_view number, const Layout& layout, const SolutionRows& rows) {
+  Write("Solution " + std::string(number) + " (" + std::to_string(rows.Crossings()) +
+        " crossings)\n");
+  WriteRows(layout, rows);
+}
+
+std::string JsonString(std::string_view text) {
+  std::string json = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') json += '\\';
+    json += c;
+  }
+  return json + '"';
+}
+
+std::string SolutionJson(const SolutionRows& rows) {
+  std::string json = "{\"crossings\":[";
+  for (std::size_t k = 0; k < rows.Crossings(); ++k) {
+    json += k == 0 ? "{" : ",{";
+    json += "\"near\":" + JsonString(rows.near[k]) + ",\"load\":" + JsonString(rows.loads[k]) +
+            ",\"direction\":" + (k % 2 == 0 ? "\"over\"" : "\"back\"") +
+            ",\"far\":" + JsonString(rows.far[k]) + "}";
+  }
+  json += "],\"final\":{\"near\":" + JsonString(rows.near.back()) +
+          ",\"far\":" + JsonString(rows.far.back()) + "}}";
+  return json;
+}
+
+void WriteSolutionJsonLine(std::string_view number, const SolutionRows& rows) {
+  Write("{\"number\":" + std::string(number) + "," + SolutionJson(rows).substr(1) + "\n");
+}
+
+void WriteStatsText(const Stats& stats, int maxCrossings, int boat) {
+  Write("Solutions: " + stats.solutions + "\n\nBy number of crossings:\n");
+  const std::size_t lengthWidth = std::max<std::size_t>(2, Digits(maxCrossings));
+  for (const auto& [crossings, count] : stats.byCrossings) {
+    std::string line = "  ";
+    Pad(line, std::to_string(crossings), lengthWidth, true);
+    line += " crossings  ";
+    Pad(line, count, 4, true);
+    Write(line + "\n");
+  }
+  Write("\nBy first crossing:\n");
+  for (const auto& [load, count] : stats.byFirst) {
+    std::string line = "  ";
+    Pad(line, load, std::max(2, boat), false);
+    line += " over       ";
+    Pad(line, count, 4, true);
+    Write(line + "\n");
+  }
+}

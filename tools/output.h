@@ -1,0 +1,46 @@
+// What crossings writes: a solution as aligned rows or as one JSON line, the statistics, counts.
+// One writer for both the engine's and the variants' solutions, so that the program's own puzzle
+// reads the same whichever code found it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// A solution as its listing shows it: near[k] and far[k] are the banks before crossing k + 1
+// (k = 0 .. crossings - 1), and after the last crossing (k = crossings); loads[k] is the load of
+// crossing k + 1. Odd crossings (k even) go over, even ones come back.
+struct SolutionRows {
+  std::vector<std::string> near, far, loads;
+  std::size_t Crossings() const { return loads.size(); }
+};
+
+// Column widths of a listing: crossing numbers right-aligned, banks and crossing texts
+// left-aligned, two blanks apart. The program's puzzle: 2, 6 and 7 ("Aa -->", " <-- Aa").
+struct Layout {
+  std::size_t number = 2, nearBank = 6, crossing = 7;
+  static Layout For(std::size_t everyoneLength, int boat, int maxCrossings);
+};
+
+// "Solution N (C crossings)" and its rows.
+void WriteSolutionText(std::string_view number, const Layout& layout, const SolutionRows& rows);
+// The rows alone.
+void WriteRows(const Layout& layout, const SolutionRows& rows);
+// {"crossings":[{"near":..,"load":..,"direction":"over"|"back","far":..},...],"final":{"near":..,"far":..}}
+std::string SolutionJson(const SolutionRows& rows);
+// One line of a JSON listing: {"number":N,"crossings":...,"final":...}
+void WriteSolutionJsonLine(std::string_view number, const SolutionRows& rows);
+
+// --stats: the number of solutions by their number of crossings and by their first load.
+struct Stats {
+  std::string solutions;                                     // decimal
+  std::vector<std::pair<int, std::string>> byCrossings;      // ascending, no zero entries
+  std::vector<std::pair<std::string, std::string>> byFirst;  // in load order, no zero entries
+};
+void WriteStatsText(const Stats& stats, int maxCrossings, int boat);
+
+// The JSON text of a string of persons' letters and plain words (no character needs escaping
+// but the quote and the backslash, escaped all the same).
+std::string JsonString(std::string_view text);

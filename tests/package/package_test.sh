@@ -70,5 +70,6 @@ done
 count=$("$root/usr/bin/crossings" --count) || fail "crossings --count failed"
 [ "$count" = 1560 ] || fail "crossings --count printed '$count'"
 "$root/usr/bin/crossings" --version | grep -q " $version\$" || fail "crossings --version does not say $version"
-bash "$here/start_and_close.sh" "$root/usr/bin/river-crossing" "$work/window" || fail "river-crossing from the package"
+bash "$here/start_and_close.sh" "$root/usr/bin/river-crossing" "$work/window" \
+  "$root/usr/share/applications/io.github.rivercrossing.RiverCrossing.desktop" || fail "river-crossing from the package"
 echo "PASS: $(wc -l <<<"$files") files, lintian clean, crossings --count = $count, the window opened and closed"

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Starts a river-crossing binary in its own Xvfb, waits for its window and closes it as a user
-# does (Alt+F4 under openbox); passes when the program then exits with status 0.
-# Usage: start_and_close.sh PROGRAM WORKDIR     (exit 77 = X tools missing outside CI)
+# does (Alt+F4 under openbox); passes when the program then exits with status 0. With a desktop
+# entry, the window's WM_CLASS must also be the entry's StartupWMClass, by which desktops match
+# the window to the entry (and so to its name and icon).
+# Usage: start_and_close.sh PROGRAM WORKDIR [DESKTOP_ENTRY]  (exit 77 = X tools missing outside CI)
 set -uo pipefail
 prog=$1
 work=$2
+entry=${3:-}
 # shellcheck source=SCRIPTDIR/../support/xsession.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xsession.sh"
 xs_require_tools "scripts/setup test installs xvfb xdotool x11-utils openbox" Xvfb xdotool xprop openbox timeout
@@ -34,6 +37,13 @@ find_window() {
   [ -n "$wid" ]
 }
 xs_wait_for --alive "$prog_pid" 300 find_window || die "no visible river-crossing window within 30 s"
+if [ -n "$entry" ]; then
+  wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+  [ -n "$wm_class" ] || die "$entry has no StartupWMClass"
+  got=$(xprop -id "$wid" WM_CLASS)
+  grep -q ", \"$wm_class\"\$" <<<"$got" ||
+    die "the window's $got, the desktop entry's StartupWMClass is $wm_class"
+fi
 has_frame() { xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
 xs_wait_for --alive "$xs_openbox_pid" 100 has_frame || die "openbox did not manage the window within 10 s"
 timeout 10 xdotool windowactivate --sync "$wid" 2>>"$work/xdotool.log" || die "openbox did not activate the window"

@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 #include "platform/qt_bridge.h"
+#include "platform/text_model.h"
 
 namespace platform_detail {
 
@@ -114,6 +115,7 @@ struct TCanvas::Impl {
   int ox = 0, oy = 0, clipW = -1, clipH = -1;
   std::function<void(int, int, int, int)> onDrawn;
   std::function<void(const TCanvasCall&)> trace;
+  TTextModel* texts = nullptr;
   QPoint pos{0, 0};
 
   // The font last resolved, so that a run of TextOut calls in one font resolves it once.
@@ -211,6 +213,8 @@ TCanvas::~TCanvas() = default;
 
 void TCanvas::SetTrace(std::function<void(const TCanvasCall&)> trace) { d->trace = std::move(trace); }
 
+void TCanvas::SetTextModel(TTextModel* model) { d->texts = model; }
+
 void TCanvas::MoveTo(int x, int y) {
   d->Trace(TCanvasCall::MoveTo, x, y, 0, 0, {}, *this);
   d->pos = QPoint(x, y);
@@ -273,6 +277,10 @@ void TCanvas::FillRect(int left, int top, int right, int bottom) {
   p.fillRect(rect, ToQColor(Brush.Color));
   p.end();
   d->Changed(rect);
+  if (d->texts != nullptr) {
+    const QRect covered = rect.translated(d->ox, d->oy) & d->Bounds();
+    d->texts->Cover(covered.left(), covered.top(), covered.right() + 1, covered.bottom() + 1);
+  }
 }
 
 int TCanvas::TextWidth(const std::string& text) {
@@ -297,4 +305,8 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
   p.end();
   // Glyphs may overhang their cell (italics, antialiased edges): report their bounds as well.
   d->Changed(cellRect | shaped.ink.translated(baseline).adjusted(-2, -2, 2, 2));
+  if (d->texts != nullptr) {
+    const QRect cell = cellRect.translated(d->ox, d->oy) & d->Bounds();
+    d->texts->Text(cell.left(), cell.top(), cell.right() + 1, cell.bottom() + 1, text);
+  }
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 class QImage;  // the surface a canvas draws on; only platform/ and tests see its definition
+class TTextModel;
 
 // A colour: 0xRRGGBB for plain colours; values with bit 31 set name a colour of the system
 // palette, resolved when drawing (on this platform from the Fusion style's palette).
@@ -118,6 +119,9 @@ public:
 
   // Test seam: called with each call before it draws; pass {} to remove.
   void SetTrace(std::function<void(const TCanvasCall&)> trace);
+  // For the platform: the model told of every text drawn (its cell clipped, image logical pixels)
+  // and of every fill, so that it knows which texts the pixels show; nullptr for none.
+  void SetTextModel(TTextModel* model);
 
 private:
   struct Impl;

@@ -1,7 +1,9 @@
 // The main window: its layout, its event handlers, and the listing of the current solution.
 #include "ui/Unit1.h"
 
+#include <cctype>
 #include <string>
+#include <vector>
 
 #include "engine/puzzle.h"
 #include "engine/search.h"
@@ -69,6 +71,8 @@ const char* const exhaustedText = "No more solutions. Press restart";
 
 TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
   Build(form1Layout, form1Fields, form1Methods);
+  listbox->AccessibleName = "Solution listing";
+  listbox->DescribeLine = DescribeListingLine;
 }
 
 void TForm1::FormCreate(TObject*) {
@@ -128,7 +132,48 @@ int HeldCrossings() {
   return n;
 }
 
+// Persons as a speech synthesiser reads them well: "A, a, B".
+std::string SpokenPersons(const std::string& letters) {
+  std::string spoken;
+  for (char person : letters) {
+    if (person == ' ') continue;
+    if (!spoken.empty()) spoken += ", ";
+    spoken += person;
+  }
+  return spoken;
+}
+
+std::string SpokenBank(const char* bank, const std::string& letters) {
+  return std::string(bank) + " " + (letters.empty() ? "empty" : SpokenPersons(letters));
+}
+
 }  // namespace
+
+// A line is told by its columns as DrawPath places them: the number ends before nearX, then the
+// near bank, the crossing and the far bank each start at their own x. A crossing's text is its
+// load and an arrow: "Aa -->" goes over, " <-- A" comes back.
+std::string DescribeListingLine(int line, const std::vector<TTextCell>& cells) {
+  std::string number, nearBank, crossing, farBank;
+  for (const TTextCell& cell : cells) {
+    if (cell.left < nearX) number = cell.text;
+    else if (cell.left < crossingX) nearBank = cell.text;
+    else if (cell.left < farX) crossing = cell.text;
+    else farBank = cell.text;
+  }
+  const std::string banks = SpokenBank("near bank", nearBank) + "; " + SpokenBank("far bank", farBank);
+  if (number.empty()) return (line == 0 ? "at the start: " : "at the end: ") + banks;
+
+  const bool back = crossing.find("<--") != std::string::npos;
+  std::string load;
+  for (char c : crossing)
+    if (std::isalpha(static_cast<unsigned char>(c))) load += c;
+  std::string who;
+  for (std::size_t i = 0; i < load.size(); ++i)
+    who += (i == 0 ? "" : i + 1 == load.size() ? " and " : ", ") + std::string(1, load[i]);
+  const bool one = load.size() == 1;
+  const std::string move = back ? (one ? " comes back" : " come back") : (one ? " goes over" : " go over");
+  return "crossing " + number + ": " + who + move + "; " + banks;
+}
 
 void DrawFrame(TPaintBox* box) {
   const int l = box->Left(), t = box->Top(), w = box->Width(), h = box->Height();

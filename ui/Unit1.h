@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/controls.h"
 #include "platform/forms.h"
@@ -37,3 +39,6 @@ extern const TFormLayout form1Layout;
 void DrawFrame(TPaintBox* box);  // sunken two-pixel frame around box, on Form1's canvas
 void ClearListbox(TPaintBox* box);  // fills box white on its own canvas
 void DrawPath();                    // clears Form1->listbox and lists the path the search holds
+// What a screen reader says for line `line` of the listing, from the texts drawn on it, e.g.
+// "crossing 2: A comes back; near bank B, b, C, c; far bank A, a".
+std::string DescribeListingLine(int line, const std::vector<TTextCell>& cells);

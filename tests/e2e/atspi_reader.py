@@ -1,0 +1,233 @@
+#!/usr/bin/python3
+"""Reads the running program as a screen reader does, over AT-SPI: run inside a private D-Bus session.
+
+Usage: atspi_reader.py PROGRAM CROSSINGS OUTDIR
+Starts the accessibility bus and the program (on the X display in DISPLAY), finds the window by
+its name, presses GO three times through the button's action, and after each press reads the
+listing and the message through the tree and waits for their change events; then restart. Prints
+PASS/FAIL lines, writes the tree as read after the first GO to OUTDIR/atspi_tree_go1.txt, and exits
+0 only if every check passed. Every wait is bounded.
+"""
+import os
+import subprocess
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, Gio, GLib  # noqa: E402
+
+CAPTION = "river crossing problem (1)"
+LISTING = "Solution listing"
+TIMEOUT = 10.0  # seconds for any one wait
+
+prog, crossings, outdir = sys.argv[1:4]
+passed = failed = 0
+started = []
+
+
+def check(name, ok, *detail):
+    global passed, failed
+    if ok:
+        passed += 1
+        print("PASS: " + name)
+    else:
+        failed += 1
+        print("FAIL: " + name)
+        for line in detail:
+            print("      " + str(line))
+    return ok
+
+
+def pump(seconds):
+    """Runs the GLib loop (which delivers AT-SPI events) for about `seconds`."""
+    context = GLib.MainContext.default()
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if not context.iteration(False):
+            time.sleep(0.01)
+
+
+def wait_for(predicate, seconds=TIMEOUT):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        try:
+            value = predicate()
+        except GLib.Error:
+            value = None
+        if value:
+            return value
+        pump(0.05)
+    return None
+
+
+def children(obj):
+    return [obj.get_child_at_index(i) for i in range(obj.get_child_count())]
+
+
+def find(obj, test, depth=0):
+    if test(obj):
+        return obj
+    if depth > 6:
+        return None
+    for child in children(obj):
+        if child is not None:
+            found = find(child, test, depth + 1)
+            if found is not None:
+                return found
+    return None
+
+
+def dump(obj, indent=0):
+    """The tree below obj, one object a line: role, name in quotes, then the description."""
+    line = "  " * indent + obj.get_role_name() + ' "' + obj.get_name() + '"'
+    if obj.get_description():
+        line += " -- " + obj.get_description()
+    lines = [line]
+    for child in children(obj):
+        lines += dump(child, indent + 1)
+    return lines
+
+
+def expected_rows(n):
+    """Solution n as crossings lists it: number, near bank, crossing, far bank per row."""
+    text = subprocess.run([crossings, str(n)], capture_output=True, text=True, check=True).stdout
+    rows = []
+    for line in text.splitlines()[1:]:
+        line = line.ljust(21)
+        rows.append([line[0:2].strip(), line[4:10].strip(), line[12:19].strip(), line[21:].strip()])
+    return rows
+
+
+def table_rows(table):
+    """The listing's cells through the Table interface, row by row."""
+    rows = []
+    for r in range(Atspi.Table.get_n_rows(table)):
+        rows.append([Atspi.Table.get_accessible_at(table, r, c).get_name()
+                     for c in range(Atspi.Table.get_n_columns(table))])
+    return rows
+
+
+events = []
+
+
+def on_event(event):
+    try:
+        name = event.source.get_name()
+    except GLib.Error:
+        name = "?"
+    events.append((event.type, name))
+
+
+def saw(kind, name):
+    return any(t.startswith(kind) and n == name for t, n in events)
+
+
+def a11y_bus_up():
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    reply = session.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                              "org.freedesktop.DBus", "NameHasOwner",
+                              GLib.Variant("(s)", ("org.a11y.Bus",)), None,
+                              Gio.DBusCallFlags.NONE, 1000, None)
+    return reply.unpack()[0]
+
+
+def main():
+    bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+    started.append(bus)
+    # Until the launcher holds its name, asking for the bus would have D-Bus start a second one.
+    if not check("the accessibility bus starts", wait_for(a11y_bus_up) is not None):
+        return
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    program = subprocess.Popen([prog], env=env)
+    started.append(program)
+
+    desktop = Atspi.get_desktop(0)
+    window = wait_for(lambda: find(desktop, lambda o: o.get_role() == Atspi.Role.FRAME
+                                   and o.get_name() == CAPTION))
+    if not check("the window is found by its name", window is not None,
+                 "applications: %s" % [a.get_name() for a in children(desktop)]):
+        return
+    listing = find(window, lambda o: o.get_role() == Atspi.Role.TABLE)
+    go = find(window, lambda o: o.get_role() == Atspi.Role.PUSH_BUTTON and o.get_name() == "GO")
+    restart = find(window, lambda o: o.get_role() == Atspi.Role.PUSH_BUTTON
+                   and o.get_name() == "restart")
+    message = find(window, lambda o: o.get_role() == Atspi.Role.LABEL
+                   and o.get_name() == "press GO for solution")
+    check("the listing is a table named " + LISTING,
+          listing is not None and listing.get_name() == LISTING)
+    check("GO, restart and the message are in the tree",
+          None not in (go, restart, message), dump(window))
+    if None in (listing, go, restart, message):
+        return
+    check("before GO the table holds the start row", table_rows(listing) == [["AaBbCc"]],
+          dump(listing))
+
+    listener = Atspi.EventListener.new(on_event)
+    # Qt's bridge sends a child's removal only to readers that also follow state changes, as
+    # screen readers do.
+    listener.register("object:children-changed")
+    listener.register("object:state-changed")
+    listener.register("object:property-change:accessible-name")
+    pump(0.5)  # the program learns of the listeners
+
+    for n in (1, 2, 3):
+        events.clear()
+        check("GO %d pressed through its action" % n, go.do_action(0))
+        text = "Solution %d. Press GO for more" % n
+        check("the message reads " + text,
+              wait_for(lambda: message.get_name() == text) is not None, message.get_name())
+        check("GO %d: the message told its name changed" % n,
+              wait_for(lambda: saw("object:property-change:accessible-name", text)) is not None,
+              events)
+        check("GO %d: the listing told its content changed" % n,
+              wait_for(lambda: saw("object:children-changed", LISTING)) is not None, events)
+        want = expected_rows(n)
+        rows = wait_for(lambda: table_rows(listing) == want and table_rows(listing))
+        check("GO %d: the table's cells equal crossings %d" % (n, n), rows is not None,
+              "read:     %s" % table_rows(listing), "expected: %s" % want)
+        row_objects = children(listing)
+        check("GO %d: one row object per line, named by its text" % n,
+              [r.get_name() for r in row_objects]
+              == ["  ".join(c for c in row if c) for row in want],
+              [r.get_name() for r in row_objects])
+        if n == 1:
+            tree = dump(window)
+            with open(os.path.join(outdir, "atspi_tree_go1.txt"), "w") as f:
+                f.write("\n".join(tree) + "\n")
+            print("The tree after GO 1:")
+            print("\n".join("    " + line for line in tree))
+            check("GO 1: the second row is described for speech",
+                  row_objects[1].get_description()
+                  == "crossing 2: A comes back; near bank B, b, C, c; far bank A, a",
+                  row_objects[1].get_description())
+
+    events.clear()
+    check("restart pressed through its action", restart.do_action(0))
+    check("after restart the table is empty",
+          wait_for(lambda: Atspi.Table.get_n_rows(listing) == 0) is not None, dump(listing))
+    check("restart: the listing told its content changed",
+          wait_for(lambda: saw("object:children-changed", LISTING)) is not None, events)
+    check("restart: the message told its name changed",
+          wait_for(lambda: saw("object:property-change:accessible-name",
+                               "press GO for solution")) is not None, events)
+    for kind in ("object:children-changed", "object:state-changed",
+                 "object:property-change:accessible-name"):
+        listener.deregister(kind)
+
+
+try:
+    main()
+except Exception as error:  # a broken bus or tree is a failure, not a hang
+    check("the reader ran to the end", False, repr(error))
+finally:
+    for process in reversed(started):
+        process.terminate()
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+print("%d passed, %d failed" % (passed, failed))
+sys.exit(0 if failed == 0 and passed > 0 else 1)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dispatch.h"
 #include "platform/qt_bridge.h"
 
 namespace platform_detail {
@@ -24,7 +25,7 @@ class LineAccessible;
 struct AccessibleForm {
   QWidget* window;
   TTextModel* texts;
-  const std::vector<TPaintBox*>* paintBoxes;
+  const TComponent* form;
   std::map<const TPaintBox*, QAccessible::Id> boxes;
   std::map<const TPaintBox*, TTextGrid> told;
 };
@@ -32,6 +33,14 @@ struct AccessibleForm {
 std::map<const QObject*, AccessibleForm>& Forms() {
   static std::map<const QObject*, AccessibleForm> forms;  // by the form's widget
   return forms;
+}
+
+// The form's paint boxes, in creation order.
+std::vector<const TPaintBox*> PaintBoxes(const AccessibleForm& entry) {
+  std::vector<const TPaintBox*> boxes;
+  for (const TComponent* c : entry.form->Components())
+    if (const auto* box = dynamic_cast<const TPaintBox*>(c)) boxes.push_back(box);
+  return boxes;
 }
 
 AccessibleForm* FindForm(const QObject* widget) {
@@ -370,14 +379,17 @@ public:
   QAccessibleInterface* child(int index) const override {
     if (index < 0) return nullptr;
     AccessibleForm* entry = FindForm(widget());
-    if (entry != nullptr && index < Boxes())
-      return BoxInterface(*entry, (*entry->paintBoxes)[static_cast<std::size_t>(index)]);
-    return QAccessibleWidget::child(index - Boxes());
+    const std::vector<const TPaintBox*> boxes =
+        entry != nullptr ? PaintBoxes(*entry) : std::vector<const TPaintBox*>();
+    if (index < static_cast<int>(boxes.size()))
+      return BoxInterface(*entry, boxes[static_cast<std::size_t>(index)]);
+    return QAccessibleWidget::child(index - static_cast<int>(boxes.size()));
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
     if (AccessibleForm* entry = FindForm(widget())) {
-      for (std::size_t i = 0; i < entry->paintBoxes->size(); ++i) {
-        const auto it = entry->boxes.find((*entry->paintBoxes)[i]);
+      const std::vector<const TPaintBox*> boxes = PaintBoxes(*entry);
+      for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const auto it = entry->boxes.find(boxes[i]);
         if (it != entry->boxes.end() && QAccessible::accessibleInterface(it->second) == child)
           return static_cast<int>(i);
       }
@@ -389,7 +401,7 @@ public:
 private:
   int Boxes() const {
     const AccessibleForm* entry = FindForm(widget());
-    return entry != nullptr ? static_cast<int>(entry->paintBoxes->size()) : 0;
+    return entry != nullptr ? static_cast<int>(PaintBoxes(*entry).size()) : 0;
   }
 };
 
@@ -406,7 +418,7 @@ void Announce(const QObject* widget) {
   AccessibleForm* entry = FindForm(widget);
   if (entry == nullptr) return;
   entry->texts->Announced();
-  for (const TPaintBox* box : *entry->paintBoxes) {
+  for (const TPaintBox* box : PaintBoxes(*entry)) {
     BoxAccessible* iface = BoxInterface(*entry, box);
     TTextGrid grid = iface->Grid();
     TTextGrid& told = entry->told[box];
@@ -422,15 +434,14 @@ void Announce(const QObject* widget) {
 
 }  // namespace
 
-void RegisterAccessibleForm(QWidget* window, TTextModel* texts,
-                            const std::vector<TPaintBox*>* boxes) {
+void RegisterAccessibleForm(QWidget* window, TTextModel* texts, const TComponent* form) {
   static const bool factoryInstalled = [] {
     QAccessible::installFactory(FormFactory);
     return true;
   }();
   static_cast<void>(factoryInstalled);
   AccessibleForm& entry = Forms()[window];  // a map's entries stay where they are
-  entry = AccessibleForm{window, texts, boxes, {}, {}};
+  entry = AccessibleForm{window, texts, form, {}, {}};
   // Drawing tells the model of every text; the first change after an announcement schedules the
   // next one, after the handler that draws has finished. Until a screen reader has asked for a
   // paint box there is no one to tell: the model stays marked as changed, so that drawing costs
@@ -450,14 +461,14 @@ void UnregisterAccessibleForm(QWidget* window) {
   Forms().erase(window);
 }
 
-void ForgetAccessibleBox(QWidget* window, const TPaintBox* box) {
-  AccessibleForm* entry = FindForm(window);
-  if (entry == nullptr) return;
-  if (const auto it = entry->boxes.find(box); it != entry->boxes.end()) {
-    QAccessible::deleteAccessibleInterface(it->second);
-    entry->boxes.erase(it);
+void ForgetAccessibleBox(const TPaintBox* box) {
+  for (auto& [window, entry] : Forms()) {
+    if (const auto it = entry.boxes.find(box); it != entry.boxes.end()) {
+      QAccessible::deleteAccessibleInterface(it->second);
+      entry.boxes.erase(it);
+    }
+    entry.told.erase(box);
   }
-  entry->told.erase(box);
 }
 
 }  // namespace platform_detail

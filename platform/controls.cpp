@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/accessibility.h"
 #include "platform/dispatch.h"
 #include "platform/qt_bridge.h"
 
@@ -53,9 +54,10 @@ TPaintBox::TPaintBox(const TControlSite& site, int left, int top, int width, int
     : TControl(site, left, top, width, height),
       canvas_(std::make_unique<TCanvas>(site.surface, left, top, width, height, site.drawn)) {
   Canvas = canvas_.get();
+  canvas_->SetTextModel(site.texts);
 }
 
-TPaintBox::~TPaintBox() = default;
+TPaintBox::~TPaintBox() { platform_detail::ForgetAccessibleBox(this); }
 
 // ---- TLabel ----------------------------------------------------------------------------------
 

@@ -71,6 +71,7 @@ struct TControlSite {
   QImage* surface;
   std::function<void(int x, int y, int w, int h)> drawn;
   TColor color;
+  TTextModel* texts;  // told of what a paint box draws, for screen readers
 };
 
 // A control placed on a form at fixed client coordinates, owned by the form. Its bounds never
@@ -95,15 +96,30 @@ public:
   virtual QWidget* Handle() const = 0;
 };
 
+// One column of a line of a paint box's texts, as screen readers get it: the column's left edge in
+// box coordinates and the texts of the line that lie in it.
+struct TTextCell {
+  int left;
+  std::string text;
+};
+
 // A windowless drawing area. It draws on its form's surface: Canvas has its origin at the box's
 // top-left and is clipped to the box. OnPaint runs whenever the form repaints (after the form's
 // own OnPaint), never for a mere flush of immediate drawing.
+//
+// Screen readers see it as a table of the texts it shows, one row per line of text, one column
+// per band of x its texts share; drawing and pixels are the same with or without one.
 class TPaintBox : public TControl {
 public:
   TPaintBox(const TControlSite& site, int left, int top, int width, int height);
   ~TPaintBox() override;
   TCanvas* Canvas;
   TNotifyEvent OnPaint;
+  // What the box shows, as screen readers name it ("": the component's name).
+  std::string AccessibleName;
+  // How a speech synthesiser should say a line of its texts (`line` counts from 0 at the top;
+  // `cells` are the line's non-empty cells, left to right); unset: no description.
+  std::function<std::string(int line, const std::vector<TTextCell>& cells)> DescribeLine;
 
 private:
   std::unique_ptr<TCanvas> canvas_;

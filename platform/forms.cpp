@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/accessibility.h"
 #include "platform/dispatch.h"
 #include "platform/qt_bridge.h"
 
@@ -44,6 +45,8 @@ struct TForm::Impl {
   // The client area as the paint handlers and immediate drawing left it, at device resolution.
   QImage surface;
   std::unique_ptr<TCanvas> canvas;
+  // The texts the surface shows, as every canvas of the form drew them (for screen readers).
+  TTextModel texts;
 
   std::string caption;
   TColor color = clBtnFace;
@@ -249,16 +252,20 @@ TForm::Impl::Impl(TForm* form)
       windowEvents(std::make_unique<WindowEvents>(this)),
       canvas(std::make_unique<TCanvas>(&surface, 0, 0, -1, -1, [this](int x, int y, int w, int h) {
         Drawn(QRect(x, y, w, h));
-      })) {}
+      })) {
+  canvas->SetTextModel(&texts);
+  platform_detail::RegisterAccessibleForm(widget.data(), &texts, self);
+}
 
 TForm::Impl::~Impl() {
+  platform_detail::UnregisterAccessibleForm(widget.data());
   windowEvents.reset();
   delete widget.data();
 }
 
 TControlSite TForm::Impl::Site() {
-  return TControlSite{self, widget.data(), &surface,
-                      [this](int x, int y, int w, int h) { Drawn(QRect(x, y, w, h)); }, color};
+  auto drawn = [this](int x, int y, int w, int h) { Drawn(QRect(x, y, w, h)); };
+  return TControlSite{self, widget.data(), &surface, drawn, color, &texts};
 }
 
 void TForm::Impl::EnsureSurface() {
@@ -272,12 +279,14 @@ void TForm::Impl::EnsureSurface() {
                    static_cast<int>(std::ceil(size.height() * dpr)), QImage::Format_RGB32);
   surface.setDevicePixelRatio(dpr);
   surface.fill(ToQColor(color));
+  texts.Clear();
   repaintPending = true;
   w->update();
 }
 
 void TForm::Impl::RunPaintHandlers() {
   surface.fill(ToQColor(color));
+  texts.Clear();
   painting = true;
   if (self->OnPaint) Dispatch([this] { self->OnPaint(self); });
   for (TComponent* c : self->Components()) {

@@ -27,7 +27,8 @@ struct Request {
   bool IsProgramPuzzle() const {
     return !familyGiven && boat.low == 2 && boat.high == 2 && maxCrossings == 20;
   }
-  variants::Description Puzzle() const { return {family, n.low, boat.low}; }
+  // The one puzzle asked for (outside --table, n and boat are single values).
+  variants::Description OnePuzzle() const { return {family, n.low, boat.low}; }
 };
 
 Request ReadRequest(int argc, char** argv);

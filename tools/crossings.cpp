@@ -482,7 +482,7 @@ int main(int argc, char** argv) {
     PrintTable(request);
     return EXIT_SUCCESS;
   }
-  const variants::Description description = request.Puzzle();
+  const variants::Description description = request.OnePuzzle();
   if (request.IsProgramPuzzle() && request.task != Task::shortest && request.task != Task::dot) {
     EngineSource source;
     RunListing(request, {description, MaxCrossings, Layout{}}, source);

@@ -17,7 +17,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/display.h"
 #include "platform/dispatch.h"
+#include "platform/fonts.h"
 #include "platform/forms.h"
 
 namespace platform_detail {
@@ -82,44 +84,16 @@ struct HeldMessage {
 QtMessageHandler previousHandler = nullptr;
 std::vector<HeldMessage>* heldMessages = nullptr;
 
-[[noreturn]] void NoDisplay() {
-  std::fprintf(stderr,
-               "%s: cannot open a display; set DISPLAY (or WAYLAND_DISPLAY), or run with "
-               "QT_QPA_PLATFORM=offscreen\n",
-               platform_detail::ProgramName());
-  std::fflush(stderr);
-  _exit(1);
-}
-
 void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (type == QtFatalMsg) NoDisplay();  // the platform plugin cannot start: no abort, no core
-  heldMessages->push_back({type, context.category != nullptr ? context.category : "", text});
-}
-
-bool EnvSet(const char* name) {
-  const char* v = std::getenv(name);
-  return v != nullptr && *v != '\0';
-}
-
-// Whether some platform that Qt would try can start without a display we know to be missing.
-bool DisplayAvailable() {
-  const char* chosen = std::getenv("QT_QPA_PLATFORM");
-  const std::string platforms = chosen != nullptr && *chosen != '\0' ? chosen : "wayland;xcb";
-  std::size_t start = 0;
-  while (start <= platforms.size()) {
-    std::size_t end = platforms.find(';', start);
-    if (end == std::string::npos) end = platforms.size();
-    const std::string name = platforms.substr(start, end - start);
-    if (name.rfind("xcb", 0) == 0) {
-      if (EnvSet("DISPLAY")) return true;
-    } else if (name.rfind("wayland", 0) == 0) {
-      if (EnvSet("WAYLAND_DISPLAY")) return true;
-    } else if (!name.empty()) {
-      return true;  // offscreen, vnc, ...: no display needed, or Qt will say why itself
-    }
-    start = end + 1;
+  if (type == QtFatalMsg) {
+    // The platform plugin cannot start: one line with the toolkit's own reasons, no abort.
+    std::vector<std::string> texts;
+    for (const HeldMessage& m : *heldMessages)
+      if (m.type != QtDebugMsg && m.type != QtInfoMsg) texts.push_back(m.text.toStdString());
+    texts.push_back(text.toStdString());
+    platform_detail::NoDisplay(platform_detail::ToolkitFailureReason(texts));
   }
-  return false;
+  heldMessages->push_back({type, context.category != nullptr ? context.category : "", text});
 }
 
 // The application object lives as long as the process: its destructor is an exit handler.
@@ -145,7 +119,7 @@ TApplication::~TApplication() { Teardown(Way::ProcessExit); }
 
 void TApplication::Initialize() {
   if (QCoreApplication::instance() == nullptr) {
-    if (!DisplayAvailable()) NoDisplay();
+    platform_detail::PrepareDisplay();
     // Qt is handed the program's name only, never the program's arguments.
     d->programName = platform_detail::ProgramName();
     d->argv[0] = d->programName.data();
@@ -156,7 +130,9 @@ void TApplication::Initialize() {
     qInstallMessageHandler(previousHandler);
     heldMessages = nullptr;
     for (const HeldMessage& m : held) {
-      const QMessageLogContext context(nullptr, 0, nullptr, m.category.c_str());
+      // No category is no category, not an empty one (which would print as a stray ": ").
+      const QMessageLogContext context(nullptr, 0, nullptr,
+                                       m.category.empty() ? nullptr : m.category.c_str());
       qt_message_output(m.type, context, m.text);
     }
   }
@@ -164,6 +140,7 @@ void TApplication::Initialize() {
   // Fusion's own palette, so that the colours of the layout look alike on every desktop.
   QApplication::setPalette(QApplication::style()->standardPalette());
   QApplication::setQuitOnLastWindowClosed(true);
+  platform_detail::CheckArialFont();
 
   const auto& icons = IconRegistry();
   if (auto it = icons.find("MAINICON"); it != icons.end()) {

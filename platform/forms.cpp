@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/accessibility.h"
+#include "platform/desktop.h"
 #include "platform/dispatch.h"
 #include "platform/qt_bridge.h"
 
@@ -388,6 +389,10 @@ void TForm::Build(const TFormLayout& layout, std::span<const TPublishedField> fi
   // The layout is made for 96 pixels per inch; on a denser screen Qt scales the whole window,
   // surface included, by the device pixel ratio, so the layout is used as it is.
   w->setFixedSize(layout.clientWidth, layout.clientHeight);
+  platform_detail::KeepFixedFrame(w, QSize(layout.clientWidth, layout.clientHeight),
+                                  (layout.borderIcons & biSystemMenu) != 0,
+                                  (layout.borderIcons & biMinimize) != 0,
+                                  (layout.borderIcons & biMaximize) != 0);
   w->move(layout.left, layout.top);  // a window's position is that of its frame
   d->color = layout.color;
   QPalette palette = w->palette();

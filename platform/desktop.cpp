@@ -1,0 +1,138 @@
+// A form's fixed-size window on X11 window managers and Wayland compositors: Motif hints, sizes the system insists on, repaint after state changes.
+#include "platform/desktop.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPlatformSurfaceEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+#include <cstdlib>
+#include <xcb/xcb.h>
+
+namespace platform_detail {
+
+namespace {
+
+// _MOTIF_WM_HINTS bits, as window managers read them.
+constexpr std::uint32_t kHintFunctions = 1, kHintDecorations = 2;
+constexpr std::uint32_t kFuncMove = 0x4, kFuncMinimize = 0x8, kFuncMaximize = 0x10,
+                        kFuncClose = 0x20;
+constexpr std::uint32_t kDecorBorder = 0x2, kDecorTitle = 0x8, kDecorMenu = 0x10,
+                        kDecorMinimize = 0x20, kDecorMaximize = 0x40;
+
+bool OnX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+void WriteMotifHints(QWindow* window, const MotifHints& hints) {
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr || x11->connection() == nullptr) return;
+  xcb_connection_t* c = x11->connection();
+  static const char name[] = "_MOTIF_WM_HINTS";
+  xcb_intern_atom_reply_t* reply =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+  if (reply == nullptr) return;
+  const xcb_atom_t atom = reply->atom;
+  std::free(reply);
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), atom,
+                      atom, 32, 5, &hints);
+  xcb_flush(c);
+}
+
+// Qt on Wayland bounds every size the compositor configures by the window's minimum and maximum
+// size, and those same two sizes are what it tells the compositor. A fixed window would then
+// commit its own size against a maximised or fullscreen configure, which the compositor answers
+// by ending the connection. So the bounds are lifted just before Qt applies anything the
+// compositor sent (Qt applies a configure from a queued call on its platform window) and put back
+// afterwards, unless the window is then maximised or fullscreen: the compositor goes on being
+// told min = max, and whatever it insists on is accepted.
+class FixedFrame : public QObject {
+public:
+  FixedFrame(QWidget* window, QSize size, const MotifHints& hints)
+      : QObject(window), window_(window), size_(size), hints_(hints) {
+    qApp->installEventFilter(this);
+  }
+  ~FixedFrame() override {
+    if (qApp != nullptr) qApp->removeEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::PlatformSurface:
+        // Qt writes its own Motif hints when it creates the native window; ours replace them
+        // before the window is mapped.
+        if (watched == window_->windowHandle() && OnX11() &&
+            static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
+                QPlatformSurfaceEvent::SurfaceCreated)
+          WriteMotifHints(window_->windowHandle(), hints_);
+        break;
+      case QEvent::WindowStateChange:
+        if (watched == window_) {
+          // Every control paints itself again: after a new buffer of another size nothing of
+          // the old picture may be taken for granted.
+          for (QWidget* child : window_->findChildren<QWidget*>()) child->update();
+          if (OnWayland()) ScheduleSettle();
+        }
+        break;
+      case QEvent::MetaCall:
+        if (OnWayland() && window_->isVisible() &&
+            watched->inherits("QtWaylandClient::QWaylandWindow")) {
+          Loosen();
+          ScheduleSettle();
+        }
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+private:
+  void Loosen() {
+    window_->setMinimumSize(0, 0);
+    window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
+
+  void ScheduleSettle() {
+    if (settlePending_) return;
+    settlePending_ = true;
+    QTimer::singleShot(0, this, [this] {
+      settlePending_ = false;
+      if (window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+      window_->setFixedSize(size_);
+    });
+  }
+
+  QWidget* window_;
+  QSize size_;
+  MotifHints hints_;
+  bool settlePending_ = false;
+};
+
+}  // namespace
+
+MotifHints FixedFrameMotifHints(bool systemMenu, bool minimize, bool maximize) {
+  MotifHints h{kHintFunctions | kHintDecorations, kFuncMove, kDecorBorder | kDecorTitle, 0, 0};
+  if (systemMenu) {
+    h.functions |= kFuncClose;
+    h.decorations |= kDecorMenu;
+  }
+  if (minimize) {
+    h.functions |= kFuncMinimize;
+    h.decorations |= kDecorMinimize;
+  }
+  if (maximize) {
+    h.functions |= kFuncMaximize;
+    h.decorations |= kDecorMaximize;
+  }
+  return h;
+}
+
+void KeepFixedFrame(QWidget* window, QSize clientSize, bool systemMenu, bool minimize,
+                    bool maximize) {
+  new FixedFrame(window, clientSize, FixedFrameMotifHints(systemMenu, minimize, maximize));
+}
+
+}  // namespace platform_detail

@@ -1,0 +1,55 @@
+// Internal to platform/: which display platform the toolkit starts on, and the one line that says why none can be opened.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform_detail {
+
+// The variables that decide where the window can go ("" = unset or empty).
+struct DisplayEnvironment {
+  std::string qpaPlatform;     // QT_QPA_PLATFORM: a user's choice, a ';' list, options after ':'
+  std::string display;         // DISPLAY
+  std::string waylandDisplay;  // WAYLAND_DISPLAY: a socket name in runtimeDir, or an absolute path
+  std::string waylandSocket;   // WAYLAND_SOCKET: a connected descriptor handed down by the compositor
+  std::string runtimeDir;      // XDG_RUNTIME_DIR
+};
+
+// What the choice asks of the system, separate so that a table of cases can stand in for it.
+struct DisplayProbes {
+  std::function<bool(const std::string& display)> xReachable;  // an X server accepts us there
+  std::function<bool(const std::string& path)> socketExists;   // a Unix socket at path
+  std::function<std::vector<std::string>()> platforms;         // the toolkit's platform names
+};
+
+struct PlatformChoice {
+  std::string platform;  // what QT_QPA_PLATFORM must be set to; "" = leave it as it is
+  std::string error;     // not empty: why no display can be opened (the platform is then unused)
+};
+
+// Without a user's QT_QPA_PLATFORM: xcb when an X server is reachable (also XWayland on a Wayland
+// session, where the window gets its place and its fixed frame), else wayland when libwayland
+// would find a compositor (WAYLAND_SOCKET, WAYLAND_DISPLAY, or "wayland-0" in the runtime
+// directory, libwayland's default), else an error. A user's QT_QPA_PLATFORM always wins; it is
+// refused here only when none of its names can work: an unknown name (the error lists the names
+// that exist), xcb without DISPLAY, wayland without a compositor's socket.
+PlatformChoice ChoosePlatform(const DisplayEnvironment& env, const DisplayProbes& probes);
+
+// The environment and probes of this process.
+DisplayEnvironment CurrentDisplayEnvironment();
+DisplayProbes SystemDisplayProbes();
+
+// Before the toolkit starts: applies the choice for this process (sets QT_QPA_PLATFORM), or
+// reports the error as NoDisplay does.
+void PrepareDisplay();
+
+// Prints "<program>: cannot open a display: <reason>" as one line on standard error and ends the
+// process with status 1 (no abort, no core dump, no clean-up of a half-started toolkit).
+[[noreturn]] void NoDisplay(const std::string& reason);
+
+// The reason for NoDisplay from the messages the toolkit gave while its platform failed to start:
+// its specific complaints, one after the other, without its generic advice.
+std::string ToolkitFailureReason(const std::vector<std::string>& messages);
+
+}  // namespace platform_detail

@@ -177,6 +177,18 @@ TEST(NoDisplayLine, UnknownPlatformListsThePlatforms) {
   EXPECT_TRUE(run.err.contains("xcb")) << run.err.toStdString();
 }
 
+// When the first platform of a list fails and the next one starts, what the toolkit said about
+// the first is passed on as it said it: a message without a category has no ": " before it.
+TEST(NoDisplayLine, MessagesOfAFailedFirstPlatformArePassedOnAsSaid) {
+  const ProbeRun run = RunProbe({"QT_QPA_PLATFORM=wayland;offscreen"}, {},
+                                [](const QString& dir) { DeadSocket(dir + "/wayland-0"); });
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "offscreen\n");
+  EXPECT_TRUE(run.err.contains("Failed to create wl_display")) << run.err.toStdString();
+  for (const QString& line : run.err.split('\n'))
+    EXPECT_FALSE(line.startsWith(':')) << line.toStdString();
+}
+
 // With no font at all (a fontconfig configuration without font folders) the program says once
 // which package provides the face, and goes on: the window is shown and closed, exit 0.
 TEST(NoFonts, OneWarningLineAndTheWindowStillRuns) {

@@ -37,7 +37,6 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::string_view(argv[1]) == "--form") {
     Application->CreateForm(probeForm);
     QTimer::singleShot(0, [] { probeForm->Handle()->close(); });
-    return Application->Run();
   }
-  return 0;
+  return Application->Run();  // with no form it only takes the toolkit down
 }

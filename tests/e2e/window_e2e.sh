@@ -16,15 +16,8 @@ prog=$1
 out=$2
 # shellcheck source=SCRIPTDIR/../support/xsession.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xsession.sh"
-
-# Layout of the window under test, in client coordinates.
-readonly client_w=695 client_h=672 client_x=204 client_y=104
-readonly box_x=328 box_y=8 box_w=360 box_h=600 band_h=20 bands=30
-readonly go_click="149 28" restart_click="53 28"  # centres of the GO and restart buttons
-readonly caption='river crossing problem (1)'
-
-# Bounded polling: each wait gives up after tries * 0.1 s (plus the time the probes take).
-readonly tries=100
+# shellcheck source=SCRIPTDIR/../support/window_checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/window_checks.sh"
 
 xs_require_tools "scripts/setup test installs xvfb xdotool x11-utils imagemagick openbox" \
   Xvfb xdotool xwininfo xprop openbox /usr/bin/import /usr/bin/convert md5sum timeout
@@ -38,65 +31,9 @@ rm -rf "$out/failed" "$out/work"
 mkdir -p "$out/work"
 work=$out/work
 
-passed=0
-failed=0
-shots=0
 prog_pid=""
 xs_cleanup_on_exit
-
-pass() {
-  passed=$((passed + 1))
-  echo "PASS: $1"
-}
-
-# fail NAME DETAIL...: counts the failure and keeps a screenshot of the whole screen as evidence.
-fail() {
-  local name=$1
-  shift
-  failed=$((failed + 1))
-  echo "FAIL: $name"
-  local line
-  for line in "$@"; do echo "      $line"; done
-  if [ -n "${DISPLAY:-}" ]; then
-    shots=$((shots + 1))
-    mkdir -p "$out/failed"
-    local shot
-    shot=$out/failed/$(printf '%02d' "$shots")-$(echo "$name" | tr -c 'A-Za-z0-9\n' '-' | tr -s '-').png
-    if /usr/bin/import -window root "$shot" 2>/dev/null; then
-      echo "      screenshot: $shot"
-    fi
-  fi
-}
-
-# check NAME COMMAND...: passes when the command succeeds; its output is the failure detail.
-# The command runs in this shell (no subshell), so what it records, such as $box_sum, stays.
-check() {
-  local name=$1 lines=()
-  shift
-  if "$@" >"$work/detail" 2>&1; then
-    pass "$name"
-  else
-    mapfile -t lines <"$work/detail"
-    fail "$name" "${lines[@]}"
-  fi
-}
-
-# same WHAT GOT WANT: for checks that compare two values.
-same() {
-  [ "$2" = "$3" ] || { echo "$1: got '$2', expected '$3'"; return 1; }
-}
-
-finish() {
-  if [ "$failed" -gt 0 ] && [ -s "$work/program.log" ]; then
-    echo "--- program output ---"
-    cat "$work/program.log"
-  fi
-  echo "$passed passed, $failed failed"
-  [ "$failed" -eq 0 ]
-  exit $?
-}
-
-program_alive() { [ -n "$prog_pid" ] && kill -0 "$prog_pid" 2>/dev/null; }
+screenshot() { [ -n "${DISPLAY:-}" ] && /usr/bin/import -window root "$1"; }
 
 # --- X server -----------------------------------------------------------------------------------
 
@@ -151,26 +88,23 @@ check_size_hints() {
 check "size hints: minimum = maximum = ${client_w}x$client_h" check_size_hints
 
 # Motif hints: flags bit 1 = functions given, bit 2 = decorations given. In each field bit 0 means
-# "all except the bits listed", else the bits listed are the ones offered. Maximise is function
-# 0x10 and decoration 0x40; neither may be offered.
-check_no_maximise_hint() {
+# "all except the bits listed", else the bits listed are the ones offered. A fixed frame offers
+# the functions move 0x4, minimise 0x8 and close 0x20 only (no resize 0x2, no maximise 0x10), and
+# no resize handles (decoration 0x4) and no maximise button (0x40).
+check_motif_hints() {
   local line flags functions decorations
   line=$(xprop -id "$wid" _MOTIF_WM_HINTS)
   if ! [[ $line =~ =\ *(0x[0-9a-f]+),\ *(0x[0-9a-f]+),\ *(0x[0-9a-f]+) ]]; then
-    echo "no usable _MOTIF_WM_HINTS: '$line' (a window manager then offers maximise)"
+    echo "no usable _MOTIF_WM_HINTS: '$line' (a window manager then offers maximise and resize)"
     return 1
   fi
   flags=$((BASH_REMATCH[1])) functions=$((BASH_REMATCH[2])) decorations=$((BASH_REMATCH[3]))
-  offered() { # FIELD-GIVEN VALUE BIT
-    (($1)) || return 0
-    if (($2 & 1)); then ((!($2 & $3))); else (($2 & $3)); fi
-  }
-  if offered $((flags & 1)) "$functions" 0x10 || offered $((flags & 2)) "$decorations" 0x40; then
-    echo "maximise still offered: $line"
+  if (((flags & 3) != 3 || functions != 0x2c || (decorations & 0x45) != 0)); then
+    echo "expected functions 0x2c (move, minimise, close) and decorations without bits 0x45: $line"
     return 1
   fi
 }
-check "motif hints offer no maximise function or button" check_no_maximise_hint
+check "motif hints offer move, minimise and close only: no resize, no maximise" check_motif_hints
 
 # --- screenshots and pixels ---------------------------------------------------------------------
 
@@ -178,18 +112,6 @@ check "motif hints offer no maximise function or button" check_no_maximise_hint
 capture_client() { /usr/bin/import -window root -crop "${client_w}x$client_h+$abs_x+$abs_y" -depth 8 +repage "$1"; }
 capture_box() {
   /usr/bin/import -window root -crop "${box_w}x$box_h+$((abs_x + box_x))+$((abs_y + box_y))" -depth 8 +repage "$1"
-}
-checksum() { md5sum <"$1" | cut -d' ' -f1; }
-
-# pixels IMAGE "X Y" ...: prints the hex colour of each point, one a line.
-pixels() {
-  local img=$1 fmt="" p x y
-  shift
-  for p in "$@"; do
-    read -r x y <<<"$p"
-    fmt+="%[hex:p{$x,$y}]\n"
-  done
-  /usr/bin/convert "$img" -depth 8 -format "$fmt" info: | tr A-F a-f
 }
 
 # Wait until the window has painted: the four corners of the box white (Xvfb's root pattern
@@ -229,53 +151,6 @@ settle_box() {
   return 1
 }
 
-# Ink per 20-px row band of the box: one digit per band, 1 where any pixel is not white.
-ink_bands() {
-  /usr/bin/convert "$1" -fill black +opaque white -negate -crop "${box_w}x$band_h" +repage \
-      -format '%[max]\n' info: | awk '{ printf "%d", ($1 > 0) } END { print "" }'
-}
-
-# The band pattern with ink on bands FIRST..LAST (0-based) and none elsewhere.
-bands_with_ink() {
-  local first=$1 last=$2 k s=""
-  for ((k = 0; k < bands; k++)); do
-    if ((k >= first && k <= last)); then s+=1; else s+=0; fi
-  done
-  echo "$s"
-}
-
-describe_bands() {
-  awk -v s="$1" -v h="$band_h" 'BEGIN {
-    out = ""
-    for (k = 1; k <= length(s); k++) {
-      if (substr(s, k, 1) != "1") continue
-      for (e = k; substr(s, e + 1, 1) == "1"; e++) {}
-      out = out " " (k - 1) (e > k ? "-" (e - 1) : "")
-      k = e
-    }
-    print (out == "" ? "no ink at all" : "ink on bands" out) " (band k covers box rows " h "k.." h "k+" h - 1 ")"
-  }'
-}
-
-check_bands() { # IMAGE EXPECTED
-  local got
-  got=$(ink_bands "$1")
-  [ "$got" = "$2" ] || { echo "got:      $(describe_bands "$got")"; echo "expected: $(describe_bands "$2")"; return 1; }
-}
-
-# Left and right edge of the ink in band K of the box, as "LEFT RIGHT" (exclusive right).
-ink_span() {
-  /usr/bin/convert "$1" -crop "${box_w}x$band_h+0+$(($2 * band_h))" +repage -format '%@' info: |
-    sed -n 's/^\([0-9]*\)x[0-9]*+\([0-9]*\)+[0-9]*$/\2 \1/p' | awk '{ print $1, $1 + $2 }'
-}
-
-check_span() { # IMAGE BAND LEFT-MIN LEFT-MAX RIGHT-MAX WHAT
-  local left right
-  read -r left right < <(ink_span "$1" "$2")
-  ((left >= $3 && left <= $4 && right <= $5)) ||
-    { echo "$6: ink spans box x $left..$((right - 1)), expected to start at x $3..$4 and end before x $5"; return 1; }
-}
-
 click() { # "X Y" in window coordinates
   local x y
   read -r x y <<<"$1"
@@ -289,26 +164,6 @@ if ! wait_painted; then
   finish
 fi
 
-# Frame: two one-pixel rings, black on top and left, grey on bottom and right; the top-right
-# corner belongs to the black top edge, the bottom-left corner to the grey bottom edge.
-frame_table() { # LEFT TOP RIGHT BOTTOM: lines "X Y COLOUR"
-  local l=$1 t=$2 r=$3 b=$4 mx=$((($1 + $3) / 2)) my=$((($2 + $4) / 2)) v
-  echo "$l $t 000000"; echo "$r $t 000000"; echo "$l $b 808080"; echo "$r $b 808080"
-  for v in $((l + 1)) $mx $((r - 1)); do echo "$v $t 000000"; echo "$v $b 808080"; done
-  for v in $((t + 1)) $my $((b - 1)); do echo "$l $v 000000"; echo "$r $v 808080"; done
-}
-check_pixel_table() { # IMAGE, table on stdin
-  local img=$1 points=() wants=() got bad=0 i
-  while read -r x y c; do points+=("$x $y"); wants+=("$c"); done
-  mapfile -t got < <(pixels "$img" "${points[@]}")
-  for i in "${!points[@]}"; do
-    if [ "${got[$i]:-none}" != "${wants[$i]}" ]; then
-      echo "pixel (${points[$i]}) is ${got[$i]:-unreadable}, expected ${wants[$i]}"
-      bad=1
-    fi
-  done
-  return "$bad"
-}
 right=$((box_x + box_w)) bottom=$((box_y + box_h))  # first column and row past the box
 check "outer frame ring (x $((box_x - 2))/$((right + 1)), y $((box_y - 2))/$((bottom + 1)))" \
   check_pixel_table "$work/client.ppm" < <(frame_table $((box_x - 2)) $((box_y - 2)) $((right + 1)) $((bottom + 1)))
@@ -366,6 +221,31 @@ fi
 check "GO four times from restart redraws the box each time" go_times 4
 check "GO after the Space keys showed the fourth solution (the keys pressed nothing)" \
   same "box checksum" "$box_sum" "$after_space_sum"
+
+# --- a size forced by another client (no window manager to refuse it) ---------------------------
+
+# The layout and its pixels stay as they were at the top-left; the rest shows the window colour,
+# which the empty area below the legend shows too.
+capture_client "$work/before-forced.ppm"
+xdotool windowsize "$wid" 900 800
+forced_size() { read -r abs_x abs_y abs_w abs_h < <(client_geometry); [ "${abs_w}x$abs_h" = 900x800 ]; }
+check_forced_resize() {
+  local colour extra
+  xs_wait_for --alive "$prog_pid" "$tries" forced_size || { echo "the window never became 900x800"; return 1; }
+  sleep 0.5  # the repaint at the new size
+  capture_client "$work/after-forced.ppm"
+  same "top-left ${client_w}x$client_h after the resize" "$(checksum "$work/after-forced.ppm")" \
+    "$(checksum "$work/before-forced.ppm")" || return 1
+  /usr/bin/import -window root -crop "900x800+$abs_x+$abs_y" -depth 8 +repage "$work/forced.ppm"
+  colour=$(pixels "$work/forced.ppm" "200 300")
+  extra=$(pixels "$work/forced.ppm" "$((client_w + 10)) 20" "899 799" "20 $((client_h + 10))" | sort -u)
+  same "colour right of and below the layout" "$extra" "$colour"
+}
+check "forced resize to 900x800: the ${client_w}x$client_h top-left unchanged, the rest in the window colour" \
+  check_forced_resize
+xdotool windowsize "$wid" "$client_w" "$client_h"
+back_to_size() { read -r abs_x abs_y abs_w abs_h < <(client_geometry); [ "${abs_w}x$abs_h" = "${client_w}x$client_h" ]; }
+xs_wait_for "$tries" back_to_size || fail "window back to ${client_w}x$client_h" "it stayed ${abs_w}x$abs_h"
 
 # --- under a window manager: no maximise, no resize, close with Alt+F4 ----------------------------
 

@@ -287,29 +287,37 @@ check_state() { # TEST SHOT
 }
 # Qt's title bar: the maximise button 40 px and the close button 17 px left of the surface's right
 # edge, 15 px below its top.
-title_button() { click_at $((sx + sw - $1)) $((sy + 15)); }
+title_button() { [ -n "${sw:-}" ] && click_at $((sx + sw - $1)) $((sy + 15)); }
+# After the program has gone, the remaining steps have nothing to check.
+stop_if_gone() { program_alive || { echo "the program exited: the remaining steps are skipped"; finish; }; }
 
 title_button 40
 check "maximise button: alive, the compositor's size accepted, layout and pixels unchanged" \
   check_state size_is_larger 04-maximised-by-button
+stop_if_gone
 read_geometry
 title_button 40
 check "maximise button again: back to ${client_w}x$client_h, pixels unchanged" \
   check_state size_is_normal 05-restored-by-button
+stop_if_gone
 
 xdotool key super+shift+m
 check "Super+Shift+M (weston maximises): alive, size accepted, pixels unchanged" \
   check_state size_is_larger 06-maximised-by-weston
+stop_if_gone
 xdotool key super+shift+m
 check "Super+Shift+M again: back to ${client_w}x$client_h, pixels unchanged" \
   check_state size_is_normal 07-restored-by-weston
+stop_if_gone
 
 xdotool key super+shift+f
 check "Super+Shift+F (fullscreen): alive, the whole output, pixels unchanged" \
   check_state size_is_fullscreen 08-fullscreen
+stop_if_gone
 xdotool key super+shift+f
 check "Super+Shift+F again: back to ${client_w}x$client_h, pixels unchanged" \
   check_state size_is_normal 09-back-from-fullscreen
+stop_if_gone
 
 check "GO still answers after the state changes" go_times 1
 

@@ -77,18 +77,20 @@ PlatformChoice ChoosePlatform(const DisplayEnvironment& env, const DisplayProbes
     for (const std::string& entry : Split(env.qpaPlatform, ';')) {
       const std::string name = entry.substr(0, entry.find(':'));
       if (name.empty()) continue;
-      if (names.empty()) names = probes.platforms();
-      if (std::find(names.begin(), names.end(), name) == names.end()) {
-        problems.push_back("unknown platform \"" + name + "\"");
-        unknown = true;
-      } else if (name == "xcb" && env.display.empty()) {
+      if (name == "xcb") {
+        if (!env.display.empty()) return {};  // a dead display: the toolkit says why itself
         problems.push_back("xcb needs DISPLAY, which is not set");
       } else if (IsWayland(name)) {
         const std::string problem = WaylandProblem(env, probes);
         if (problem.empty()) return {};
         problems.push_back(name + ": " + problem);
       } else {
-        return {};  // the toolkit says why itself if it fails after all
+        // Only here is the list of platforms read (half a millisecond): xcb and wayland are
+        // checked above, and a missing plugin of theirs is the toolkit's to report.
+        if (names.empty()) names = probes.platforms();
+        if (std::find(names.begin(), names.end(), name) != names.end()) return {};
+        problems.push_back("unknown platform \"" + name + "\"");
+        unknown = true;
       }
     }
     if (problems.empty()) return {};  // nothing but separators: the toolkit's own default

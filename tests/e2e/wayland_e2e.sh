@@ -17,6 +17,9 @@ fi
 prog=$1
 probe=$2
 out=$3
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# Under LeakSanitizer (the sanitizer build runs this test too): what Qt's Wayland platform leaves.
+lsan_options="suppressions=$here/wayland.lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 # shellcheck source=SCRIPTDIR/../support/xsession.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xsession.sh"
 # shellcheck source=SCRIPTDIR/../support/window_checks.sh
@@ -100,14 +103,15 @@ probe_case() {
   [ "$2" != - ] && vars+=(WAYLAND_DISPLAY="$2")
   [ "$3" != - ] && vars+=(QT_QPA_PLATFORM="$3")
   got=$(env "${vars[@]}" XDG_RUNTIME_DIR="$wl_runtime" QT_SCALE_FACTOR=1 \
-        DBUS_SESSION_BUS_ADDRESS=disabled: timeout 20 "$probe" 2>"$work/probe.err")
+        DBUS_SESSION_BUS_ADDRESS=disabled: LSAN_OPTIONS="$lsan_options" \
+        timeout 20 "$probe" 2>"$work/probe.err")
   rc=$?
   if [[ $4 == error:* ]]; then
     lines=$(wc -l <"$work/probe.err")
     [ "$rc" = 1 ] && [ "$lines" = 1 ] && grep -qF "${4#error: }" "$work/probe.err" ||
       { echo "exit $rc, standard error:"; cat "$work/probe.err"; return 1; }
   else
-    same "platform (exit $rc)" "$got" "$4" || { cat "$work/probe.err"; return 1; }
+    same "platform and exit code" "$got $rc" "$4 0" || { cat "$work/probe.err"; return 1; }
   fi
 }
 while read -r d w q want; do
@@ -130,7 +134,9 @@ EOF
 env -u DISPLAY -u QT_QPA_PLATFORM -u QT_QPA_PLATFORMTHEME -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI \
     -u QT_AUTO_SCREEN_SCALE_FACTOR -u QT_ENABLE_HIGHDPI_SCALING -u QT_STYLE_OVERRIDE \
     XDG_RUNTIME_DIR="$wl_runtime" WAYLAND_DISPLAY=$wl_socket QT_SCALE_FACTOR=1 \
-    DBUS_SESSION_BUS_ADDRESS=disabled: "$prog" </dev/null >"$work/program.log" 2>&1 &
+    DBUS_SESSION_BUS_ADDRESS=disabled: \
+    LSAN_OPTIONS="$lsan_options" \
+    "$prog" </dev/null >"$work/program.log" 2>&1 &
 prog_pid=$!
 xs_track "$prog_pid"
 

@@ -162,6 +162,9 @@ if ! xs_wait_for --alive "$prog_pid" $((2 * tries)) read_geometry; then
   finish
 fi
 pass "window appears on weston with caption \"$caption\""
+size_is_normal() { [ "${cw}x$ch" = "${client_w}x$client_h" ]; }
+geometry_matches() { read_geometry && "$1"; }
+xs_wait_for --alive "$prog_pid" "$tries" geometry_matches size_is_normal
 check "client area ${client_w}x$client_h" same "client size" "${cw}x$ch" "${client_w}x$client_h"
 
 # weston moves its pointer by the steps of the X pointer: pushing it into the top-left corner
@@ -270,18 +273,17 @@ window_colour=$(pixels "$work/reference.ppm" "200 300")
 # wait_size WHAT TEST: waits until the window's geometry satisfies TEST (a shell condition on
 # sx sy sw sh cx cy cw ch), then checks that the program lives and shows the layout's pixels at the
 # client's top-left, with the window colour in the rest when the client is larger.
-size_is_normal() { [ "${cw}x$ch" = "${client_w}x$client_h" ]; }
 size_is_larger() { ((cw > client_w + 100 && ch > client_h + 100)); }
 size_is_fullscreen() { [ "$cx,$cy ${cw}x$ch" = "0,0 1280x1024" ]; }
-geometry_matches() { read_geometry && "$1"; }
 check_state() { # TEST SHOT
   xs_wait_for --alive "$prog_pid" "$tries" geometry_matches "$1" ||
     { echo "the window never got there: surface ${sw}x$sh at $sx,$sy, client ${cw}x$ch at $cx,$cy;" \
            "program $(program_alive && echo running || echo exited)"; return 1; }
   park_pointer
-  sleep 0.5  # the repaint at the new size
+  # The repaint at the new size comes when it comes: wait for the reference picture.
+  shows_reference() { capture_client "$work/state.ppm" && [ "$(checksum "$work/state.ppm")" = "$reference_sum" ]; }
+  xs_wait_for --alive "$prog_pid" "$tries" shows_reference
   program_alive || { echo "the program exited"; return 1; }
-  capture_client "$work/state.ppm" || { echo "no screenshot"; return 1; }
   keep_shot "$2"
   same "client top-left ${client_w}x$client_h" "$(checksum "$work/state.ppm")" "$reference_sum" || return 1
   if "$1" && ! size_is_normal; then

@@ -36,7 +36,7 @@ PY
 for puzzle in "couples 8 4" "missionaries 200 4"; do
   set -- $puzzle
   echo "== $1 $2, boat $3: answers"
-  $(shortest "$1" "$2" "$3")
+  ($(shortest "$1" "$2" "$3") || true) | head -n 5  # the counts, not the whole first solution
   /usr/bin/python3 "$script" "$1" "$2" "$3"
   hyperfine -N --warmup 3 --runs 30 --export-json "$json" \
     "$(shortest "$1" "$2" "$3")" "/usr/bin/python3 $script $1 $2 $3" >/dev/null

@@ -2,8 +2,10 @@
 // crossings out of each state in load order, and breadth-first distances from start and goal.
 #include "variants/puzzle.h"
 
+#include <algorithm>
 #include <bit>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace variants {
 
@@ -61,6 +63,58 @@ inline bool CouplesGroupSafe(Group group, int n, Group husbands) {
   const Group h = group & husbands;
   const Group w = group >> n;
   return h == 0 || (w & ~h) == 0;
+}
+
+// Calls visit(load) for each subset of mask with at most k members, each once, the empty one too.
+template <class Visit>
+void SubsetsUpTo(Group mask, int k, Group chosen, Visit& visit)
+{
+  visit(chosen);
+  if (k == 0) return;
+  for (Group rest = mask; rest != 0; rest &= rest - 1) {
+    const Group bit = rest & (~rest + 1);
+    SubsetsUpTo(mask & ~((bit << 1) - 1), k - 1, chosen | bit, visit);
+  }
+}
+
+// Calls visit(load) for every boat load of 1 to boat persons from bank (the bank the boat
+// leaves) that is safe in the boat and leaves both banks safe, each once, in no set order.
+// A safe arrangement has no husband on one bank, or every couple whole, so what stays on the
+// bank is either (1) no husband: every husband leaves, with some wives; (2) every husband: the
+// bank held them all and only wives leave; or (3) some whole couples S, neither none nor all:
+// every husband and wife not in S leaves.
+template <class Visit>
+void CouplesLoadsLeavingSafe(Group bank, int n, int boat, Visit visit)
+{
+  const Group husbands = (Group{1} << n) - 1;
+  const Group h = bank & husbands, w = bank >> n;
+  const int hCount = std::popcount(h);
+  auto load = [n](Group hs, Group ws) { return hs | ws << n; };
+  // (1) A husband in the boat takes only wives whose husbands are in it too.
+  if (hCount <= boat) {
+    auto take = [&](Group ws) {
+      if (h != 0 || ws != 0) visit(load(h, ws));
+    };
+    SubsetsUpTo(h != 0 ? w & h : w, boat - hCount, 0, take);
+  }
+  // (2) Wives only.
+  if (h == husbands && n > 0) {
+    auto take = [&](Group ws) {
+      if (ws != 0) visit(load(0, ws));
+    };
+    SubsetsUpTo(w, boat, 0, take);
+  }
+  // (3) The couples I whole on the bank; those of T (a part of I, not all of it) leave with
+  // every husband and wife who is there alone.
+  const Group whole = h & w, loneH = h & ~whole, loneW = w & ~whole;
+  const int fixed = std::popcount(loneH) + std::popcount(loneW);
+  if (whole != 0 && fixed <= boat) {
+    auto take = [&](Group t) {
+      const Group l = load(loneH | t, loneW | t);
+      if (t != whole && l != 0 && CouplesGroupSafe(l, n, husbands)) visit(l);
+    };
+    SubsetsUpTo(whole, (boat - fixed) / 2, 0, take);
+  }
 }
 
 // The missionaries' rule on one group of m missionaries and c cannibals.
@@ -150,27 +204,38 @@ Puzzle::Puzzle(const Description& d) : description(d) {
   startState = StateOf(0, false);
   goalState = StateOf(everyone, true);
 
-  // The crossings out of each state, in load order.
+  // The crossings out of each state, in load order. Couples: only the loads that leave the
+  // boat's bank safe are generated (few of all the loads that fit), then put in load order.
+  std::unordered_map<Group, std::uint32_t> loadIndex;
+  if (couples) {
+    loadIndex.reserve(loads.size());
+    for (std::uint32_t i = 0; i < loads.size(); ++i) loadIndex.emplace(loads[i], i);
+  }
+  std::vector<Move> found;
   moveStart.assign(StateSlots() + 1, 0);
   for (StateId s = 0; s < StateSlots(); ++s) {
     moveStart[s] = static_cast<std::uint32_t>(moves.size());
     if (!IsState(s)) continue;
     const Group far = Arrangement(s);
     const bool back = BoatFar(s);
+    if (couples) {
+      found.clear();
+      CouplesLoadsLeavingSafe(back ? far : everyone - far, n, d.boat, [&](Group load) {
+        const StateId target = StateOf(back ? far - load : far + load, !back);
+        if (target != noState) found.push_back({loadIndex.at(load), target});
+      });
+      std::sort(found.begin(), found.end(),
+                [](const Move& a, const Move& b) { return a.load < b.load; });
+      moves.insert(moves.end(), found.begin(), found.end());
+      continue;
+    }
     for (std::uint32_t i = 0; i < loads.size(); ++i) {
       const Group load = loads[i];
-      Group to;
-      if (couples) {
-        if ((far & load) != (back ? load : 0)) continue;
-        to = back ? far - load : far + load;
-      } else {
-        const Group m = far / radix, c = far % radix, lm = load / radix, lc = load % radix;
-        if (back ? (lm > m || lc > c)
-                 : (m + lm > static_cast<Group>(n) || c + lc > static_cast<Group>(n)))
-          continue;
-        to = back ? far - load : far + load;
-      }
-      const StateId target = StateOf(to, !back);
+      const Group m = far / radix, c = far % radix, lm = load / radix, lc = load % radix;
+      if (back ? (lm > m || lc > c)
+               : (m + lm > static_cast<Group>(n) || c + lc > static_cast<Group>(n)))
+        continue;
+      const StateId target = StateOf(back ? far - load : far + load, !back);
       if (target != noState) moves.push_back({i, target});
     }
   }

@@ -22,7 +22,8 @@ namespace {
 const Description smallPuzzles[] = {
     {Family::Couples, 1, 1},      {Family::Couples, 1, 2},      {Family::Couples, 2, 2},
     {Family::Couples, 3, 2},      {Family::Couples, 3, 3},      {Family::Couples, 4, 3},
-    {Family::Couples, 4, 5},      {Family::Couples, 5, 4},      {Family::Missionaries, 1, 2},
+    {Family::Couples, 4, 5},      {Family::Couples, 5, 4},      {Family::Couples, 5, 6},
+    {Family::Couples, 6, 3},      {Family::Couples, 6, 4},      {Family::Missionaries, 1, 2},
     {Family::Missionaries, 3, 2}, {Family::Missionaries, 4, 3}, {Family::Missionaries, 6, 4},
     {Family::Missionaries, 5, 9},
 };

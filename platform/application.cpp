@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/display.h"
 #include "platform/dispatch.h"
+#include "platform/display.h"
 #include "platform/fonts.h"
 #include "platform/forms.h"
 

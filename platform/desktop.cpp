@@ -83,8 +83,7 @@ public:
           ScheduleSettle();
         }
         break;
-      default:
-        break;
+      default: break;
     }
     return false;
   }

@@ -109,8 +109,9 @@ PlatformChoice ChoosePlatform(const DisplayEnvironment& env, const DisplayProbes
                             : "the X display \"" + env.display + "\" does not answer";
   if (!wayland.empty()) {
     if (env.display.empty() && env.waylandDisplay.empty() && env.waylandSocket.empty())
-      return {"", "neither DISPLAY nor WAYLAND_DISPLAY is set; set one, or run with "
-                  "QT_QPA_PLATFORM=offscreen"};
+      return {"",
+              "neither DISPLAY nor WAYLAND_DISPLAY is set; set one, or run with "
+              "QT_QPA_PLATFORM=offscreen"};
     return {"", x + ", and " + wayland};
   }
   const std::vector<std::string> names = probes.platforms();

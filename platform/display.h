@@ -12,8 +12,9 @@ struct DisplayEnvironment {
   std::string qpaPlatform;     // QT_QPA_PLATFORM: a user's choice, a ';' list, options after ':'
   std::string display;         // DISPLAY
   std::string waylandDisplay;  // WAYLAND_DISPLAY: a socket name in runtimeDir, or an absolute path
-  std::string waylandSocket;   // WAYLAND_SOCKET: a connected descriptor handed down by the compositor
-  std::string runtimeDir;      // XDG_RUNTIME_DIR
+  std::string
+      waylandSocket;       // WAYLAND_SOCKET: a connected descriptor handed down by the compositor
+  std::string runtimeDir;  // XDG_RUNTIME_DIR
 };
 
 // What the choice asks of the system, separate so that a table of cases can stand in for it.

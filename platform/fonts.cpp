@@ -16,7 +16,8 @@ std::string ArialWarning(const std::string& family) {
     if (family == face) return "";
   const std::string advice =
       "no font stands in for Arial (the Debian package fonts-liberation provides Liberation Sans)";
-  if (family.empty()) return advice + "; the system has no fonts at all, so letters show as empty boxes";
+  if (family.empty())
+    return advice + "; the system has no fonts at all, so letters show as empty boxes";
   return advice + "; using \"" + family + "\", whose letters are wider or narrower";
 }
 

@@ -389,10 +389,9 @@ void TForm::Build(const TFormLayout& layout, std::span<const TPublishedField> fi
   // The layout is made for 96 pixels per inch; on a denser screen Qt scales the whole window,
   // surface included, by the device pixel ratio, so the layout is used as it is.
   w->setFixedSize(layout.clientWidth, layout.clientHeight);
-  platform_detail::KeepFixedFrame(w, QSize(layout.clientWidth, layout.clientHeight),
-                                  (layout.borderIcons & biSystemMenu) != 0,
-                                  (layout.borderIcons & biMinimize) != 0,
-                                  (layout.borderIcons & biMaximize) != 0);
+  platform_detail::KeepFixedFrame(
+      w, QSize(layout.clientWidth, layout.clientHeight), (layout.borderIcons & biSystemMenu) != 0,
+      (layout.borderIcons & biMinimize) != 0, (layout.borderIcons & biMaximize) != 0);
   w->move(layout.left, layout.top);  // a window's position is that of its frame
   d->color = layout.color;
   QPalette palette = w->palette();

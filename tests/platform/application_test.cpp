@@ -133,7 +133,7 @@ void DeadSocket(const QString& path) {
 
 struct DisplayCase {
   const char* name;
-  QStringList vars;  // NAME=VALUE
+  QStringList vars;    // NAME=VALUE
   const char* reason;  // what the line must say after "cannot open a display: "
   bool deadWaylandSocket = false;
 };
@@ -158,15 +158,21 @@ INSTANTIATE_TEST_SUITE_P(
     Startup, NoDisplay,
     ::testing::Values(
         DisplayCase{"DefaultPlatform", {}, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
-        DisplayCase{"UnreachableDisplay", {"DISPLAY=:4711"}, "the X display \":4711\" does not answer"},
+        DisplayCase{
+            "UnreachableDisplay", {"DISPLAY=:4711"}, "the X display \":4711\" does not answer"},
         DisplayCase{"XcbWithoutDisplay", {"QT_QPA_PLATFORM=xcb"}, "xcb needs DISPLAY"},
         // The toolkit's own reason, when it is the toolkit that fails.
-        DisplayCase{"XcbWithUnreachableDisplay", {"QT_QPA_PLATFORM=xcb", "DISPLAY=:4711"},
+        DisplayCase{"XcbWithUnreachableDisplay",
+                    {"QT_QPA_PLATFORM=xcb", "DISPLAY=:4711"},
                     "could not connect to display :4711"},
         DisplayCase{"UnknownPlatform", {"QT_QPA_PLATFORM=bogus"}, "unknown platform \"bogus\""},
-        DisplayCase{"WaylandWithoutCompositor", {"QT_QPA_PLATFORM=wayland"}, "wayland: no Wayland compositor at"},
-        DisplayCase{"WaylandWithADeadSocket", {"QT_QPA_PLATFORM=wayland"},
-                    "Failed to create wl_display (Connection refused)", true}),
+        DisplayCase{"WaylandWithoutCompositor",
+                    {"QT_QPA_PLATFORM=wayland"},
+                    "wayland: no Wayland compositor at"},
+        DisplayCase{"WaylandWithADeadSocket",
+                    {"QT_QPA_PLATFORM=wayland"},
+                    "Failed to create wl_display (Connection refused)",
+                    true}),
     [](const auto& tpi) { return std::string(tpi.param.name); });
 
 // The unknown name's line lists the platforms that exist, the ones a user would pick among.
@@ -196,12 +202,13 @@ TEST(NoFonts, OneWarningLineAndTheWindowStillRuns) {
   ASSERT_TRUE(dir.isValid());
   QFile conf(dir.filePath("fonts.conf"));
   ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
-  conf.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
-             "<fontconfig><cachedir>" + dir.filePath("cache").toLocal8Bit() +
-             "</cachedir></fontconfig>\n");
+  conf.write(
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+      "<fontconfig><cachedir>" +
+      dir.filePath("cache").toLocal8Bit() + "</cachedir></fontconfig>\n");
   conf.close();
-  const ProbeRun run = RunProbe({"QT_QPA_PLATFORM=offscreen", "FONTCONFIG_FILE=" + conf.fileName()},
-                                {"--form"});
+  const ProbeRun run =
+      RunProbe({"QT_QPA_PLATFORM=offscreen", "FONTCONFIG_FILE=" + conf.fileName()}, {"--form"});
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(run.out, "offscreen\n");
   EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();

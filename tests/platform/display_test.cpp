@@ -32,7 +32,8 @@ DisplayProbes FakeMachine(bool waylandPlugin = true) {
 
 struct ChoiceCase {
   const char* name;
-  DisplayEnvironment env;  // QT_QPA_PLATFORM, DISPLAY, WAYLAND_DISPLAY, WAYLAND_SOCKET, XDG_RUNTIME_DIR
+  DisplayEnvironment
+      env;  // QT_QPA_PLATFORM, DISPLAY, WAYLAND_DISPLAY, WAYLAND_SOCKET, XDG_RUNTIME_DIR
   bool waylandPlugin;
   const char* platform;  // what QT_QPA_PLATFORM becomes ("" = left as it is)
   const char* error;     // a part of the error, "" = none
@@ -65,13 +66,25 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"WaylandDefaultSocket", {"", "", "", "", run}, true, "wayland", ""},
         ChoiceCase{"WaylandAbsolutePath", {"", "", "/tmp/wl-abs", "", ""}, true, "wayland", ""},
         ChoiceCase{"WaylandSocketHandedDown", {"", "", "", "7", ""}, true, "wayland", ""},
-        ChoiceCase{"NothingAtAll", {"", "", "", "", ""}, true, "",
+        ChoiceCase{"NothingAtAll",
+                   {"", "", "", "", ""},
+                   true,
+                   "",
                    "neither DISPLAY nor WAYLAND_DISPLAY is set"},
-        ChoiceCase{"DeadXOnly", {"", ":9", "", "", ""}, true, "",
+        ChoiceCase{"DeadXOnly",
+                   {"", ":9", "", "", ""},
+                   true,
+                   "",
                    "the X display \":9\" does not answer, and no Wayland compositor"},
-        ChoiceCase{"StaleWaylandName", {"", "", "wayland-5", "", run}, true, "",
+        ChoiceCase{"StaleWaylandName",
+                   {"", "", "wayland-5", "", run},
+                   true,
+                   "",
                    "no Wayland compositor at /run/user/0/wayland-5"},
-        ChoiceCase{"CompositorButNoWaylandPlugin", {"", "", "wayland-0", "", run}, false, "",
+        ChoiceCase{"CompositorButNoWaylandPlugin",
+                   {"", "", "wayland-0", "", run},
+                   false,
+                   "",
                    "qt6-wayland"},
         // The user's choice always wins when it can work at all.
         ChoiceCase{"UserXcbBesideACompositor", {"xcb", ":0", "wayland-0", "", run}, true, "", ""},
@@ -79,15 +92,32 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"UserWaylandDefaultSocket", {"wayland", "", "", "", run}, true, "", ""},
         ChoiceCase{"UserOffscreen", {"offscreen", "", "", "", ""}, true, "", ""},
         ChoiceCase{"UserListWithOneGoodEntry", {"bogus;xcb", ":0", "", "", ""}, true, "", ""},
-        ChoiceCase{"UserPlatformWithOptions", {"offscreen:configfile=/x.json", "", "", "", ""}, true, "", ""},
-        ChoiceCase{"UserUnknownPlatform", {"bogus", ":0", "", "", ""}, true, "",
+        ChoiceCase{"UserPlatformWithOptions",
+                   {"offscreen:configfile=/x.json", "", "", "", ""},
+                   true,
+                   "",
+                   ""},
+        ChoiceCase{"UserUnknownPlatform",
+                   {"bogus", ":0", "", "", ""},
+                   true,
+                   "",
                    "unknown platform \"bogus\" (QT_QPA_PLATFORM=bogus); the platforms are: eglfs, "
                    "linuxfb, minimal, offscreen, vnc, wayland, wayland-egl, xcb"},
-        ChoiceCase{"UserXcbWithoutDisplay", {"xcb", "", "wayland-0", "", run}, true, "",
+        ChoiceCase{"UserXcbWithoutDisplay",
+                   {"xcb", "", "wayland-0", "", run},
+                   true,
+                   "",
                    "xcb needs DISPLAY, which is not set"},
-        ChoiceCase{"UserWaylandWithoutCompositor", {"wayland", ":0", "", "", "/tmp/empty"}, true, "",
-                   "wayland: no Wayland compositor at /tmp/empty/wayland-0 (WAYLAND_DISPLAY is not set)"},
-        ChoiceCase{"UserWaylandWithoutRuntimeDir", {"wayland", "", "", "", ""}, true, "",
+        ChoiceCase{
+            "UserWaylandWithoutCompositor",
+            {"wayland", ":0", "", "", "/tmp/empty"},
+            true,
+            "",
+            "wayland: no Wayland compositor at /tmp/empty/wayland-0 (WAYLAND_DISPLAY is not set)"},
+        ChoiceCase{"UserWaylandWithoutRuntimeDir",
+                   {"wayland", "", "", "", ""},
+                   true,
+                   "",
                    "XDG_RUNTIME_DIR is not set"}),
     [](const auto& tpi) { return std::string(tpi.param.name); });
 
@@ -95,21 +125,23 @@ INSTANTIATE_TEST_SUITE_P(
 // advice, on one line.
 TEST(ToolkitFailureReason, KeepsTheCausesOnOneLine) {
   using platform_detail::ToolkitFailureReason;
-  EXPECT_EQ(ToolkitFailureReason({"could not connect to display :4711",
-                                  "Could not load the Qt platform plugin \"xcb\" in \"\" even "
-                                  "though it was found.",
-                                  "This application failed to start because no Qt platform plugin "
-                                  "could be initialized.\n\nAvailable platform plugins are: xcb.\n"}),
-            "could not connect to display :4711");
-  EXPECT_EQ(ToolkitFailureReason({"Failed to create wl_display (No such file or directory)",
-                                  "second\nline "}),
+  EXPECT_EQ(
+      ToolkitFailureReason({"could not connect to display :4711",
+                            "Could not load the Qt platform plugin \"xcb\" in \"\" even "
+                            "though it was found.",
+                            "This application failed to start because no Qt platform plugin "
+                            "could be initialized.\n\nAvailable platform plugins are: xcb.\n"}),
+      "could not connect to display :4711");
+  EXPECT_EQ(ToolkitFailureReason(
+                {"Failed to create wl_display (No such file or directory)", "second\nline "}),
             "Failed to create wl_display (No such file or directory); second line");
   EXPECT_EQ(ToolkitFailureReason({}), "the toolkit could not start its display platform");
 }
 
 TEST(ArialWarning, OnlyWhenNoFaceStandsInForArial) {
   using platform_detail::ArialWarning;
-  for (const char* face : {"Arial", "Liberation Sans", "Arimo"}) EXPECT_EQ(ArialWarning(face), "") << face;
+  for (const char* face : {"Arial", "Liberation Sans", "Arimo"})
+    EXPECT_EQ(ArialWarning(face), "") << face;
   for (const char* family : {"DejaVu Sans", ""}) {
     const std::string w = ArialWarning(family);
     EXPECT_NE(w.find("fonts-liberation"), std::string::npos) << w;

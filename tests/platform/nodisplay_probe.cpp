@@ -16,13 +16,23 @@ public:
   TLabel* Label1 = nullptr;
   explicit TProbeForm(TComponent* owner) : TForm(owner) {
     static const TPublishedField fields[] = {Published("Label1", &TProbeForm::Label1)};
-    Build(TFormLayout{.left = 0, .top = 0, .clientWidth = 120, .clientHeight = 40,
-                      .borderStyle = bsSingle, .borderIcons = biSystemMenu, .caption = "probe",
-                      .color = clBtnFace, .font = TFont{},
-                      .keyPreview = false, .pixelsPerInch = 96, .textHeight = 18,
-                      .onCreate = "", .onPaint = "", .onKeyDown = "",
-                      .controls = {{ckLabel, "Label1", 8, 8, 60, 18, "Label", std::nullopt, true,
-                                    0, false, ""}}},
+    Build(TFormLayout{.left = 0,
+                      .top = 0,
+                      .clientWidth = 120,
+                      .clientHeight = 40,
+                      .borderStyle = bsSingle,
+                      .borderIcons = biSystemMenu,
+                      .caption = "probe",
+                      .color = clBtnFace,
+                      .font = TFont{},
+                      .keyPreview = false,
+                      .pixelsPerInch = 96,
+                      .textHeight = 18,
+                      .onCreate = "",
+                      .onPaint = "",
+                      .onKeyDown = "",
+                      .controls = {{ckLabel, "Label1", 8, 8, 60, 18, "Label", std::nullopt, true, 0,
+                                    false, ""}}},
           fields, {});
   }
 };

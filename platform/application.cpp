@@ -125,6 +125,7 @@ void TApplication::Initialize() {
     heldMessages = &held;
     previousHandler = qInstallMessageHandler(StartupMessageHandler);
     d->ownApp = new QApplication(d->argc, d->argv);
+    platform_detail::ReleaseDisplayCheck();
     qInstallMessageHandler(previousHandler);
     heldMessages = nullptr;
     for (const HeldMessage& m : held) {

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QPluginLoader>
 #include <algorithm>
+#include <utility>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -44,6 +45,8 @@ std::string Join(const std::vector<std::string>& parts, const char* sep) {
   }
   return out;
 }
+
+xcb_connection_t* heldConnection = nullptr;  // the display check's, see SystemDisplayProbes
 
 bool IsWayland(const std::string& name) { return name.rfind("wayland", 0) == 0; }
 
@@ -130,9 +133,16 @@ DisplayProbes SystemDisplayProbes() {
   DisplayProbes probes;
   probes.xReachable = [](const std::string& display) {
     xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
-    const bool ok = xcb_connection_has_error(c) == 0;
-    xcb_disconnect(c);
-    return ok;
+    if (xcb_connection_has_error(c) != 0) {
+      xcb_disconnect(c);
+      return false;
+    }
+    // Held until the toolkit has its own connection: an X server without other clients (Xvfb)
+    // resets when its last client goes, and the toolkit's connection would then wait for the
+    // reset (20 ms) or be refused.
+    ReleaseDisplayCheck();
+    heldConnection = c;
+    return true;
   };
   probes.socketExists = [](const std::string& path) {
     struct stat st {};
@@ -166,6 +176,10 @@ void PrepareDisplay() {
   const PlatformChoice choice = ChoosePlatform(CurrentDisplayEnvironment(), SystemDisplayProbes());
   if (!choice.error.empty()) NoDisplay(choice.error);
   if (!choice.platform.empty()) setenv("QT_QPA_PLATFORM", choice.platform.c_str(), 1);
+}
+
+void ReleaseDisplayCheck() {
+  if (heldConnection != nullptr) xcb_disconnect(std::exchange(heldConnection, nullptr));
 }
 
 void NoDisplay(const std::string& reason) {

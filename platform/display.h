@@ -42,8 +42,10 @@ DisplayEnvironment CurrentDisplayEnvironment();
 DisplayProbes SystemDisplayProbes();
 
 // Before the toolkit starts: applies the choice for this process (sets QT_QPA_PLATFORM), or
-// reports the error as NoDisplay does.
+// reports the error as NoDisplay does. A connection the check made to the X server is held until
+// ReleaseDisplayCheck, to be called once the toolkit has connected.
 void PrepareDisplay();
+void ReleaseDisplayCheck();
 
 // Prints "<program>: cannot open a display: <reason>" as one line on standard error and ends the
 // process with status 1 (no abort, no core dump, no clean-up of a half-started toolkit).

@@ -7,9 +7,9 @@
 
 // What one search step hands to the next (stored by the caller between steps).
 enum TSearchStatus : std::uint8_t {
-    ssStart = 0,      // after ResetSearch: the next step begins at the first crossing
-    ssFound = 1,      // a solution is held in path[1..depth]; the next step resumes after it
-    ssExhausted = 2,  // every solution has been produced; further steps change nothing
+  ssStart = 0,      // after ResetSearch: the next step begins at the first crossing
+  ssFound = 1,      // a solution is held in path[1..depth]; the next step resumes after it
+  ssExhausted = 2,  // every solution has been produced; further steps change nothing
 };
 
 // The most crossings a path holds, and the deepest crossing the search makes. A crossing at
@@ -17,14 +17,14 @@ enum TSearchStatus : std::uint8_t {
 constexpr std::uint8_t MaxCrossings = 20;
 
 // The search state. Only ResetSearch and NextSolution write bank, depth, path and visited.
-extern TPersonSet bank;                     // current bank state (persons on the far bank)
+extern TPersonSet bank;                      // current bank state (persons on the far bank)
 extern std::uint8_t path[MaxCrossings + 1];  // path[k]: index into loads of crossing k, 0 = none;
-                                            // path[0] is unused and stays 0
-extern std::uint8_t depth;                  // crossings of the solution held; 0 after a reset,
-                                            // 1 after exhaustion
-extern std::uint8_t visited[64];            // 1 for each bank state on the current path
-extern TSearchStatus searchStatus;          // kept by the caller: the result of the last step
-extern std::uint16_t solutionCount;         // kept by the caller: solutions shown since a reset
+                                             // path[0] is unused and stays 0
+extern std::uint8_t depth;                   // crossings of the solution held; 0 after a reset,
+                                             // 1 after exhaustion
+extern std::uint8_t visited[64];             // 1 for each bank state on the current path
+extern TSearchStatus searchStatus;           // kept by the caller: the result of the last step
+extern std::uint16_t solutionCount;          // kept by the caller: solutions shown since a reset
 
 #ifdef RC_COUNT_WORK
 // Work counters, only in builds for measuring the search: move tests made by NextSolution, and
@@ -41,14 +41,12 @@ void ResetSearch();
 // loads[i] from the current bank: the load stands wholly on the bank the boat leaves, and the
 // state it leads to is safe and not yet on the path. i is 1..loadCount. Changes nothing.
 // Inline because it is the search's inner test.
-inline bool CanMove(std::uint8_t i, std::uint8_t d)
-{
-    const TPersonSet load = loads[i];
-    const TPersonSet onFarBank = bank & load;
-    if (d % 2 == 1 ? onFarBank != 0 : onFarBank != load)
-        return false;
-    const TPersonSet next = bank ^ load;
-    return safe[next] != 0 && visited[next] == 0;
+inline bool CanMove(std::uint8_t i, std::uint8_t d) {
+  const TPersonSet load = loads[i];
+  const TPersonSet onFarBank = bank & load;
+  if (d % 2 == 1 ? onFarBank != 0 : onFarBank != load) return false;
+  const TPersonSet next = bank ^ load;
+  return safe[next] != 0 && visited[next] == 0;
 }
 
 // One search step from the status the previous step returned (ssStart right after

@@ -54,8 +54,8 @@ using TShiftState = std::uint8_t;  // an or of TShiftFlag values; 0 = none
 
 // Virtual-key codes as key events deliver them (letters and digits are their upper-case ASCII).
 inline constexpr std::uint16_t VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_ESCAPE = 27,
-                               VK_SPACE = 32, VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39,
-                               VK_DOWN = 40, VK_F1 = 112;
+                               VK_SPACE = 32, VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40,
+                               VK_F1 = 112;
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 // Key is passed by reference: a handler that sets it to 0 stops the key from going further.

@@ -7,11 +7,11 @@
 #include <QJsonObject>
 #include <QPluginLoader>
 #include <algorithm>
-#include <utility>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <xcb/xcb.h>
 
 #include "platform/dispatch.h"

@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
-#include <xcb/xcb.h>
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -20,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <xcb/xcb.h>
 
 #include "platform/accessibility.h"
 #include "platform/desktop.h"
@@ -101,17 +101,28 @@ std::uint16_t VirtualKey(int key) {
     case Qt::Key_Home: return 36;
     case Qt::Key_Insert: return 45;
     case Qt::Key_Delete: return 46;
-    case Qt::Key_Semicolon: case Qt::Key_Colon: return 0xBA;
-    case Qt::Key_Equal: case Qt::Key_Plus: return 0xBB;
-    case Qt::Key_Comma: case Qt::Key_Less: return 0xBC;
-    case Qt::Key_Minus: case Qt::Key_Underscore: return 0xBD;
-    case Qt::Key_Period: case Qt::Key_Greater: return 0xBE;
-    case Qt::Key_Slash: case Qt::Key_Question: return 0xBF;
-    case Qt::Key_QuoteLeft: case Qt::Key_AsciiTilde: return 0xC0;
-    case Qt::Key_BracketLeft: case Qt::Key_BraceLeft: return 0xDB;
-    case Qt::Key_Backslash: case Qt::Key_Bar: return 0xDC;
-    case Qt::Key_BracketRight: case Qt::Key_BraceRight: return 0xDD;
-    case Qt::Key_Apostrophe: case Qt::Key_QuoteDbl: return 0xDE;
+    case Qt::Key_Semicolon:
+    case Qt::Key_Colon: return 0xBA;
+    case Qt::Key_Equal:
+    case Qt::Key_Plus: return 0xBB;
+    case Qt::Key_Comma:
+    case Qt::Key_Less: return 0xBC;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore: return 0xBD;
+    case Qt::Key_Period:
+    case Qt::Key_Greater: return 0xBE;
+    case Qt::Key_Slash:
+    case Qt::Key_Question: return 0xBF;
+    case Qt::Key_QuoteLeft:
+    case Qt::Key_AsciiTilde: return 0xC0;
+    case Qt::Key_BracketLeft:
+    case Qt::Key_BraceLeft: return 0xDB;
+    case Qt::Key_Backslash:
+    case Qt::Key_Bar: return 0xDC;
+    case Qt::Key_BracketRight:
+    case Qt::Key_BraceRight: return 0xDD;
+    case Qt::Key_Apostrophe:
+    case Qt::Key_QuoteDbl: return 0xDE;
     default: return 0;
   }
 }
@@ -223,8 +234,7 @@ public:
         if (!key->isAutoRepeat()) form_->swallowedKeys.erase(key->key());
         return true;
       }
-      default:
-        return false;
+      default: return false;
     }
   }
 
@@ -361,8 +371,8 @@ const TPublishedMethod& FindMethod(std::span<const TPublishedMethod> methods, co
                          ", but the form publishes no method of that name");
 }
 
-TNotifyEvent NotifyHandler(TForm& form, std::span<const TPublishedMethod> methods,
-                           const char* name, const char* event) {
+TNotifyEvent NotifyHandler(TForm& form, std::span<const TPublishedMethod> methods, const char* name,
+                           const char* event) {
   if (name == nullptr || *name == '\0') return {};
   const TPublishedMethod& m = FindMethod(methods, name, event);
   if (!m.notify)
@@ -380,7 +390,8 @@ void TForm::Build(const TFormLayout& layout, std::span<const TPublishedField> fi
   // Flags first: changing them later would recreate the native window. Customised flags are
   // what makes Qt tell the window manager "no maximise"; the fixed size tells it "no resize".
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-  if (layout.borderIcons & biSystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (layout.borderIcons & biSystemMenu)
+    flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (layout.borderIcons & biMinimize) flags |= Qt::WindowMinimizeButtonHint;
   if (layout.borderIcons & biMaximize) flags |= Qt::WindowMaximizeButtonHint;
   w->setWindowFlags(flags);
@@ -444,9 +455,8 @@ void TForm::Build(const TFormLayout& layout, std::span<const TPublishedField> fi
       }
     }
     control->SetName(name);
-    const auto field = std::find_if(fields.begin(), fields.end(), [&](const TPublishedField& f) {
-      return name == f.name;
-    });
+    const auto field = std::find_if(fields.begin(), fields.end(),
+                                    [&](const TPublishedField& f) { return name == f.name; });
     if (field == fields.end())
       throw std::logic_error("layout has control \"" + name +
                              "\", but the form publishes no field of that name");

@@ -28,14 +28,14 @@ QColor ToQColor(TColor color) {
   // System colours by their classic index; only the few a window of ours can meet.
   const QPalette palette = QGuiApplication::palette();
   switch (color & 0xFFu) {
-    case 5: return palette.color(QPalette::Base);             // window background
-    case 8: return palette.color(QPalette::WindowText);       // window text
+    case 5: return palette.color(QPalette::Base);        // window background
+    case 8: return palette.color(QPalette::WindowText);  // window text
     case 13: return palette.color(QPalette::Highlight);
     case 14: return palette.color(QPalette::HighlightedText);
-    case 16: return palette.color(QPalette::Dark);            // button shadow
+    case 16: return palette.color(QPalette::Dark);  // button shadow
     case 18: return palette.color(QPalette::ButtonText);
-    case 20: return palette.color(QPalette::Light);           // button highlight
-    case 15:                                                  // button face
+    case 20: return palette.color(QPalette::Light);  // button highlight
+    case 15:                                         // button face
     default: return palette.color(QPalette::Button);
   }
 }
@@ -91,8 +91,8 @@ int PixelSizeForCell(const TFont& font) {
 
 ResolvedFont Resolve(const TFont& font) {
   // Height 0 has no meaning of its own here: it takes the usual 16-pixel em.
-  const int pixelSize = font.Height > 0 ? PixelSizeForCell(font)
-                                        : (font.Height < 0 ? -font.Height : 16);
+  const int pixelSize =
+      font.Height > 0 ? PixelSizeForCell(font) : (font.Height < 0 ? -font.Height : 16);
   ResolvedFont r;
   r.font = MakeFont(font, pixelSize);
   const CellMetrics m = Measure(r.font);
@@ -128,7 +128,7 @@ struct TCanvas::Impl {
   struct ShapedText {
     QList<QGlyphRun> runs;  // positions relative to the baseline's left end
     int advance;
-    QRect ink;              // relative to the baseline's left end
+    QRect ink;  // relative to the baseline's left end
   };
   std::unordered_map<std::string, ShapedText> shaped;
 
@@ -211,7 +211,9 @@ TCanvas::TCanvas(QImage* image, int ox, int oy, int clipW, int clipH,
 
 TCanvas::~TCanvas() = default;
 
-void TCanvas::SetTrace(std::function<void(const TCanvasCall&)> trace) { d->trace = std::move(trace); }
+void TCanvas::SetTrace(std::function<void(const TCanvasCall&)> trace) {
+  d->trace = std::move(trace);
+}
 
 void TCanvas::SetTextModel(TTextModel* model) { d->texts = model; }
 
@@ -260,8 +262,14 @@ void TCanvas::LineTo(int x, int y) {
       p.fillRect(dot, color);
       changed |= dot;
       const int e2 = 2 * err;
-      if (e2 >= dy) { err += dy; cx += sx; }
-      if (e2 <= dx) { err += dx; cy += sy; }
+      if (e2 >= dy) {
+        err += dy;
+        cx += sx;
+      }
+      if (e2 <= dx) {
+        err += dx;
+        cy += sy;
+      }
     }
   }
   p.end();

@@ -50,9 +50,9 @@ const TFormLayout form1Layout{
 namespace {
 
 const TPublishedField form1Fields[] = {
-    Published("listbox", &TForm1::listbox),   Published("resetBtn", &TForm1::resetBtn),
-    Published("goBtn", &TForm1::goBtn),       Published("msglabel", &TForm1::msglabel),
-    Published("Label1", &TForm1::Label1),     Published("Label2", &TForm1::Label2),
+    Published("listbox", &TForm1::listbox), Published("resetBtn", &TForm1::resetBtn),
+    Published("goBtn", &TForm1::goBtn),     Published("msglabel", &TForm1::msglabel),
+    Published("Label1", &TForm1::Label1),   Published("Label2", &TForm1::Label2),
 };
 
 const TPublishedMethod form1Methods[] = {
@@ -155,12 +155,17 @@ std::string SpokenBank(const char* bank, const std::string& letters) {
 std::string DescribeListingLine(int line, const std::vector<TTextCell>& cells) {
   std::string number, nearBank, crossing, farBank;
   for (const TTextCell& cell : cells) {
-    if (cell.left < nearX) number = cell.text;
-    else if (cell.left < crossingX) nearBank = cell.text;
-    else if (cell.left < farX) crossing = cell.text;
-    else farBank = cell.text;
+    if (cell.left < nearX)
+      number = cell.text;
+    else if (cell.left < crossingX)
+      nearBank = cell.text;
+    else if (cell.left < farX)
+      crossing = cell.text;
+    else
+      farBank = cell.text;
   }
-  const std::string banks = SpokenBank("near bank", nearBank) + "; " + SpokenBank("far bank", farBank);
+  const std::string banks =
+      SpokenBank("near bank", nearBank) + "; " + SpokenBank("far bank", farBank);
   if (number.empty()) return (line == 0 ? "at the start: " : "at the end: ") + banks;
 
   const bool back = crossing.find("<--") != std::string::npos;
@@ -171,7 +176,8 @@ std::string DescribeListingLine(int line, const std::vector<TTextCell>& cells) {
   for (std::size_t i = 0; i < load.size(); ++i)
     who += (i == 0 ? "" : i + 1 == load.size() ? " and " : ", ") + std::string(1, load[i]);
   const bool one = load.size() == 1;
-  const std::string move = back ? (one ? " comes back" : " come back") : (one ? " goes over" : " go over");
+  const std::string move =
+      back ? (one ? " comes back" : " come back") : (one ? " goes over" : " go over");
   return "crossing " + number + ": " + who + move + "; " + banks;
 }
 

@@ -36,7 +36,7 @@ extern TForm1* Form1;
 extern const TFormLayout form1Layout;
 
 // The solution listing. Plain routines that draw at once, in a paint handler or outside one.
-void DrawFrame(TPaintBox* box);  // sunken two-pixel frame around box, on Form1's canvas
+void DrawFrame(TPaintBox* box);     // sunken two-pixel frame around box, on Form1's canvas
 void ClearListbox(TPaintBox* box);  // fills box white on its own canvas
 void DrawPath();                    // clears Form1->listbox and lists the path the search holds
 // What a screen reader says for line `line` of the listing, from the texts drawn on it, e.g.

@@ -67,8 +67,7 @@ inline bool CouplesGroupSafe(Group group, int n, Group husbands) {
 
 // Calls visit(load) for each subset of mask with at most k members, each once, the empty one too.
 template <class Visit>
-void SubsetsUpTo(Group mask, int k, Group chosen, Visit& visit)
-{
+void SubsetsUpTo(Group mask, int k, Group chosen, Visit& visit) {
   visit(chosen);
   if (k == 0) return;
   for (Group rest = mask; rest != 0; rest &= rest - 1) {
@@ -84,8 +83,7 @@ void SubsetsUpTo(Group mask, int k, Group chosen, Visit& visit)
 // bank held them all and only wives leave; or (3) some whole couples S, neither none nor all:
 // every husband and wife not in S leaves.
 template <class Visit>
-void CouplesLoadsLeavingSafe(Group bank, int n, int boat, Visit visit)
-{
+void CouplesLoadsLeavingSafe(Group bank, int n, int boat, Visit visit) {
   const Group husbands = (Group{1} << n) - 1;
   const Group h = bank & husbands, w = bank >> n;
   const int hCount = std::popcount(h);

@@ -7,19 +7,17 @@
 #include "engine/puzzle.h"
 #include "engine/search.h"
 
-int main(int argc, char** argv)
-{
-    const long rounds = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 1;
+int main(int argc, char** argv) {
+  const long rounds = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 1;
+  ResetSearch();
+  BuildSafeTable();
+  BuildLoads();
+  unsigned long found = 0;
+  for (long r = 0; r < rounds; ++r) {
     ResetSearch();
-    BuildSafeTable();
-    BuildLoads();
-    unsigned long found = 0;
-    for (long r = 0; r < rounds; ++r) {
-        ResetSearch();
-        TSearchStatus status = ssStart;
-        while ((status = NextSolution(status)) == ssFound)
-            ++found;
-    }
-    std::printf("%lu solutions in %ld enumerations\n", found, rounds);
-    return EXIT_SUCCESS;
+    TSearchStatus status = ssStart;
+    while ((status = NextSolution(status)) == ssFound) ++found;
+  }
+  std::printf("%lu solutions in %ld enumerations\n", found, rounds);
+  return EXIT_SUCCESS;
 }

@@ -59,9 +59,12 @@ int main(int argc, char** argv) {
   const Window root = DefaultRootWindow(dpy);
   // The last run's window may still be leaving the screen.
   const double settleStart = NowMs();
-  while (PixelAt(dpy, root, frameX, frameY) != 0xFFFFFF || PixelAt(dpy, root, faceX, faceY) != 0xFFFFFF) {
+  while (PixelAt(dpy, root, frameX, frameY) != 0xFFFFFF ||
+         PixelAt(dpy, root, faceX, faceY) != 0xFFFFFF) {
     if (NowMs() - settleStart > 5000) {
-      std::fprintf(stderr, "startup_probe: the screen is not white at the probe points (start Xvfb with -wr)\n");
+      std::fprintf(
+          stderr,
+          "startup_probe: the screen is not white at the probe points (start Xvfb with -wr)\n");
       return 2;
     }
     SleepMs(10);
@@ -123,7 +126,8 @@ int main(int argc, char** argv) {
   rusage usage{};
   const double closeStart = NowMs();
   pid_t done = 0;
-  while ((done = wait4(pid, &status, WNOHANG, &usage)) == 0 && NowMs() - closeStart < 5000) SleepMs(5);
+  while ((done = wait4(pid, &status, WNOHANG, &usage)) == 0 && NowMs() - closeStart < 5000)
+    SleepMs(5);
   if (done != pid) {
     std::fprintf(stderr, "startup_probe: the program did not exit on WM_DELETE_WINDOW\n");
     kill(pid, SIGKILL);

@@ -54,7 +54,10 @@ void DrawPathOf19Crossings(benchmark::State& state) {
   }
   ProcessUntilShown();
 }
-BENCHMARK(DrawPathOf19Crossings)->Unit(benchmark::kMicrosecond)->Repetitions(11)->ReportAggregatesOnly(true);
+BENCHMARK(DrawPathOf19Crossings)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(11)
+    ->ReportAggregatesOnly(true);
 
 // A full repaint of the client area as the system would ask for it: Invalidate, then the event
 // processing that runs the paint handlers (frame, then the listing of the 19-crossing solution),

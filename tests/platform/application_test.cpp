@@ -1,11 +1,11 @@
 // The application object: toolkit reuse, the icon resource, the form life cycle, and no display.
 #include <QApplication>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QIcon>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -13,10 +13,10 @@
 #include <cstring>
 #include <functional>
 #include <ostream>
+#include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
-#include <string>
 
 #include "platform/forms.h"
 
@@ -24,14 +24,7 @@ namespace {
 
 // Two colours and a transparent corner, enough to tell that the picture arrived as drawn.
 const char* const kIconXpm[] = {
-    "4 4 3 1",
-    "  c None",
-    "b c #0000FF",
-    "k c #000000",
-    " kkk",
-    "kkkk",
-    "bbbb",
-    "bbbb",
+    "4 4 3 1", "  c None", "b c #0000FF", "k c #000000", " kkk", "kkkk", "bbbb", "bbbb",
 };
 const TIconResource kMainIcon("MAINICON", kIconXpm);
 
@@ -45,11 +38,22 @@ public:
 
   explicit TAppForm(TComponent* owner) : TForm(owner) {
     static const TPublishedMethod methods[] = {Published("FormCreate", &TAppForm::FormCreate)};
-    Build(TFormLayout{.left = 0, .top = 0, .clientWidth = 100, .clientHeight = 80,
-                      .borderStyle = bsSingle, .borderIcons = biSystemMenu, .caption = "app",
-                      .color = clBtnFace, .font = TFont{}, .keyPreview = false,
-                      .pixelsPerInch = 96, .textHeight = 18, .onCreate = "FormCreate",
-                      .onPaint = "", .onKeyDown = "", .controls = {}},
+    Build(TFormLayout{.left = 0,
+                      .top = 0,
+                      .clientWidth = 100,
+                      .clientHeight = 80,
+                      .borderStyle = bsSingle,
+                      .borderIcons = biSystemMenu,
+                      .caption = "app",
+                      .color = clBtnFace,
+                      .font = TFont{},
+                      .keyPreview = false,
+                      .pixelsPerInch = 96,
+                      .textHeight = 18,
+                      .onCreate = "FormCreate",
+                      .onPaint = "",
+                      .onKeyDown = "",
+                      .controls = {}},
           {}, methods);
   }
   void FormCreate(TObject*) {

@@ -26,7 +26,8 @@ constexpr unsigned kBack = 0x00C000;  // a background no drawing call of the cas
 constexpr unsigned kFace = 0x1;       // stands for the palette's button face, read at run time
 
 unsigned Resolve(unsigned colour) {
-  return colour == kFace ? QApplication::palette().color(QPalette::Button).rgb() & 0xFFFFFFu : colour;
+  return colour == kFace ? QApplication::palette().color(QPalette::Button).rgb() & 0xFFFFFFu
+                         : colour;
 }
 
 QImage Background(int w = 96, int h = 48) {
@@ -80,22 +81,46 @@ std::pair<int, int> HeightBetweenCells() {
 
 const CanvasCase kCases[] = {
     {"LineRightStopsBeforeEnd",
-     [](TCanvas& c) { Pen(c, clRed).MoveTo(5, 10); c.LineTo(15, 10); return QRect(5, 10, 10, 1); },
+     [](TCanvas& c) {
+       Pen(c, clRed).MoveTo(5, 10);
+       c.LineTo(15, 10);
+       return QRect(5, 10, 10, 1);
+     },
      {{5, 10, clRed}, {14, 10, clRed}, {15, 10, kBack}}},
     {"LineLeftStopsBeforeEnd",
-     [](TCanvas& c) { Pen(c, clBlue).MoveTo(15, 10); c.LineTo(5, 10); return QRect(6, 10, 10, 1); },
+     [](TCanvas& c) {
+       Pen(c, clBlue).MoveTo(15, 10);
+       c.LineTo(5, 10);
+       return QRect(6, 10, 10, 1);
+     },
      {{15, 10, clBlue}, {6, 10, clBlue}, {5, 10, kBack}}},
     {"LineDownStopsBeforeEnd",
-     [](TCanvas& c) { Pen(c, clGray).MoveTo(10, 5); c.LineTo(10, 15); return QRect(10, 5, 1, 10); },
+     [](TCanvas& c) {
+       Pen(c, clGray).MoveTo(10, 5);
+       c.LineTo(10, 15);
+       return QRect(10, 5, 1, 10);
+     },
      {{10, 5, clGray}, {10, 14, clGray}, {10, 15, kBack}}},
     {"LineUpStopsBeforeEnd",
-     [](TCanvas& c) { Pen(c, clBlack).MoveTo(10, 15); c.LineTo(10, 5); return QRect(10, 6, 1, 10); },
+     [](TCanvas& c) {
+       Pen(c, clBlack).MoveTo(10, 15);
+       c.LineTo(10, 5);
+       return QRect(10, 6, 1, 10);
+     },
      {{10, 15, clBlack}, {10, 6, clBlack}, {10, 5, kBack}}},
     {"DiagonalStopsBeforeEnd",
-     [](TCanvas& c) { Pen(c, clBlack).MoveTo(5, 5); c.LineTo(15, 15); return QRect(5, 5, 10, 10); },
+     [](TCanvas& c) {
+       Pen(c, clBlack).MoveTo(5, 5);
+       c.LineTo(15, 15);
+       return QRect(5, 5, 10, 10);
+     },
      {{5, 5, clBlack}, {10, 10, clBlack}, {14, 14, clBlack}, {15, 15, kBack}, {6, 5, kBack}}},
     {"DiagonalUpLeftStopsBeforeEnd",
-     [](TCanvas& c) { Pen(c, clBlack).MoveTo(15, 5); c.LineTo(5, 15); return QRect(6, 5, 10, 10); },
+     [](TCanvas& c) {
+       Pen(c, clBlack).MoveTo(15, 5);
+       c.LineTo(5, 15);
+       return QRect(6, 5, 10, 10);
+     },
      {{15, 5, clBlack}, {6, 14, clBlack}, {5, 15, kBack}}},
     // A frame's corner is drawn by the edge that starts there, as the frame around the listing needs.
     {"PolylineCornerBelongsToNextEdge",
@@ -108,10 +133,19 @@ const CanvasCase kCases[] = {
      },
      {{20, 5, clBlack}, {6, 5, clBlack}, {5, 5, clGray}, {5, 19, clGray}, {5, 20, kBack}}},
     {"WidthTwoCoversRowBeforeAndOn",
-     [](TCanvas& c) { Pen(c, clBlack, 2).MoveTo(5, 10); c.LineTo(15, 10); return QRect(5, 9, 10, 2); },
+     [](TCanvas& c) {
+       Pen(c, clBlack, 2).MoveTo(5, 10);
+       c.LineTo(15, 10);
+       return QRect(5, 9, 10, 2);
+     },
      {{5, 9, clBlack}, {14, 10, clBlack}, {15, 10, kBack}}},
     {"LineToItselfDrawsNothing",
-     [](TCanvas& c) { Pen(c, clBlack).MoveTo(7, 7); c.LineTo(7, 7); return QRect(); }, {}},
+     [](TCanvas& c) {
+       Pen(c, clBlack).MoveTo(7, 7);
+       c.LineTo(7, 7);
+       return QRect();
+     },
+     {}},
     {"FillRectLeavesRightColumnAndBottomRow",
      [](TCanvas& c) {
        c.Brush = {bsSolid, clBlue};
@@ -284,7 +318,7 @@ TEST(CanvasClip, BoxCanvasDrawsOnlyInsideItsBox) {
   canvas.Brush.Style = bsClear;
   canvas.TextOut(12, 8, "AaBbCc");
   EXPECT_EQ(InkBounds(image, image.rect(), kBack), box);
-  EXPECT_EQ(Pixel(image, 10 + 3, 12), clBlack);        // the lines reached the box's edges
+  EXPECT_EQ(Pixel(image, 10 + 3, 12), clBlack);  // the lines reached the box's edges
   EXPECT_EQ(Pixel(image, 29, 12 + 3), clBlack);
   EXPECT_NE(InkBounds(image, QRect(22, 20, 8, 7), clWhite), QRect());  // text cut at the edge
   ASSERT_FALSE(reported.empty());

@@ -30,16 +30,28 @@ const TFont kButtonFont{"Arial", -16, clBlue, {fsBold}};
 
 TFormLayout TestLayout() {
   return TFormLayout{
-      .left = 120, .top = 60, .clientWidth = 240, .clientHeight = 160,
-      .borderStyle = bsSingle, .borderIcons = biSystemMenu | biMinimize,
-      .caption = "platform test form", .color = clBtnFace, .font = kFormFont,
-      .keyPreview = true, .pixelsPerInch = 96, .textHeight = 18,
-      .onCreate = "", .onPaint = "FormPaint", .onKeyDown = "FormKeyDown",
+      .left = 120,
+      .top = 60,
+      .clientWidth = 240,
+      .clientHeight = 160,
+      .borderStyle = bsSingle,
+      .borderIcons = biSystemMenu | biMinimize,
+      .caption = "platform test form",
+      .color = clBtnFace,
+      .font = kFormFont,
+      .keyPreview = true,
+      .pixelsPerInch = 96,
+      .textHeight = 18,
+      .onCreate = "",
+      .onPaint = "FormPaint",
+      .onKeyDown = "FormKeyDown",
       .controls = {
           {ckPaintBox, "box", 120, 10, 100, 80, "", std::nullopt, false, 0, false, "boxPaint"},
           {ckBitBtn, "button", 10, 10, 75, 25, "go", kButtonFont, false, 0, false, "buttonClick"},
-          {ckLabel, "label", 10, 110, 50, 10, "A, B, C :  husbands", std::nullopt, true, 0, false, ""},
-          {ckBitBtn, "ampersand", 10, 36, 75, 22, "&Save", kButtonFont, false, 0, false, "buttonClick"},
+          {ckLabel, "label", 10, 110, 50, 10, "A, B, C :  husbands", std::nullopt, true, 0, false,
+           ""},
+          {ckBitBtn, "ampersand", 10, 36, 75, 22, "&Save", kButtonFont, false, 0, false,
+           "buttonClick"},
       }};
 }
 
@@ -118,7 +130,9 @@ protected:
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
   }
-  static unsigned Face() { return QApplication::palette().color(QPalette::Button).rgb() & 0xFFFFFFu; }
+  static unsigned Face() {
+    return QApplication::palette().color(QPalette::Button).rgb() & 0xFFFFFFu;
+  }
 
   std::unique_ptr<TTestForm> form;
 };
@@ -154,7 +168,8 @@ TEST_F(FormTest, SurfaceFollowsTheDevicePixelRatio) {
   Settle();
   const QImage shot = Grab(widget());
   EXPECT_EQ(shot.size(), QSize(240 * k, 160 * k));
-  EXPECT_EQ(InkBounds(shot, QRect(0, 135 * k, 100 * k, 15 * k), Face()), QRect(10 * k, 140 * k, 20 * k, k));
+  EXPECT_EQ(InkBounds(shot, QRect(0, 135 * k, 100 * k, 15 * k), Face()),
+            QRect(10 * k, 140 * k, 20 * k, k));
   EXPECT_TRUE(testsupport::AllPixels(shot, QRect(10 * k, 140 * k, 20 * k, k), clRed));
 }
 
@@ -168,7 +183,8 @@ TEST_F(FormTest, ShowPaintsFormThenBoxClippedToTheBox) {
   EXPECT_EQ(form->log, (std::vector<std::string>{"form", "box"}));
 
   const QImage shot = Grab(widget());
-  EXPECT_EQ(InkBounds(shot, QRect(95, 0, 145, 100), Face()), QRect(95, 2, 145, 1) | QRect(120, 10, 100, 80));
+  EXPECT_EQ(InkBounds(shot, QRect(95, 0, 145, 100), Face()),
+            QRect(95, 2, 145, 1) | QRect(120, 10, 100, 80));
   EXPECT_EQ(Pixel(shot, 120, 10), clBlue);   // the box canvas's origin is the box's top-left
   EXPECT_EQ(Pixel(shot, 219, 89), clWhite);  // last pixel of the box
   EXPECT_EQ(Pixel(shot, 200, 2), clBlack);   // the form's line, not painted over by the box
@@ -399,12 +415,17 @@ TEST_P(FormBuild, RejectsWhatTheFormDoesNotPublish) {
 INSTANTIATE_TEST_SUITE_P(
     Layouts, FormBuild,
     ::testing::Values(
-        BadLayout{"UnknownClickHandler", [](TFormLayout& l) { l.controls[1].event = "goBtnClick"; }, "goBtnClick"},
+        BadLayout{"UnknownClickHandler", [](TFormLayout& l) { l.controls[1].event = "goBtnClick"; },
+                  "goBtnClick"},
         BadLayout{"UnknownFormHandler", [](TFormLayout& l) { l.onPaint = "Paint"; }, "Paint"},
-        BadLayout{"KeyHandlerForPaint", [](TFormLayout& l) { l.onPaint = "FormKeyDown"; }, "FormKeyDown"},
-        BadLayout{"NotifyHandlerForKeys", [](TFormLayout& l) { l.onKeyDown = "FormPaint"; }, "FormPaint"},
-        BadLayout{"UnknownControlName", [](TFormLayout& l) { l.controls[2].name = "Label1"; }, "Label1"},
-        BadLayout{"FieldOfAnotherClass", [](TFormLayout& l) { l.controls[2].name = "box"; }, "box"}),
+        BadLayout{"KeyHandlerForPaint", [](TFormLayout& l) { l.onPaint = "FormKeyDown"; },
+                  "FormKeyDown"},
+        BadLayout{"NotifyHandlerForKeys", [](TFormLayout& l) { l.onKeyDown = "FormPaint"; },
+                  "FormPaint"},
+        BadLayout{"UnknownControlName", [](TFormLayout& l) { l.controls[2].name = "Label1"; },
+                  "Label1"},
+        BadLayout{"FieldOfAnotherClass", [](TFormLayout& l) { l.controls[2].name = "box"; },
+                  "box"}),
     [](const auto& tpi) { return std::string(tpi.param.name); });
 
 // Owned components go with their owner, newest first; one deleted early leaves its owner's list.

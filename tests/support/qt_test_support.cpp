@@ -31,7 +31,8 @@ void EnsureRuntimeDir() {
   if (PrivateDir(std::getenv("XDG_RUNTIME_DIR"))) return;
   const std::string dir = "/tmp/rc-tests-runtime-" + std::to_string(getuid());
   mkdir(dir.c_str(), 0700);
-  if (PrivateDir(dir.c_str()) || chmod(dir.c_str(), 0700) == 0) setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+  if (PrivateDir(dir.c_str()) || chmod(dir.c_str(), 0700) == 0)
+    setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
 }
 
 // Headless unless the caller chose a platform. Offscreen without a config file of its own (as
@@ -66,7 +67,9 @@ std::unique_ptr<QApplication> StartOffscreenApplication(int& argc, char** argv) 
   return app;
 }
 
-QImage Grab(QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+QImage Grab(QWidget* widget) {
+  return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 unsigned Pixel(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFFu; }
 

@@ -92,24 +92,29 @@ int SurfaceInkRows() {
 class Soak : public WindowFixture {};
 
 TEST_F(Soak, RandomInputKeepsTheWindowConsistent) {
-  const std::uint64_t seed =
-      EnvNumber("RC_SOAK_SEED", static_cast<std::uint64_t>(
-                                    std::chrono::steady_clock::now().time_since_epoch().count()));
+  const std::uint64_t seed = EnvNumber(
+      "RC_SOAK_SEED",
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   const std::uint64_t events = EnvNumber("RC_SOAK_EVENTS", 20000);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(EnvNumber("RC_SOAK_SECONDS", 300));
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(EnvNumber("RC_SOAK_SECONDS", 300));
   std::cout << "soak seed " << seed << " (rerun: RC_SOAK_SEED=" << seed << ")" << std::endl;
   std::mt19937_64 rng(seed);
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<std::uint64_t>(n)); };
 
   QWindow* win = Form1->Handle()->windowHandle();
   const QRect geometry = Form1->Handle()->geometry();
-  auto centre = [](TControl* c) { return QPoint(c->Left() + c->Width() / 2, c->Top() + c->Height() / 2); };
+  auto centre = [](TControl* c) {
+    return QPoint(c->Left() + c->Width() / 2, c->Top() + c->Height() / 2);
+  };
   auto anywhere = [&] { return QPoint(pick(695), pick(672)); };
-  const Qt::Key keys[] = {Qt::Key_Space, Qt::Key_Return, Qt::Key_Tab, Qt::Key_Escape, Qt::Key_Left,
-                          Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_A, Qt::Key_G,
-                          Qt::Key_R, Qt::Key_F1, Qt::Key_F4, Qt::Key_F10, Qt::Key_Enter};
+  const Qt::Key keys[] = {Qt::Key_Space, Qt::Key_Return, Qt::Key_Tab,  Qt::Key_Escape,
+                          Qt::Key_Left,  Qt::Key_Right,  Qt::Key_Up,   Qt::Key_Down,
+                          Qt::Key_A,     Qt::Key_G,      Qt::Key_R,    Qt::Key_F1,
+                          Qt::Key_F4,    Qt::Key_F10,    Qt::Key_Enter};
   const Qt::KeyboardModifiers modifiers[] = {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier,
-                                             Qt::AltModifier, Qt::ShiftModifier | Qt::ControlModifier};
+                                             Qt::AltModifier,
+                                             Qt::ShiftModifier | Qt::ControlModifier};
 
   // What the window must show, kept from the events alone.
   struct Model {
@@ -156,7 +161,8 @@ TEST_F(Soak, RandomInputKeepsTheWindowConsistent) {
       goPresses = 2;  // one or two: whether the second press clicks is the toolkit's choice
     } else if (kind < 69) {
       what = "right click";
-      QTest::mouseClick(win, Qt::RightButton, Qt::NoModifier, pick(2) ? centre(Form1->goBtn) : anywhere());
+      QTest::mouseClick(win, Qt::RightButton, Qt::NoModifier,
+                        pick(2) ? centre(Form1->goBtn) : anywhere());
     } else if (kind < 88) {
       const Qt::Key key = keys[pick(15)];
       what = "key " + QKeySequence(key).toString().toStdString();
@@ -181,7 +187,8 @@ TEST_F(Soak, RandomInputKeepsTheWindowConsistent) {
     }
     QApplication::processEvents();
     QApplication::processEvents();
-    const std::string where = "seed " + std::to_string(seed) + ", event " + std::to_string(n) + " (" + what + ")";
+    const std::string where =
+        "seed " + std::to_string(seed) + ", event " + std::to_string(n) + " (" + what + ")";
 
     if (restartPressed) model.Restart();
     if (goPresses > 0) {
@@ -192,10 +199,12 @@ TEST_F(Soak, RandomInputKeepsTheWindowConsistent) {
     if (repainted) model.rows = searchStatus == ssFound ? depth + 1 : 1;
 
     ASSERT_EQ(SearchStateProblem(), "") << where;
-    ASSERT_TRUE(model.Matches()) << where << ": count " << solutionCount << ", expected " << model.count;
-    const std::string wanted = model.exhausted    ? "No more solutions. Press restart"
-                               : model.count == 0 ? "press GO for solution"
-                                                  : "Solution " + std::to_string(model.count) + ". Press GO for more";
+    ASSERT_TRUE(model.Matches()) << where << ": count " << solutionCount << ", expected "
+                                 << model.count;
+    const std::string wanted =
+        model.exhausted    ? "No more solutions. Press restart"
+        : model.count == 0 ? "press GO for solution"
+                           : "Solution " + std::to_string(model.count) + ". Press GO for more";
     ASSERT_EQ(Form1->msglabel->Caption(), wanted) << where;
     ASSERT_EQ(SurfaceInkRows(), model.rows) << where;
     ASSERT_EQ(Form1->Handle()->geometry(), geometry) << where;

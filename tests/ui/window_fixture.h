@@ -69,7 +69,10 @@ protected:
         ADD_FAILURE() << "ink on line " << line << " after an empty line";
         return -1;
       }
-      if (ink) ++rows; else gap = true;
+      if (ink)
+        ++rows;
+      else
+        gap = true;
     }
     return rows;
   }

@@ -37,7 +37,9 @@ protected:
     EXPECT_EQ(label->text().toStdString(), Form1->msglabel->Caption());
     return label->text().toStdString();
   }
-  static std::string SolutionText(int n) { return "Solution " + std::to_string(n) + ". Press GO for more"; }
+  static std::string SolutionText(int n) {
+    return "Solution " + std::to_string(n) + ". Press GO for more";
+  }
   static void ExpectFocusOnWindow() {
     EXPECT_EQ(QApplication::focusWidget(), Form1->Handle());
     EXPECT_FALSE(Form1->goBtn->Handle()->hasFocus());
@@ -59,7 +61,11 @@ TEST_F(Window, GeometryFlagsAndCaption) {
   EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
   EXPECT_EQ(w->windowTitle().toStdString(), "river crossing problem (1)");
 
-  struct Expect { TWinControl* control; QRect bounds; const char* text; };
+  struct Expect {
+    TWinControl* control;
+    QRect bounds;
+    const char* text;
+  };
   const Expect controls[] = {
       {Form1->resetBtn, {16, 16, 75, 25}, "restart"},
       {Form1->goBtn, {112, 16, 75, 25}, "GO"},
@@ -122,8 +128,12 @@ TEST_F(Window, GoCountsThroughEveryThenReportsExhaustion) {
 // Restart from each state clears the box at once, shows the ready message, and the next GO
 // starts again from solution 1.
 TEST_F(Window, RestartFromEveryState) {
-  struct Case { const char* when; int gos; };
-  for (const Case c : {Case{"before the first GO", 0}, Case{"mid-way", 700}, Case{"after exhaustion", 1561}}) {
+  struct Case {
+    const char* when;
+    int gos;
+  };
+  for (const Case c :
+       {Case{"before the first GO", 0}, Case{"mid-way", 700}, Case{"after exhaustion", 1561}}) {
     SCOPED_TRACE(c.when);
     Go(c.gos);
     Click(Form1->resetBtn);
@@ -141,8 +151,9 @@ TEST_F(Window, RestartFromEveryState) {
 // was pressed on it and released outside it. Other keys still reach the window.
 TEST_F(Window, SpaceNeverPressesAButton) {
   Click(Form1->goBtn);
-  for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier),
-                                     Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+  for (Qt::KeyboardModifiers mods :
+       {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier),
+        Qt::KeyboardModifiers(Qt::ControlModifier)}) {
     QTest::keyClick(Win(), Qt::Key_Space, mods);
     QApplication::processEvents();
     EXPECT_EQ(Message(), SolutionText(1));
@@ -160,7 +171,10 @@ TEST_F(Window, SpaceNeverPressesAButton) {
   }
   uint16_t seen = 0;
   const TKeyEvent handler = Form1->OnKeyDown;
-  Form1->OnKeyDown = [&](TObject* s, uint16_t& key, TShiftState shift) { seen = key; handler(s, key, shift); };
+  Form1->OnKeyDown = [&](TObject* s, uint16_t& key, TShiftState shift) {
+    seen = key;
+    handler(s, key, shift);
+  };
   QTest::keyClick(Win(), Qt::Key_Return);
   EXPECT_EQ(seen, VK_RETURN) << "other keys pass through the preview";
   Form1->OnKeyDown = handler;

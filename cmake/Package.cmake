@@ -26,6 +26,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Arial in the window resolves to Liberation Sans, which has its metrics.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation)
+# On a Wayland session without XWayland the window needs Qt's Wayland platform; with X it is unused.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

@@ -39,7 +39,7 @@ die() {
 xs_start_xvfb "$work" || die "Xvfb did not report a display (log: $work/xvfb.log)"
 
 # openbox is only there to close the window the way a user does; it keeps its files apart.
-xs_start_openbox "$work" <<'XML'
+xs_start_openbox "$work" <<'XML' || die "openbox did not start within 10 s (log: $work/openbox.log)"
     <keybind key="A-F4"><action name="Close"/></keybind>
 XML
 

@@ -21,13 +21,9 @@ die() {
 rm -rf "$work" && mkdir -p "$work"
 xs_cleanup_on_exit
 xs_start_xvfb "$work" || die "Xvfb did not report a display (log: $work/xvfb.log)"
-xs_start_openbox "$work" <<'XML'
+xs_start_openbox "$work" <<'XML' || die "openbox did not start within 10 s (log: $work/openbox.log)"
     <keybind key="A-F4"><action name="Close"/></keybind>
 XML
-# A window mapped while openbox is still taking over the screen can stay unmapped for good, so
-# the program starts once openbox has announced itself on the root window.
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-xs_wait_for --alive "$xs_openbox_pid" 100 wm_ready || die "openbox did not start within 10 s (log: $work/openbox.log)"
 
 xs_program_env "$work/runtime" "$prog" </dev/null >"$work/program.log" 2>&1 &
 prog_pid=$!

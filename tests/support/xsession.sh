@@ -87,7 +87,9 @@ xs_start_xvfb() {
 
 # xs_start_openbox WORKDIR <KEYBINDINGS: openbox with a configuration of our own, so that nothing
 # depends on the machine's: focus on new windows, one desktop, the <keybind> elements read from
-# stdin. Its files stay under WORKDIR/openbox, its log is WORKDIR/openbox.log.
+# stdin. Its files stay under WORKDIR/openbox, its log is WORKDIR/openbox.log. Returns once openbox
+# has announced itself on the root window (1 if it has not within 10 s): a window mapped while it
+# is still taking over the screen can stay unmapped for good.
 xs_start_openbox() {
   local _dir=$1/openbox
   mkdir -p "$_dir"
@@ -110,7 +112,9 @@ XML
     openbox --sm-disable --config-file "$_dir/rc.xml" </dev/null >"$1/openbox.log" 2>&1 &
   xs_openbox_pid=$!
   xs_track "$xs_openbox_pid"
+  xs_wait_for --alive "$xs_openbox_pid" 100 _xs_wm_ready
 }
+_xs_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 # xs_program_env RUNTIME-DIR [-u NAME]... [NAME=VALUE]... COMMAND...: runs COMMAND as a Qt program
 # on this X display with none of the desktop's theme, style or scaling, no D-Bus session, and

@@ -192,39 +192,6 @@ capture_box() {
 }
 keep_shot() { cp "$work/screen.png" "$out/shots/$1.png"; }
 
-wait_painted() {
-  local last="" sum corners i r=$((box_x + box_w - 1)) b=$((box_y + box_h - 1))
-  for ((i = 0; i < tries; i++)); do
-    program_alive || return 1
-    capture_client "$work/client.ppm" 2>/dev/null || { sleep 0.1; continue; }
-    corners=$(pixels "$work/client.ppm" "$box_x $box_y" "$r $box_y" "$box_x $b" "$r $b" | sort -u)
-    sum=$(checksum "$work/client.ppm")
-    if [ "$corners" = ffffff ] && [ "$sum" = "$last" ]; then return 0; fi
-    last=$sum
-    sleep 0.1
-  done
-  return 1
-}
-
-box_sum=""
-settle_box() {
-  local last="" sum i
-  for ((i = 0; i < tries; i++)); do
-    program_alive || return 1
-    if capture_box "$work/box-next.ppm" 2>/dev/null; then
-      sum=$(checksum "$work/box-next.ppm")
-      if [ "$sum" != "$1" ] && [ "$sum" = "$last" ]; then
-        mv "$work/box-next.ppm" "$work/box.ppm"
-        box_sum=$sum
-        return 0
-      fi
-      last=$sum
-    fi
-    sleep 0.1
-  done
-  return 1
-}
-
 go_times() {
   local n
   for ((n = 1; n <= $1; n++)); do

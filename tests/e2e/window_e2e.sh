@@ -114,43 +114,6 @@ capture_box() {
   /usr/bin/import -window root -crop "${box_w}x$box_h+$((abs_x + box_x))+$((abs_y + box_y))" -depth 8 +repage "$1"
 }
 
-# Wait until the window has painted: the four corners of the box white (Xvfb's root pattern
-# never is at all four) and two captures in a row alike.
-wait_painted() {
-  local last="" sum corners i r=$((box_x + box_w - 1)) b=$((box_y + box_h - 1))
-  for ((i = 0; i < tries; i++)); do
-    program_alive || return 1
-    capture_client "$work/client.ppm" 2>/dev/null || { sleep 0.1; continue; }
-    corners=$(pixels "$work/client.ppm" "$box_x $box_y" "$r $box_y" "$box_x $b" "$r $b" | sort -u)
-    sum=$(checksum "$work/client.ppm")
-    if [ "$corners" = ffffff ] && [ "$sum" = "$last" ]; then return 0; fi
-    last=$sum
-    sleep 0.1
-  done
-  return 1
-}
-
-# settle_box OLD_SUM: wait until the box differs from OLD_SUM and holds still for two captures;
-# the picture is left in $work/box.ppm and its checksum in $box_sum.
-box_sum=""
-settle_box() {
-  local last="" sum i
-  for ((i = 0; i < tries; i++)); do
-    program_alive || return 1
-    if capture_box "$work/box-next.ppm" 2>/dev/null; then
-      sum=$(checksum "$work/box-next.ppm")
-      if [ "$sum" != "$1" ] && [ "$sum" = "$last" ]; then
-        mv "$work/box-next.ppm" "$work/box.ppm"
-        box_sum=$sum
-        return 0
-      fi
-      last=$sum
-    fi
-    sleep 0.1
-  done
-  return 1
-}
-
 click() { # "X Y" in window coordinates
   local x y
   read -r x y <<<"$1"

@@ -23,11 +23,7 @@ xs_start_xvfb "$work" || die "Xvfb did not report a display"
 xs_program_env "$work/runtime" "$prog" </dev/null >"$work/program.log" 2>&1 &
 prog_pid=$!
 xs_track "$prog_pid"
-find_window() {
-  wid=$(xdotool search --onlyvisible --name '^river crossing problem \(1\)$' 2>/dev/null | head -n1)
-  [ -n "$wid" ]
-}
-xs_wait_for --alive "$prog_pid" 300 find_window || die "no river-crossing window within 30 s"
+xs_find_window "$prog_pid" 300 || die "no river-crossing window within 30 s"
 
 # The window's picture once it holds still (two equal grabs 0.1 s apart).
 shot() { /usr/bin/import -window "$wid" -depth 8 ppm:- 2>/dev/null | md5sum; }

@@ -28,7 +28,6 @@ fi
 
 # Where the listing box sits on the screen (no window manager: the client area is at 204,104).
 readonly box_crop="360x600+532+112" go_click="149 28"
-readonly caption='^river crossing problem \(1\)$'
 readonly tries=100  # bounded polling: each wait gives up after tries * 0.1 s
 # A core would land in the program's working directory only with a plain core_pattern.
 core_pattern=$(cat /proc/sys/kernel/core_pattern 2>/dev/null || echo unknown)
@@ -79,8 +78,7 @@ start_case() {
   xs_wait_for 50 test -s "$dir/work/pid" || { fail "$1: the program starts"; return 1; }
   prog_pid=$(cat "$dir/work/pid")
   xs_track "$prog_pid"
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --name "$caption" 2>/dev/null | head -n1)
-  if [ -z "$wid" ]; then
+  if ! xs_find_window "$prog_pid" 200; then
     fail "$1: the window appears" "no window within 20 s; $(cat "$dir/work/stderr")"
     return 1
   fi

@@ -51,8 +51,7 @@ xs_program_env "$runtime_dir" "$prog" </dev/null >"$work/program.log" 2>&1 &
 prog_pid=$!
 xs_track "$prog_pid"
 
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^river crossing problem \(1\)$' 2>/dev/null | head -n1)
-if [ -z "$wid" ]; then
+if ! xs_find_window "$prog_pid" 200; then
   fail "window appears with caption \"$caption\"" \
        "no visible window with that caption within 20 s; program $(program_alive && echo running || echo exited)"
   finish

@@ -59,8 +59,7 @@ xs_program_env "$home/runtime" -u XAUTHORITY -u XDG_CONFIG_DIRS -u XDG_DATA_DIRS
 prog_pid=$!
 xs_track "$prog_pid"
 
-wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^river crossing problem \(1\)$' 2>/dev/null | head -n1)
-[ -n "$wid" ] || die "no visible river-crossing window within 30 s"
+xs_find_window "$prog_pid" 300 || die "no visible river-crossing window within 30 s"
 timeout 10 xdotool windowactivate --sync "$wid" || die "openbox did not activate the window"
 
 # The window's picture as a checksum (raw PPM: no time stamps), and the same once it holds still.
@@ -88,11 +87,8 @@ click 53 28
 click 149 28
 
 xdotool key alt+F4
-exited() { ! kill -0 "$prog_pid" 2>/dev/null; }
-xs_wait_for 100 exited || die "the program did not exit after Alt+F4"
-wait "$prog_pid"
-status=$?
-xs_untrack "$prog_pid"
+xs_wait_exit "$prog_pid" || die "the program did not exit after Alt+F4"
+status=$xs_status
 
 echo "traced: $(cat "$work"/trace.* | wc -l) calls in $(find "$work" -name 'trace.*' | wc -l) threads (per thread: $work/trace.PID)"
 [ "$status" -eq 0 ] || die "the program exited with status $status"

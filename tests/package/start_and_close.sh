@@ -28,11 +28,7 @@ XML
 xs_program_env "$work/runtime" "$prog" </dev/null >"$work/program.log" 2>&1 &
 prog_pid=$!
 xs_track "$prog_pid"
-find_window() {
-  wid=$(xdotool search --onlyvisible --name '^river crossing problem \(1\)$' 2>/dev/null | head -n1)
-  [ -n "$wid" ]
-}
-xs_wait_for --alive "$prog_pid" 300 find_window || die "no visible river-crossing window within 30 s"
+xs_find_window "$prog_pid" 300 || die "no visible river-crossing window within 30 s"
 if [ -n "$entry" ]; then
   wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
   [ -n "$wm_class" ] || die "$entry has no StartupWMClass"
@@ -44,10 +40,6 @@ has_frame() { xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
 xs_wait_for --alive "$xs_openbox_pid" 100 has_frame || die "openbox did not manage the window within 10 s"
 timeout 10 xdotool windowactivate --sync "$wid" 2>>"$work/xdotool.log" || die "openbox did not activate the window"
 xdotool key alt+F4
-exited() { ! kill -0 "$prog_pid" 2>/dev/null; }
-xs_wait_for 100 exited || die "the program did not exit within 10 s of Alt+F4"
-wait "$prog_pid"
-status=$?
-xs_untrack "$prog_pid"
-[ "$status" -eq 0 ] || die "the program exited with status $status"
+xs_wait_exit "$prog_pid" || die "the program did not exit within 10 s of Alt+F4"
+[ "$xs_status" -eq 0 ] || die "the program exited with status $xs_status"
 echo "PASS: $prog showed its window and exited with status 0 when it was closed"

@@ -71,6 +71,24 @@ xs_wait_for() {
   return 1
 }
 
+# xs_find_window PID TRIES: waits for the program's visible window, found by its caption, at most
+# TRIES times 0.1 s apart and no longer than PID lives; sets wid to it.
+xs_find_window() { xs_wait_for --alive "$1" "$2" _xs_window_shown; }
+_xs_window_shown() {
+  wid=$(xdotool search --onlyvisible --name '^river crossing problem \(1\)$' 2>/dev/null | head -n1)
+  [ -n "$wid" ]
+}
+
+# xs_wait_exit PID: waits at most 10 s for PID to end and reaps it, leaving its exit status in
+# xs_status; returns 1 if it is still running.
+xs_wait_exit() {
+  xs_wait_for 100 _xs_gone "$1" || return 1
+  wait "$1"
+  xs_status=$?
+  xs_untrack "$1"
+}
+_xs_gone() { ! kill -0 "$1" 2>/dev/null; }
+
 # xs_start_xvfb WORKDIR [XVFB-ARG...]: an X server on a display it picks itself (-displayfd), so
 # that runs side by side never collide; exports DISPLAY. Returns 1 if no display came within 10 s;
 # the server's log is WORKDIR/xvfb.log.

@@ -48,9 +48,37 @@ private:
   std::vector<TComponent*> owned_;
 };
 
+// A set of the flags of one scoped enumeration (the layer's flag sets: shift state, border
+// icons). Each set is a type of its own: it takes only its own flags, compares only with its own
+// kind, and turns into no number, so a flag of another enumeration that happens to share a prefix
+// (a search status, a brush style) cannot be mixed in by mistake.
+template <class Flag>
+class TFlagSet {
+public:
+  constexpr TFlagSet() = default;  // the empty set
+  // A single flag is the set that holds it (implicit, as in `Shift == ssShift`).
+  constexpr TFlagSet(Flag flag) : bits_(Bit(flag)) {}  // NOLINT(google-explicit-constructor)
+
+  constexpr bool Contains(Flag flag) const { return (bits_ & Bit(flag)) != 0; }
+  constexpr bool Empty() const { return bits_ == 0; }
+  constexpr TFlagSet& operator|=(TFlagSet other) {
+    bits_ |= other.bits_;
+    return *this;
+  }
+  friend constexpr TFlagSet operator|(TFlagSet a, TFlagSet b) { return a |= b; }
+  friend constexpr bool operator==(TFlagSet, TFlagSet) = default;
+
+private:
+  static constexpr std::uint8_t Bit(Flag flag) { return static_cast<std::uint8_t>(flag); }
+  std::uint8_t bits_ = 0;
+};
+
 // Modifier keys held during a key event.
-enum TShiftFlag : std::uint8_t { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
-using TShiftState = std::uint8_t;  // an or of TShiftFlag values; 0 = none
+enum class TShiftFlag : std::uint8_t { Shift = 1, Alt = 2, Ctrl = 4 };
+using TShiftState = TFlagSet<TShiftFlag>;
+inline constexpr TShiftFlag ssShift = TShiftFlag::Shift, ssAlt = TShiftFlag::Alt,
+                            ssCtrl = TShiftFlag::Ctrl;
+constexpr TShiftState operator|(TShiftFlag a, TShiftFlag b) { return TShiftState(a) | b; }
 
 // Virtual-key codes as key events deliver them (letters and digits are their upper-case ASCII).
 inline constexpr std::uint16_t VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_ESCAPE = 27,

@@ -8,10 +8,14 @@ class QWidget;
 
 namespace platform_detail {
 
-// The form's window becomes a window named by its caption whose first children are its paint
-// boxes, each a table of the lines of text its surface shows (TTextModel), then its labels and
-// buttons with Qt's own interfaces. When the texts of a box change, the box tells screen readers
-// that its content changed once the drawing is over (only after a screen reader asked for it).
+// The form's window becomes a window named by its caption, described by its status line, whose
+// first children are its paint boxes, each a table of the lines of text its surface shows
+// (TTextModel) with its cells as direct children (index = row x columns + column), then its
+// labels and buttons with Qt's own interfaces. When the texts of a box change, the box tells
+// screen readers which cells went and came once the drawing is over (only after a screen reader
+// asked for it). While a screen reader runs, Tab moves the keyboard focus from the window into
+// each paint box and back, and the arrow keys move a current cell, each move told as a focus
+// change; without one the keys go on as before.
 // The form hands over its window, its text model and itself (its paint boxes are those of its
 // components, in creation order), all of which must outlive the registration: register once the
 // widget exists, unregister before the widget or the model goes.
@@ -19,5 +23,11 @@ void RegisterAccessibleForm(QWidget* window, TTextModel* texts, const TComponent
 void UnregisterAccessibleForm(QWidget* window);
 // A paint box is going: its interface goes first.
 void ForgetAccessibleBox(const TPaintBox* box);
+
+// A label that is its form's status line: it reads as a notification, and each new caption is
+// announced (AnnounceStatusLine, after the text changed). Forget it before the widget goes.
+void RegisterStatusLine(QWidget* label);
+void AnnounceStatusLine(QWidget* label);
+void ForgetStatusLine(QWidget* label);
 
 }  // namespace platform_detail

@@ -65,6 +65,7 @@ struct TLabel::Impl {
   QPointer<QLabel> label;
   platform_detail::ResolvedFont font;
   bool autoSize;
+  bool statusLine = false;
 };
 
 TLabel::TLabel(const TControlSite& site, int left, int top, int width, int height,
@@ -90,7 +91,10 @@ TLabel::TLabel(const TControlSite& site, int left, int top, int width, int heigh
   label->setVisible(true);
 }
 
-TLabel::~TLabel() { delete d->label.data(); }
+TLabel::~TLabel() {
+  if (d->statusLine) platform_detail::ForgetStatusLine(d->label.data());
+  delete d->label.data();
+}
 
 void TLabel::SetCaption(const std::string& caption) {
   caption_ = caption;
@@ -103,7 +107,15 @@ void TLabel::SetCaption(const std::string& caption) {
     d->label->setGeometry(left_, top_, width_, height_);
   }
   d->label->update();
+  if (d->statusLine) platform_detail::AnnounceStatusLine(d->label.data());
 }
+
+void TLabel::MakeStatusLine() {
+  d->statusLine = true;
+  platform_detail::RegisterStatusLine(d->label.data());
+}
+
+bool TLabel::IsStatusLine() const { return d->statusLine; }
 
 QWidget* TLabel::Handle() const { return d->label.data(); }
 

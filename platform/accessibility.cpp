@@ -1,12 +1,14 @@
 // Screen readers' view of a form: the window, each paint box as a table of the texts it shows, the status line, change and focus events.
 #include "platform/accessibility.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMetaObject>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -508,8 +510,43 @@ public:
   }
 };
 
+// A button of a form: Qt's own reading, except that its press action clicks at once. Qt's
+// animates the click over a tenth of a second and drops further presses in that time, so that
+// presses by action in quick succession would be lost.
+class ButtonAccessible : public QAccessibleWidget {
+public:
+  explicit ButtonAccessible(QWidget* button) : QAccessibleWidget(button, QAccessible::Button) {}
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name)
+      return Button()->text().replace(QLatin1String("&&"), QLatin1String("&"));
+    return QAccessibleWidget::text(t);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.pressed = Button()->isDown();
+    return s;
+  }
+  QStringList actionNames() const override {
+    return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString& action) override {
+    if (action == pressAction()) {
+      if (Button()->isEnabled()) Button()->click();
+      return;
+    }
+    QAccessibleWidget::doAction(action);
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+  QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
+};
+
 QAccessibleInterface* FormFactory(const QString&, QObject* object) {
   if (object == nullptr || !object->isWidgetType()) return nullptr;
+  if (auto* button = qobject_cast<QAbstractButton*>(object);
+      button != nullptr && FindForm(button->window()) != nullptr)
+    return new ButtonAccessible(button);
   if (StatusLines().count(object) != 0)
     return new StatusLineAccessible(static_cast<QWidget*>(object));
   if (FindForm(object) == nullptr) return nullptr;
@@ -531,6 +568,9 @@ void Announce(const QObject* widget) {
     told = iface->Grid();
   }
 }
+
+// How long the changes of the texts gather before they are told.
+constexpr int announceDelayMs = 100;
 
 // Moves the keyboard focus by Tab (forward) or Backtab: from the window into the first paint
 // box, from box to box, and from the last back to the window; the new holder is told as focused.
@@ -615,13 +655,14 @@ void RegisterAccessibleForm(QWidget* window, TTextModel* texts, const TComponent
   AccessibleForm& entry = Forms()[window];  // a map's entries stay where they are
   entry = AccessibleForm{window, texts, form, {}, {}, nullptr};
   // Drawing tells the model of every text; the first change after an announcement schedules the
-  // next one, after the handler that draws has finished. Until a screen reader has asked for a
-  // paint box there is no one to tell: the model stays marked as changed, so that drawing costs
-  // nothing more, and asking for a box clears the mark.
+  // next one, a moment after the handler that draws has finished: the changes of a burst of
+  // presses (a script, a held key) are told once, as where they ended, rather than flooding the
+  // screen reader with cells that are gone before it reads them. Until a screen reader has asked
+  // for a paint box there is no one to tell: the model stays marked as changed, so that drawing
+  // costs nothing more, and asking for a box clears the mark.
   texts->SetOnChange([window, &entry] {
     if (entry.boxes.empty()) return;
-    QMetaObject::invokeMethod(
-        window, [window] { Announce(window); }, Qt::QueuedConnection);
+    QTimer::singleShot(announceDelayMs, window, [window] { Announce(window); });
   });
 }
 
@@ -658,5 +699,43 @@ void AnnounceStatusLine(QWidget* label) {
 }
 
 void ForgetStatusLine(QWidget* label) { StatusLines().erase(label); }
+
+namespace {
+
+// The last mouse click on a button that counted while a screen reader ran.
+struct LastClick {
+  const QWidget* button = nullptr;
+  QElapsedTimer when;
+  QPoint at;
+};
+
+LastClick& Last() {
+  static LastClick last;
+  return last;
+}
+
+// A screen reader's fallbacks follow its first click within a second (the first attempt may take
+// most of one to return); a person means a press as a new one after that.
+constexpr qint64 repeatMs = 1500;
+constexpr int repeatDistance = 4;
+
+}  // namespace
+
+bool RepeatedPress(const QWidget* button, bool mouse, QPoint at) {
+  if (!QAccessible::isActive()) return false;
+  LastClick& last = Last();
+  const bool recent =
+      last.button == button && last.when.isValid() && last.when.elapsed() < repeatMs;
+  if (recent && (!mouse || (at - last.at).manhattanLength() <= repeatDistance)) return true;
+  // A press that counts is a command of its own: only a mouse click has fallbacks that follow.
+  last.button = mouse ? button : nullptr;
+  last.when.start();
+  last.at = at;
+  return false;
+}
+
+void ForgetButton(const QWidget* button) {
+  if (Last().button == button) Last().button = nullptr;
+}
 
 }  // namespace platform_detail

@@ -4,6 +4,8 @@
 #include "platform/controls.h"
 #include "platform/text_model.h"
 
+#include <QPoint>
+
 class QWidget;
 
 namespace platform_detail {
@@ -29,5 +31,16 @@ void ForgetAccessibleBox(const TPaintBox* box);
 void RegisterStatusLine(QWidget* label);
 void AnnounceStatusLine(QWidget* label);
 void ForgetStatusLine(QWidget* label);
+
+// One press per press while a screen reader runs. A screen reader's click command (Orca's flat
+// review click) synthesises a mouse click, judges it failed when the pointer has not visibly moved
+// by the time it looks, and then clicks again at the object's centre and finally presses the
+// object's action: one command, two or three presses. So while a screen reader is active, a press
+// of a button within a short time of a mouse click on it, by a mouse click at (nearly) the same
+// point or through the accessibility action, is a repeat of that command and is dropped. `mouse`
+// with the global point of the release; false for the action (or a key). Without a screen reader
+// every press counts, as before. Forget a button before its widget goes.
+bool RepeatedPress(const QWidget* button, bool mouse, QPoint at);
+void ForgetButton(const QWidget* button);
 
 }  // namespace platform_detail

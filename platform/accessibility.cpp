@@ -157,6 +157,7 @@ public:
   QAccessibleInterface* table() const override;
 
 private:
+  bool InGrid() const;
   const BoxAccessible* box_;
   int row_, column_;
 };
@@ -188,7 +189,7 @@ public:
   QWidget* Widget() const { return window_; }
 
   // The box's content changed from `told` to what it shows now: the cells of every line that
-  // changed go (each telling so first), and the cells of the new lines are told as added, so that
+  // changed go (each telling so first), and the new lines are told as added, so that
   // no screen reader keeps the text of a line that is no longer there under an old object, and
   // lines that stayed keep their objects. New columns renumber every cell: all go.
   void Update(const TTextGrid& told) {
@@ -219,10 +220,11 @@ public:
     }
     cellColumns_ = columns;
     cells_.resize(now.lines.size() * static_cast<std::size_t>(columns), 0);
+    // Each new line is told once, by its first cell: a screen reader reads a line as a whole, and
+    // one event per cell would flood it (Orca drops the pending notifications, the message among
+    // them, once more than 50 events wait).
     for (int row = 0; row < static_cast<int>(now.lines.size()); ++row)
-      if (changed[row])
-        for (int column = 0; column < columns; ++column)
-          Tell(cellAt(row, column), QAccessible::ObjectCreated);
+      if (changed[row]) Tell(cellAt(row, 0), QAccessible::ObjectCreated);
     const QString summary = Summary();
     if (summary != toldSummary_) {
       toldSummary_ = summary;
@@ -385,7 +387,11 @@ QString BoxTextAccessible::text(QAccessible::Text t) const {
   return role_ == QAccessible::ColumnHeader ? box_->ColumnName(column_) : box_->Summary();
 }
 
-bool CellAccessible::isValid() const {
+// A cell lives until its line changes (then it goes, see Update), and is told as gone while it
+// still exists: a cell whose line has meanwhile left the box reads as empty.
+bool CellAccessible::isValid() const { return true; }
+
+bool CellAccessible::InGrid() const {
   return row_ < box_->rowCount() && column_ < box_->columnCount();
 }
 QWindow* CellAccessible::window() const { return box_->window(); }
@@ -405,7 +411,7 @@ QAccessible::State CellAccessible::state() const {
 
 QString CellAccessible::text(QAccessible::Text t) const {
   const TTextGrid& grid = box_->Grid();
-  if (!isValid()) return {};
+  if (!InGrid()) return {};
   const TTextGrid::Line& line = grid.lines[static_cast<std::size_t>(row_)];
   if (t == QAccessible::Name) return ToQString(line.cells[static_cast<std::size_t>(column_)]);
   if (t != QAccessible::Description || !box_->Box().DescribeLine) return {};
@@ -418,7 +424,7 @@ QString CellAccessible::text(QAccessible::Text t) const {
 }
 
 QRect CellAccessible::rect() const {
-  if (!isValid()) return {};
+  if (!InGrid()) return {};
   const TTextGrid& grid = box_->Grid();
   const TTextGrid::Line& line = grid.lines[static_cast<std::size_t>(row_)];
   // The column reaches from its left edge to the next column's, or to the box's right edge.

@@ -148,6 +148,12 @@ public:
   // How a speech synthesiser should say a line of its texts (`line` counts from 0 at the top;
   // `cells` are the line's non-empty cells, left to right); unset: no description.
   std::function<std::string(int line, const std::vector<TTextCell>& cells)> DescribeLine;
+  // The header of the column whose texts start at `left` (box coordinates), e.g. "near bank";
+  // unset: the columns have no headers.
+  std::function<std::string(int left)> NameColumn;
+  // What the box shows as a whole, the table's caption for screen readers, e.g. "Solution 3";
+  // unset: none.
+  std::function<std::string()> Summarize;
 
 private:
   std::unique_ptr<TCanvas> canvas_;
@@ -165,6 +171,11 @@ public:
   // Sets the text (shown as it is, no markup); the label is repainted with it at the next flush.
   void SetCaption(const std::string& caption);
   const std::string& Caption() const { return caption_; }
+  // Makes the label the form's status line: screen readers announce each new caption as a
+  // notification, and read the current one as the form's description. Call before the form is
+  // shown; no pixel changes.
+  void MakeStatusLine();
+  bool IsStatusLine() const;
   QWidget* Handle() const override;
 
 private:

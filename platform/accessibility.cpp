@@ -702,6 +702,11 @@ void RegisterStatusLine(QWidget* label) {
 void AnnounceStatusLine(QWidget* label) {
   QAccessibleEvent shown(label, QAccessible::ObjectShow);
   QAccessible::updateAccessibility(&shown);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  // Qt's own announcement, where there is one, for readers that listen for it.
+  QAccessibleAnnouncementEvent announcement(label, static_cast<QLabel*>(label)->text());
+  QAccessible::updateAccessibility(&announcement);
+#endif
 }
 
 void ForgetStatusLine(QWidget* label) { StatusLines().erase(label); }

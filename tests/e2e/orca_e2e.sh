@@ -51,4 +51,4 @@ xs_remove_on_exit "$runtime_dir"
 # and XDG directories (also when run as root), so nothing of the user's own desktop takes part.
 xs_program_env "$runtime_dir" HOME="$work/home" XDG_CONFIG_HOME="$work/config" \
   XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" \
-  timeout 280 dbus-run-session -- /usr/bin/python3 "${ORCA_DRIVER:-$here/orca_driver.py}" "$prog" "$work" </dev/null
+  timeout 280 dbus-run-session -- /usr/bin/python3 "$here/orca_driver.py" "$prog" "$work" </dev/null

@@ -111,13 +111,14 @@ public:
     return lm > gm ? Count(lm, "missionary", "missionaries") : Count(lc, "cannibal", "cannibals");
   }
 
-  // Why a group is not safe, in words, "would be" phrasing ("wife b would be with husband A
-  // without husband B", "2 cannibals would outnumber 1 missionary").
-  std::string WhyUnsafe(Group group) const {
+  // Why a group is not safe where it is ("on the far bank", "in the boat"), in words: "wife b
+  // would be with husband A on the far bank without husband B", "2 cannibals would outnumber
+  // 1 missionary in the boat".
+  std::string WhyUnsafe(Group group, const std::string& where) const {
     if (d.family == Family::Missionaries) {
       const auto [m, c] = Split(group);
       return Count(c, "cannibal", "cannibals") + " would outnumber " +
-             Count(m, "missionary", "missionaries");
+             Count(m, "missionary", "missionaries") + " " + where;
     }
     const Group husbands = (Group{1} << d.n) - 1;
     for (int k = 0; k < d.n; ++k) {
@@ -126,11 +127,11 @@ public:
       const Group others = group & husbands & ~(Group{1} << k);
       if (wife && !herHusband && others != 0) {
         const Group other = others & (~others + 1);
-        return Name(Group{1} << (d.n + k)) + " would be with " + Name(other) + " without " +
-               Name(Group{1} << k);
+        return Name(Group{1} << (d.n + k)) + " would be with " + Name(other) + " " + where +
+               " without " + Name(Group{1} << k);
       }
     }
-    return "the group would break the rule";
+    return "the rule would be broken " + where;
   }
 
   // Everyone in a group, in words: "husband A, wife a" or "1 missionary, 2 cannibals".
@@ -251,16 +252,16 @@ std::string Broken(const variants::Puzzle& puzzle, const Persons& persons, const
   if (!onBank)
     return persons.Missing(c.load, leaving) + (size == 1 ? " is" : " are") + " not on the " +
            leavingName + " bank";
-  if (!puzzle.GroupIsSafe(c.load)) return persons.WhyUnsafe(c.load) + " in the boat";
+  if (!puzzle.GroupIsSafe(c.load)) return persons.WhyUnsafe(c.load, "in the boat");
   const Group farAfter = c.over ? far + c.load : far - c.load;
   const Group nearAfter = puzzle.Everyone() - farAfter;
   // The bank the boat leaves first, then the one it reaches.
   const Group leftBank = c.over ? nearAfter : farAfter, reached = c.over ? farAfter : nearAfter;
   const char* reachedName = c.over ? "far" : "near";
   if (!puzzle.GroupIsSafe(leftBank))
-    return persons.WhyUnsafe(leftBank) + " on the " + leavingName + " bank";
+    return persons.WhyUnsafe(leftBank, std::string("on the ") + leavingName + " bank");
   if (!puzzle.GroupIsSafe(reached))
-    return persons.WhyUnsafe(reached) + " on the " + reachedName + " bank";
+    return persons.WhyUnsafe(reached, std::string("on the ") + reachedName + " bank");
   return {};
 }
 

@@ -103,12 +103,19 @@ public:
     return "?";
   }
 
-  // The persons of load that are not in group, in words ("husband A", "2 missionaries").
-  std::string Missing(Group load, Group group) const {
-    if (d.family == Family::Couples) return List(load & ~group);
+  // Why a load is not all on a bank ("the far bank"), in words: "husband A is not on the far
+  // bank", "the far bank has 1 missionary, not 2".
+  std::string NotOn(Group load, Group bank, const std::string& bankName) const {
+    if (d.family == Family::Couples) {
+      const Group missing = load & ~bank;
+      return List(missing) + (puzzle.Size(missing) == 1 ? " is" : " are") + " not on " + bankName;
+    }
     const auto [lm, lc] = Split(load);
-    const auto [gm, gc] = Split(group);
-    return lm > gm ? Count(lm, "missionary", "missionaries") : Count(lc, "cannibal", "cannibals");
+    const auto [bm, bc] = Split(bank);
+    return lm > bm ? bankName + " has " + Count(bm, "missionary", "missionaries") + ", not " +
+                         std::to_string(lm)
+                   : bankName + " has " + Count(bc, "cannibal", "cannibals") + ", not " +
+                         std::to_string(lc);
   }
 
   // Why a group is not safe where it is ("on the far bank", "in the boat"), in words: "wife b
@@ -172,6 +179,7 @@ std::vector<Crossing> ReadCrossings(std::istream& in, const Persons& persons) {
   std::string line;
   for (std::size_t number = 1; std::getline(in, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string written = line;
     // Arrows stand apart from the letters even when written together ("Aa-->").
     for (const char* arrow : {"-->", "<--"}) {
       for (std::size_t at = 0; (at = line.find(arrow, at)) != std::string::npos; at += 5)
@@ -197,9 +205,9 @@ std::vector<Crossing> ReadCrossings(std::istream& in, const Persons& persons) {
         banksOnly = banksOnly && persons.Read(w, ignored).has_value();
       }
       if (words.empty() || heading || banksOnly) continue;
-      UsageError(where + Shown(line) + " is not a crossing (write one as 'Aa -->' or '<-- A')");
+      UsageError(where + Shown(written) + " is not a crossing (write one as 'Aa -->' or '<-- A')");
     }
-    if (arrows > 1) UsageError(where + Shown(line) + " holds more than one crossing");
+    if (arrows > 1) UsageError(where + Shown(written) + " holds more than one crossing");
     Crossing crossing;
     crossing.over = words[arrowAt] == "-->";
     crossing.line = number;
@@ -209,11 +217,13 @@ std::vector<Crossing> ReadCrossings(std::istream& in, const Persons& persons) {
     if (crossing.over) {
       if (arrowAt > first) crossing.text = words[arrowAt - 1];
       if (!numbered && arrowAt > 1)
-        UsageError(where + Shown(line) + " is not a crossing (write one as 'Aa -->' or '<-- A')");
+        UsageError(where + Shown(written) +
+                   " is not a crossing (write one as 'Aa -->' or '<-- A')");
     } else {
       if (arrowAt + 1 < words.size()) crossing.text = words[arrowAt + 1];
       if (!numbered && (arrowAt != 0 || words.size() > 2))
-        UsageError(where + Shown(line) + " is not a crossing (write one as 'Aa -->' or '<-- A')");
+        UsageError(where + Shown(written) +
+                   " is not a crossing (write one as 'Aa -->' or '<-- A')");
     }
     std::string problem;
     const std::optional<Group> load = persons.Read(crossing.text, problem);
@@ -244,14 +254,11 @@ std::string Broken(const variants::Puzzle& puzzle, const Persons& persons, const
   const Group leaving = boatFar ? far : near;
   const char* leavingName = boatFar ? "far" : "near";
   // The load must stand on the bank the boat leaves: each person of it, and for counts, enough.
-  const bool onBank =
-      d.family == Family::Couples ? (c.load & ~leaving) == 0 : puzzle.Size(leaving) >= size && [&] {
-        const Group radix = static_cast<Group>(d.n) + 1;
-        return c.load / radix <= leaving / radix && c.load % radix <= leaving % radix;
-      }();
-  if (!onBank)
-    return persons.Missing(c.load, leaving) + (size == 1 ? " is" : " are") + " not on the " +
-           leavingName + " bank";
+  const Group radix = static_cast<Group>(d.n) + 1;  // missionaries: m * radix + c
+  const bool onBank = d.family == Family::Couples
+                          ? (c.load & ~leaving) == 0
+                          : c.load / radix <= leaving / radix && c.load % radix <= leaving % radix;
+  if (!onBank) return persons.NotOn(c.load, leaving, std::string("the ") + leavingName + " bank");
   if (!puzzle.GroupIsSafe(c.load)) return persons.WhyUnsafe(c.load, "in the boat");
   const Group farAfter = c.over ? far + c.load : far - c.load;
   const Group nearAfter = puzzle.Everyone() - farAfter;

@@ -90,7 +90,7 @@ namespace {
 constexpr std::string_view usageText =
     "Usage: crossings [PUZZLE] [N | --count | --stats | --shortest | --table | --dot | --check "
     "FILE]\n"
-    "                 [--no-repeat RULE] [--format json [--big-as-string]]\n"
+    "                 [--no-repeat RULE] [--format json [--large-as-string]]\n"
     "List the solutions of the river-crossing puzzles of jealous couples and of missionaries and\n"
     "cannibals in a fixed order, count them, find the shortest ones, tabulate minimum crossings,\n"
     "draw the state graph and check a proposed solution. Without a puzzle option: the program's\n"
@@ -132,7 +132,7 @@ constexpr std::string_view usageText =
     "      --format FORMAT    text (the default) or json: JSON Lines for listings and tables,\n"
     "                         one object for the other modes; counts are exact integers, which\n"
     "                         may exceed 2^53 (where JavaScript and jq round them)\n"
-    "      --big-as-string    with --format json: write each count above 2^53 as a string of\n"
+    "      --large-as-string    with --format json: write each count above 2^53 as a string of\n"
     "                         digits\n"
     "  -h, --help             print this help and exit\n"
     "      --version          print the version and exit\n"
@@ -216,7 +216,7 @@ constexpr OptionName longOptions[] = {
     {"max-crossings", Option::maxCrossings, true},
     {"format", Option::format, true},
     {"no-repeat", Option::noRepeat, true},
-    {"big-as-string", Option::bigAsString, false},
+    {"large-as-string", Option::bigAsString, false},
     {"check", Option::check, true},
 };
 
@@ -434,7 +434,7 @@ Request ReadRequest(int argc, char** argv) {
       UsageError("--check answers in text; it takes no --format json");
   }
   if (bigGiven) {
-    if (!request.json) UsageError("--big-as-string applies to --format json only");
+    if (!request.json) UsageError("--large-as-string applies to --format json only");
     request.bigAsString = true;
   }
   if (noRepeatGiven) {

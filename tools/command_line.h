@@ -15,7 +15,7 @@ enum class Task { help, version, list, listOne, count, stats, shortest, table, d
 struct Request {
   Task task = Task::list;
   bool json = false;  // --format json
-  // --big-as-string: JSON counts beyond 2^53 (where doubles lose digits) written as strings.
+  // --large-as-string: JSON counts beyond 2^53 (where doubles lose digits) written as strings.
   bool bigAsString = false;
   // --no-repeat: what a listing may not visit twice (the arrangement alone, the window's rule,
   // or the arrangement with the boat's side).

@@ -1,5 +1,6 @@
 // crossings: lists, counts and tabulates the solutions of the river-crossing puzzles (the program's
 // own on its engine, the rest of the family on the variants library), and draws their state graph.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -533,6 +534,12 @@ int main(int argc, char** argv) {
   CatchInterrupt();
 
   if (request.task == Task::table) {
+    // Each puzzle of a grid builds its state space and frees it again. glibc would hand the
+    // freed top of the heap back to the kernel every time and fault it in again for the next
+    // puzzle (thousands of brk calls, more system time than search time over a large grid);
+    // keeping it lets every puzzle reuse the memory of the one before.
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
     PrintTable(request);
     return EXIT_SUCCESS;
   }

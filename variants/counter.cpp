@@ -9,7 +9,7 @@
 namespace variants {
 
 namespace {
-constexpr std::uint64_t ticksPerReport = std::uint64_t{1} << 22;
+constexpr std::uint64_t ticksPerReport = std::uint64_t{1} << 20;
 }
 
 Counter::Counter(const Puzzle& p, int maxCrossings, NoRepeat rule)
@@ -24,6 +24,29 @@ Counter::Counter(const Puzzle& p, int maxCrossings, NoRepeat rule)
   byDepth.assign(limit + 1, 0);
   carried.assign(limit + 1, BigCount());
   byFirst.assign(puzzle.Loads().size(), BigCount());
+  for (Puzzle::StateId s = 0; s < puzzle.StateSlots(); ++s) {
+    if (puzzle.IsState(s) && puzzle.ToGoal(s) != Puzzle::unreachable)
+      farthest = std::max(farthest, puzzle.ToGoal(s));
+  }
+  // For each state, the states its moves lead to, in load order: targets[d] (d < closeTables)
+  // those within d crossings of the goal, for the last crossings of a path; targets[closeTables]
+  // all that can reach the goal at all.
+  closeTables = std::min(farthest, maxCloseTables);
+  targets.resize(closeTables + 1);
+  for (std::uint32_t d = 0; d <= closeTables; ++d) {
+    Targets& table = targets[d];
+    table.start.assign(puzzle.StateSlots() + 1, 0);
+    for (Puzzle::StateId s = 0; s < puzzle.StateSlots(); ++s) {
+      table.start[s] = static_cast<std::uint32_t>(table.to.size());
+      if (!puzzle.IsState(s)) continue;
+      for (const Puzzle::Move& move : puzzle.Moves(s)) {
+        const std::uint32_t distance = puzzle.ToGoal(move.to);
+        if (d == closeTables ? distance != Puzzle::unreachable : distance <= d)
+          table.to.push_back(move.to);
+      }
+    }
+    table.start[puzzle.StateSlots()] = static_cast<std::uint32_t>(table.to.size());
+  }
 }
 
 void Counter::Tick() {
@@ -37,31 +60,54 @@ void Counter::Tick() {
   (*report)(Total(), done);
 }
 
+void Counter::Count(std::uint32_t k) {
+  if (++byDepth[k] == UINT64_MAX) {
+    carried[k] += byDepth[k];
+    spilled += byDepth[k];
+    byDepth[k] = 0;
+  }
+}
+
 // k is the crossing being chosen out of s (1-based). The goal ends a solution: it is counted,
-// never gone through.
+// never gone through. Near the limit only the moves to states close enough to the goal are
+// looked at (the tables of close moves). With one crossing left after this one, a move to a
+// state next to the goal is counted with the crossing that follows it, unsearched: that crossing
+// is always allowed, since no path holds the goal's arrangement (the boat cannot leave everyone
+// on the far bank and be on the near one). The first crossings keep their place for the
+// progress share. shift: seen by arrangement (1) or by state (0).
+template <std::uint32_t shift>
 void Counter::Search(Puzzle::StateId s, std::uint32_t k) {
-  const std::span<const Puzzle::Move> moves = puzzle.Moves(s);
+  if (--ticks == 0) Tick();
   const std::uint32_t left = limit - k;  // crossings left after this one
-  if (k <= tracked) choices[k] = static_cast<std::uint32_t>(moves.size());
-  for (std::size_t i = 0; i < moves.size(); ++i) {
-    if (--ticks == 0) Tick();
-    const Puzzle::Move move = moves[i];
-    const Puzzle::StateId to = move.to;
-    if (seen[to >> seenShift] != 0 || puzzle.ToGoal(to) > left) continue;
-    if (to == goal) {
-      if (++byDepth[k] == UINT64_MAX) {
-        carried[k] += byDepth[k];
-        spilled += byDepth[k];
-        byDepth[k] = 0;
-      }
+  std::uint8_t* const mark = seen.data();
+  const Targets& table = targets[std::min(left, closeTables)];
+  const Puzzle::StateId* const first = table.to.data() + table.start[s];
+  const Puzzle::StateId* const last = table.to.data() + table.start[s + 1];
+  if (left == 1) {
+    for (const Puzzle::StateId* to = first; to != last; ++to) {
+      if (*to == goal)
+        Count(k);
+      else if (mark[*to >> shift] == 0)
+        Count(k + 1);
+    }
+    return;
+  }
+  const bool tracking = k <= tracked;
+  if (tracking) choices[k] = static_cast<std::uint32_t>(last - first);
+  // Beyond the tables, a distance test where a state may still be too far from the goal.
+  const bool test = left >= closeTables && left < farthest;
+  for (const Puzzle::StateId* to = first; to != last; ++to) {
+    if (*to == goal) {
+      Count(k);
       continue;
     }
-    if (k <= tracked) position[k] = static_cast<std::uint32_t>(i);
-    seen[to >> seenShift] = 1;
-    Search(to, k + 1);
-    seen[to >> seenShift] = 0;
+    if (mark[*to >> shift] != 0 || (test && puzzle.ToGoal(*to) > left)) continue;
+    if (tracking) position[k] = static_cast<std::uint32_t>(to - first);
+    mark[*to >> shift] = 1;
+    Search<shift>(*to, k + 1);
+    mark[*to >> shift] = 0;
   }
-  if (k <= tracked) choices[k] = 0;
+  if (tracking) choices[k] = 0;
 }
 
 void Counter::Run(const Report& progress) {
@@ -87,7 +133,10 @@ void Counter::Run(const Report& progress) {
       ++byDepth[1];
     } else {
       seen[move.to >> seenShift] = 1;
-      Search(move.to, 2);
+      if (seenShift == 0)
+        Search<0>(move.to, 2);
+      else
+        Search<1>(move.to, 2);
       seen[move.to >> seenShift] = 0;
     }
     BigCount share = spilled;

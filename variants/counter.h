@@ -21,7 +21,7 @@ public:
   // The puzzle must outlive the counter. maxCrossings within maxCrossingsRange.
   Counter(const Puzzle& puzzle, int maxCrossings, NoRepeat rule = NoRepeat::Arrangement);
 
-  // Called now and then during Run (about every 4 million move tests) with the solutions found
+  // Called now and then during Run (about every 4 million states entered) with the solutions found
   // so far and a rough share of the search done (0 to 1), for a progress display.
   using Report = std::function<void(const BigCount& found, double share)>;
 
@@ -35,13 +35,26 @@ public:
   const BigCount& WithFirstLoad(std::size_t load) const { return byFirst[load]; }
 
 private:
+  template <std::uint32_t shift>
   void Search(Puzzle::StateId s, std::uint32_t k);
   void Tick();
+  void Count(std::uint32_t k);
 
   const Puzzle& puzzle;
   std::uint32_t limit;
   std::uint32_t seenShift;  // seen is indexed by state >> seenShift (1: arrangement, 0: state)
   Puzzle::StateId goal;
+  std::uint32_t farthest = 0;  // the largest distance to the goal of a state that has one
+  // targets[d]: for each state, where its moves lead (offsets by state in start, as Puzzle's
+  // moves): for d < closeTables only to states within d crossings of the goal, for
+  // d = closeTables to every state that can reach it.
+  struct Targets {
+    std::vector<std::uint32_t> start;
+    std::vector<Puzzle::StateId> to;
+  };
+  static constexpr std::uint32_t maxCloseTables = 8;
+  std::uint32_t closeTables = 0;
+  std::vector<Targets> targets;
   std::vector<std::uint8_t> seen;
   // Solutions by number of crossings: a 64-bit tally, carried into the exact count before
   // it could wrap.
@@ -49,7 +62,7 @@ private:
   std::vector<BigCount> carried;
   BigCount spilled;  // what the tallies carried during the current first load
   std::vector<BigCount> byFirst;
-  // Progress: move tests left until the next report; the move being tried and the number of
+  // Progress: states to enter until the next report; the move being tried and the number of
   // moves at each of the first crossings.
   static constexpr std::uint32_t tracked = 4;
   std::uint64_t ticks = 0;

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -897,6 +898,61 @@ TEST(CrossingsCheck, UnreadableInputIsBadUsage) {
               "crossings: " + c.message + "\nTry 'crossings --help' for more information.\n")
         << c.proposal;
   }
+}
+
+// The README's examples, run as written (through sh, in a scratch folder, with this build's
+// crossings first on PATH) and compared byte for byte with the output the README shows: the
+// layouts a reader sees (no trailing blanks, the number column's width, the --stats columns) and
+// the README itself stay true together. A code block takes part when a command in it runs
+// crossings; a command's output runs to the next command, less one blank separating line.
+TEST(CrossingsReadme, ExamplesPrintWhatTheReadmeShows) {
+  std::FILE* file = std::fopen(README_PATH, "r");
+  ASSERT_NE(file, nullptr) << README_PATH;
+  const std::vector<std::string> lines = Lines(ReadAll(file));
+  std::fclose(file);
+
+  struct Example {
+    std::string command, output;
+  };
+  std::vector<std::vector<Example>> blocks;
+  bool inBlock = false;
+  for (const std::string& line : lines) {
+    if (line.starts_with("```")) {
+      inBlock = !inBlock;
+      if (inBlock) blocks.emplace_back();
+      continue;
+    }
+    if (!inBlock) continue;
+    if (line.starts_with("$ "))
+      blocks.back().push_back({line.substr(2), ""});
+    else if (!blocks.back().empty())
+      blocks.back().back().output += line + "\n";
+  }
+  std::erase_if(blocks, [](const std::vector<Example>& block) {
+    return std::none_of(block.begin(), block.end(), [](const Example& e) {
+      return e.command.find("crossings ") != std::string::npos;
+    });
+  });
+  ASSERT_GE(blocks.size(), 2u) << "the README's examples were not found";
+
+  const std::string tools =
+      std::string(CROSSINGS_PATH).substr(0, std::string(CROSSINGS_PATH).rfind('/'));
+  std::size_t examples = 0;
+  for (std::vector<Example>& block : blocks) {
+    char folder[] = "/tmp/crossings-readme-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    for (Example& e : block) {
+      if (e.output.ends_with("\n\n")) e.output.pop_back();
+      const ToolRun run = RunProgram(
+          "/bin/sh",
+          {"-c", "cd " + std::string(folder) + " && PATH=" + tools + ":$PATH && " + e.command});
+      EXPECT_EQ(run.out, e.output) << "$ " << e.command;
+      EXPECT_EQ(run.err, "") << "$ " << e.command;
+      ++examples;
+    }
+    RunProgram("/bin/rm", {"-rf", folder});
+  }
+  EXPECT_GE(examples, 10u);
 }
 
 }  // namespace

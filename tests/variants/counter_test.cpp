@@ -33,6 +33,8 @@ const Case cases[] = {
     {{Family::Couples, 3, 2}, 20},      {{Family::Couples, 3, 3}, 9},
     {{Family::Couples, 4, 3}, 11},      {{Family::Couples, 4, 2}, 20},
     {{Family::Couples, 3, 2}, 10},      {{Family::Couples, 1, 2}, 5},
+    {{Family::Couples, 1, 2}, 1},       {{Family::Couples, 2, 3}, 2},
+    {{Family::Couples, 2, 2}, 3},       {{Family::Missionaries, 60, 4}, 130},
     {{Family::Missionaries, 3, 2}, 20}, {{Family::Missionaries, 5, 3}, 17},
 };
 

@@ -69,81 +69,142 @@ void Counter::Count(std::uint32_t k) {
 }
 
 // k is the crossing being chosen out of s (1-based). The goal ends a solution: it is counted,
-// never gone through. Near the limit only the moves to states close enough to the goal are
-// looked at (the tables of close moves). With one crossing left after this one, a move to a
-// state next to the goal is counted with the crossing that follows it, unsearched: that crossing
-// is always allowed, since no path holds the goal's arrangement (the boat cannot leave everyone
-// on the far bank and be on the near one). The first crossings keep their place for the
-// progress share. shift: seen by arrangement (1) or by state (0).
-template <std::uint32_t shift>
-void Counter::Search(Puzzle::StateId s, std::uint32_t k) {
-  if (--ticks == 0) Tick();
+// never gone through. Three ways through a state, by how far the limit is:
+// - Walk, far from it: the bare loop where nearly all the work is, small and inline so that
+//   the compiler unrolls its recursion a few levels (as it does for a plain recursive search);
+// - Close, within closeTables crossings of it: only the moves to states near enough to the goal
+//   (the tables of close moves); with one crossing left after this one, a move to a state next
+//   to the goal is counted with the crossing that follows it, unsearched: that crossing is
+//   always allowed, since no path holds the goal's arrangement (the boat cannot leave everyone
+//   on the far bank and be on the near one);
+// - Tracked, the first crossings: their place kept for the progress share.
+// shift: seen by arrangement (1) or by state (0); test: whether a state far from the limit can
+// still be too far from the goal (only when the tables do not reach that far).
+template <std::uint32_t shift, bool test>
+inline void Counter::Walk(Puzzle::StateId s, std::uint32_t k) {
   const std::uint32_t left = limit - k;  // crossings left after this one
-  std::uint8_t* const mark = seen.data();
-  const Targets& table = targets[std::min(left, closeTables)];
-  const Puzzle::StateId* const first = table.to.data() + table.start[s];
-  const Puzzle::StateId* const last = table.to.data() + table.start[s + 1];
-  if (left == 1) {
-    for (const Puzzle::StateId* to = first; to != last; ++to) {
-      if (*to == goal)
-        Count(k);
-      else if (mark[*to >> shift] == 0)
-        Count(k + 1);
-    }
+  if (left < closeTables) {
+    Close<shift>(s, k);
     return;
   }
-  const bool tracking = k <= tracked;
-  if (tracking) choices[k] = static_cast<std::uint32_t>(last - first);
-  // Beyond the tables, a distance test where a state may still be too far from the goal.
-  const bool test = left >= closeTables && left < farthest;
-  for (const Puzzle::StateId* to = first; to != last; ++to) {
+  if (--ticks == 0) Tick();
+  const Targets& all = targets[closeTables];
+  const Puzzle::StateId* const last = all.to.data() + all.start[s + 1];
+  for (const Puzzle::StateId* to = all.to.data() + all.start[s]; to != last; ++to) {
+    if (seen[*to >> shift] != 0) continue;
     if (*to == goal) {
       Count(k);
       continue;
     }
-    if (mark[*to >> shift] != 0 || (test && puzzle.ToGoal(*to) > left)) continue;
-    if (tracking) position[k] = static_cast<std::uint32_t>(to - first);
-    mark[*to >> shift] = 1;
-    Search<shift>(*to, k + 1);
-    mark[*to >> shift] = 0;
+    if (test && puzzle.ToGoal(*to) > left) continue;
+    seen[*to >> shift] = 1;
+    Walk<shift, test>(*to, k + 1);
+    seen[*to >> shift] = 0;
   }
-  if (tracking) choices[k] = 0;
 }
 
-void Counter::Run(const Report& progress) {
-  report = &progress;
-  ticks = ticksPerReport;
-  const Puzzle::StateId start = puzzle.Start();
-  if (puzzle.ToGoal(start) > limit) return;
-  seen[start >> seenShift] = 1;
-  // The first crossing here, so that each first load's share is the growth of the total.
-  const std::span<const Puzzle::Move> moves = puzzle.Moves(start);
-  choices[1] = static_cast<std::uint32_t>(moves.size());
+template <std::uint32_t shift>
+[[gnu::noinline]] void Counter::Close(Puzzle::StateId s, std::uint32_t k) {
+  if (--ticks == 0) Tick();
+  const std::uint32_t left = limit - k;
+  const Targets& table = targets[left];
+  const Puzzle::StateId* const last = table.to.data() + table.start[s + 1];
+  for (const Puzzle::StateId* to = table.to.data() + table.start[s]; to != last; ++to) {
+    if (*to == goal) {
+      Count(k);
+    } else if (seen[*to >> shift] == 0) {
+      if (left == 1) {
+        Count(k + 1);
+        continue;
+      }
+      seen[*to >> shift] = 1;
+      Close<shift>(*to, k + 1);
+      seen[*to >> shift] = 0;
+    }
+  }
+}
+
+template <std::uint32_t shift, bool test>
+void Counter::Tracked(Puzzle::StateId s, std::uint32_t k) {
+  const std::uint32_t left = limit - k;
+  const Targets& table = targets[std::min(left, closeTables)];
+  const std::span<const Puzzle::StateId> moves(table.to.data() + table.start[s],
+                                               table.to.data() + table.start[s + 1]);
+  choices[k] = static_cast<std::uint32_t>(moves.size());
   for (std::size_t i = 0; i < moves.size(); ++i) {
-    const Puzzle::Move move = moves[i];
-    if (seen[move.to >> seenShift] != 0 || puzzle.ToGoal(move.to) > limit - 1) continue;
+    const Puzzle::StateId to = moves[i];
+    if (to == goal) {
+      Count(k);
+      continue;
+    }
+    if (seen[to >> shift] != 0 || (left >= closeTables && puzzle.ToGoal(to) > left)) continue;
+    position[k] = static_cast<std::uint32_t>(i);
+    if (left == 1) {
+      Count(k + 1);
+      continue;
+    }
+    seen[to >> shift] = 1;
+    if (k + 1 <= tracked)
+      Tracked<shift, test>(to, k + 1);
+    else
+      Walk<shift, test>(to, k + 1);
+    seen[to >> shift] = 0;
+  }
+  choices[k] = 0;
+}
+
+template <std::uint32_t shift, bool test>
+void Counter::Start() {
+  const Puzzle::StateId start = puzzle.Start();
+  seen[start >> shift] = 1;
+  const Targets& table = targets[std::min(limit, closeTables)];
+  const std::span<const Puzzle::StateId> moves(table.to.data() + table.start[start],
+                                               table.to.data() + table.start[start + 1]);
+  choices[1] = static_cast<std::uint32_t>(moves.size());
+  // The first crossing here, so that each first load's share is what the tallies gather
+  // while it is in effect.
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    const Puzzle::StateId to = moves[i];
+    if (seen[to >> shift] != 0 || puzzle.ToGoal(to) > limit - 1) continue;
     position[1] = static_cast<std::uint32_t>(i);
-    // The tallies start at 0 for each first load: what they hold afterwards is its share.
     for (std::size_t k = 1; k < byDepth.size(); ++k) {
       carried[k] += byDepth[k];
       byDepth[k] = 0;
     }
     spilled = BigCount();
-    if (move.to == goal) {
+    if (to == goal) {
       ++byDepth[1];
+    } else if (limit - 1 == 1) {
+      ++byDepth[2];
     } else {
-      seen[move.to >> seenShift] = 1;
-      if (seenShift == 0)
-        Search<0>(move.to, 2);
-      else
-        Search<1>(move.to, 2);
-      seen[move.to >> seenShift] = 0;
+      seen[to >> shift] = 1;
+      Tracked<shift, test>(to, 2);
+      seen[to >> shift] = 0;
     }
     BigCount share = spilled;
     for (std::size_t k = 1; k < byDepth.size(); ++k) share += byDepth[k];
-    byFirst[move.load] = share;
+    byFirst[LoadOf(start, to)] = share;
   }
-  seen[start >> seenShift] = 0;
+  seen[start >> shift] = 0;
+}
+
+std::uint32_t Counter::LoadOf(Puzzle::StateId from, Puzzle::StateId to) const {
+  for (const Puzzle::Move& move : puzzle.Moves(from)) {
+    if (move.to == to) return move.load;
+  }
+  return 0;
+}
+
+void Counter::Run(const Report& progress) {
+  report = &progress;
+  ticks = ticksPerReport;
+  if (puzzle.ToGoal(puzzle.Start()) <= limit) {
+    const bool test = closeTables < farthest;
+    if (seenShift == 0)
+      test ? Start<0, true>() : Start<0, false>();
+    else
+      test ? Start<1, true>() : Start<1, false>();
+  }
   report = nullptr;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "variants/big_count.h"
@@ -35,8 +36,15 @@ public:
   const BigCount& WithFirstLoad(std::size_t load) const { return byFirst[load]; }
 
 private:
+  template <std::uint32_t shift, bool test>
+  void Start();
+  template <std::uint32_t shift, bool test>
+  void Tracked(Puzzle::StateId s, std::uint32_t k);
+  template <std::uint32_t shift, bool test>
+  void Walk(Puzzle::StateId s, std::uint32_t k);
   template <std::uint32_t shift>
-  void Search(Puzzle::StateId s, std::uint32_t k);
+  void Close(Puzzle::StateId s, std::uint32_t k);
+  std::uint32_t LoadOf(Puzzle::StateId from, Puzzle::StateId to) const;
   void Tick();
   void Count(std::uint32_t k);
 

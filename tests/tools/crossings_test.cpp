@@ -179,8 +179,8 @@ TEST(Crossings, CountAndStatistics) {
 
   // A crossing limit keeps the shorter ones only.
   const ToolRun shorter = Crossings({"--stats", "--max-crossings", "11"});
-  EXPECT_TRUE(shorter.ExitedWith(0)) << shorter.err;
-  EXPECT_EQ(Lines(shorter.out).front(), "Solutions: 216");
+  ASSERT_TRUE(shorter.ExitedWith(0)) << shorter.err;
+  EXPECT_EQ(shorter.out.substr(0, 15), "Solutions: 216\n");
 }
 
 TEST(Crossings, HelpGoesToStandardOutput) {
@@ -554,6 +554,9 @@ TEST(CrossingsFamily, TableOfMinimumCrossings) {
   const ToolRun text = Crossings({"--table", "--couples", "1-8", "--boat", "2-4"});
   EXPECT_TRUE(text.ExitedWith(0));
   EXPECT_EQ(text.out, couples);
+  // A range with equal ends is a range of one.
+  EXPECT_EQ(Crossings({"--table", "--couples", "3-3", "--boat", "2-2"}).out,
+            "couples  boat 2\n      3      11\n");
 
   // One JSON object a cell, row by row, the same figures.
   const ToolRun json =

@@ -1,5 +1,6 @@
 // crossings: lists, counts and tabulates the solutions of the river-crossing puzzles (the program's
 // own on its engine, the rest of the family on the variants library), and draws their state graph.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -16,9 +18,11 @@
 
 #include "engine/puzzle.h"
 #include "engine/search.h"
+#include "tools/check.h"
 #include "tools/command_line.h"
 #include "tools/output.h"
 #include "variants/big_count.h"
+#include "variants/counter.h"
 #include "variants/lister.h"
 #include "variants/puzzle.h"
 #include "variants/shortest.h"
@@ -86,6 +90,9 @@ private:
   variants::BigCount high;
 };
 
+std::string TextOf(const Tally& tally) { return tally.Text(); }
+std::string TextOf(const variants::BigCount& count) { return count.ToString(); }
+
 // A line on standard error, rewritten in place, for runs that last: shown only when standard
 // error is a terminal, not before the run has taken a second, and not when the listing itself
 // goes to that terminal.
@@ -95,14 +102,16 @@ public:
       : enabled(isatty(STDERR_FILENO) == 1 && !(listingToTerminal && isatty(STDOUT_FILENO) == 1)) {}
   ~Progress() { Clear(); }
 
-  void Show(const Tally& solutions, double share) {
+  // found: a Tally or a BigCount, read only when the line is written.
+  template <class Found>
+  void Show(const Found& solutions, double share) {
     if (!enabled) return;
     const auto now = Clock::now();
     if (now - start < std::chrono::seconds(1) || now - last < std::chrono::milliseconds(250))
       return;
     last = now;
     std::fprintf(stderr, "\rcrossings: %s solutions so far, about %.1f%% searched\033[K",
-                 solutions.Text().c_str(), 100 * share);
+                 TextOf(solutions).c_str(), 100 * share);
     std::fflush(stderr);
     progressShown = 1;
   }
@@ -147,7 +156,36 @@ struct Listing {
   variants::Description puzzle;
   int maxCrossings;
   Layout layout;
+  variants::NoRepeat rule = variants::NoRepeat::Arrangement;
+  bool bigAsString = false;
+  // An upper bound on the number of solutions up to cap (0: none), for a solution number
+  // that cannot be one to be answered at once.
+  std::function<std::uint64_t(std::uint64_t cap)> bound;
 };
+
+// The members that say what a count is of: the puzzle, the crossing limit and the rule.
+std::string ListingJson(const Listing& listing) {
+  return PuzzleJson(listing.puzzle) + ",\"max_crossings\":" + std::to_string(listing.maxCrossings) +
+         ",\"no_repeat\":" + JsonString(variants::NoRepeatName(listing.rule));
+}
+
+void WriteCount(const Listing& listing, bool json, const std::string& total) {
+  if (json)
+    std::printf("{%s,\"solutions\":%s}\n", ListingJson(listing).c_str(),
+                JsonCount(total, listing.bigAsString).c_str());
+  else
+    std::printf("%s\n", total.c_str());
+  CheckOutput();
+}
+
+void WriteStats(const Listing& listing, bool json, const Stats& stats) {
+  if (json)
+    std::printf("{%s,%s}\n", ListingJson(listing).c_str(),
+                StatsJsonMembers(stats, listing.bigAsString).c_str());
+  else
+    WriteStatsText(stats, listing.maxCrossings, listing.puzzle.boat);
+  CheckOutput();
+}
 
 template <class Source>
 void ListAll(const Listing& listing, bool json, Source& source) {
@@ -156,7 +194,7 @@ void ListAll(const Listing& listing, bool json, Source& source) {
   while (source.Next(progress, number)) {
     number.Add();
     if (json) {
-      WriteSolutionJsonLine(number.Text(), source.Rows());
+      WriteSolutionJsonLine(JsonCount(number.Text(), listing.bigAsString), source.Rows());
     } else {
       if (!number.Is(1)) std::fputc('\n', stdout);
       WriteSolutionText(number.Text(), listing.layout, source.Rows());
@@ -170,33 +208,44 @@ void ListAll(const Listing& listing, bool json, Source& source) {
 
 template <class Source>
 void ListOne(const Listing& listing, bool json, Source& source, std::string_view asGiven) {
-  // Leading zeros are allowed; a number beyond 64 bits names no solution any run could reach.
-  std::string_view digits =
+  // Leading zeros are allowed. A number that no listing reaches is answered before any search:
+  // 0, more than 64 bits (no run could count that far), or more than the crossing sequences of
+  // at most L crossings (repeats allowed), of which the solutions are a part.
+  const std::string_view digits =
       asGiven.substr(std::min(asGiven.find_first_not_of('0'), asGiven.size()));
+  constexpr std::string_view most = "18446744073709551615";  // 2^64 - 1
+  const bool beyond64 =
+      digits.size() > most.size() || (digits.size() == most.size() && digits > most);
   std::uint64_t wanted = 0;
-  const bool reachable = digits.size() <= 19;
-  for (char c : reachable ? digits : std::string_view())
+  for (char c : beyond64 ? std::string_view() : digits)
     wanted = wanted * 10 + static_cast<unsigned>(c - '0');
+  const std::string none = " (this puzzle has no solution of at most " +
+                           std::to_string(listing.maxCrossings) + " crossings)";
+  if (wanted == 0 && !beyond64)
+    UsageError("there is no solution " + Shown(asGiven) + " (solutions are numbered from 1)");
+  const std::uint64_t bound = listing.bound(beyond64 ? UINT64_MAX : wanted);
+  if (bound == 0) UsageError("there is no solution " + Shown(asGiven) + none);
+  if (beyond64 && bound == UINT64_MAX)
+    UsageError("solution " + Shown(asGiven) + " is out of reach (a listing cannot count past " +
+               std::string(most) + ")");
+  if (beyond64 || bound < wanted)
+    UsageError("there is no solution " + Shown(asGiven) + " (this puzzle has fewer solutions)");
 
   Progress progress(false);
   Tally number;
   bool found = false;
-  while (!found && wanted != 0 && reachable && source.Next(progress, number)) {
+  while (!found && source.Next(progress, number)) {
     number.Add();
     found = number.Is(wanted);
   }
-  if (!found) {
-    while (source.Next(progress, number))  // the message names the last number
-      number.Add();
-    progress.Clear();
-    UsageError("there is no solution " + Shown(asGiven) +
-               (number.IsZero() ? " (this puzzle has no solution of at most " +
-                                      std::to_string(listing.maxCrossings) + " crossings)"
-                                : " (the solutions are numbered 1 to " + number.Text() + ")"));
-  }
   progress.Clear();
+  if (!found) {  // the search went to the end: the last number is known
+    UsageError(
+        "there is no solution " + Shown(asGiven) +
+        (number.IsZero() ? none : " (the solutions are numbered 1 to " + number.Text() + ")"));
+  }
   if (json)
-    WriteSolutionJsonLine(number.Text(), source.Rows());
+    WriteSolutionJsonLine(JsonCount(number.Text(), listing.bigAsString), source.Rows());
   else
     WriteSolutionText(number.Text(), listing.layout, source.Rows());
   CheckOutput();
@@ -208,12 +257,7 @@ void Count(const Listing& listing, bool json, Source& source) {
   Tally number;
   while (source.Next(progress, number)) number.Add();
   progress.Clear();
-  if (json)
-    std::printf("{%s,\"max_crossings\":%d,\"solutions\":%s}\n", PuzzleJson(listing.puzzle).c_str(),
-                listing.maxCrossings, number.Text().c_str());
-  else
-    std::printf("%s\n", number.Text().c_str());
-  CheckOutput();
+  WriteCount(listing, json, number.Text());
 }
 
 template <class Source>
@@ -238,25 +282,31 @@ void PrintStats(const Listing& listing, bool json, Source& source) {
     if (!byFirst[load].IsZero())
       stats.byFirst.emplace_back(source.LoadText(load), byFirst[load].Text());
   }
-  if (!json) {
-    WriteStatsText(stats, listing.maxCrossings, listing.puzzle.boat);
-  } else {
-    std::string line = "{" + PuzzleJson(listing.puzzle) +
-                       ",\"max_crossings\":" + std::to_string(listing.maxCrossings) +
-                       ",\"solutions\":" + stats.solutions + ",\"by_crossings\":[";
-    for (std::size_t i = 0; i < stats.byCrossings.size(); ++i) {
-      line += (i == 0 ? "{\"crossings\":" : ",{\"crossings\":") +
-              std::to_string(stats.byCrossings[i].first) +
-              ",\"solutions\":" + stats.byCrossings[i].second + "}";
-    }
-    line += "],\"by_first_crossing\":[";
-    for (std::size_t i = 0; i < stats.byFirst.size(); ++i) {
-      line += (i == 0 ? "{\"load\":" : ",{\"load\":") + JsonString(stats.byFirst[i].first) +
-              ",\"solutions\":" + stats.byFirst[i].second + "}";
-    }
-    std::fputs((line + "]}\n").c_str(), stdout);
+  WriteStats(listing, json, stats);
+}
+
+// --count and --stats on the variants library: one uninterrupted search, no stop per solution.
+void CountAll(const Listing& listing, bool json, bool stats, const variants::Puzzle& puzzle) {
+  Progress progress(false);
+  variants::Counter counter(puzzle, listing.maxCrossings, listing.rule);
+  counter.Run(
+      [&progress](const variants::BigCount& found, double share) { progress.Show(found, share); });
+  progress.Clear();
+  if (!stats) {
+    WriteCount(listing, json, counter.Total().ToString());
+    return;
   }
-  CheckOutput();
+  Stats figures{counter.Total().ToString(), {}, {}};
+  for (int length = 1; length <= listing.maxCrossings; ++length) {
+    const variants::BigCount count = counter.WithCrossings(length);
+    if (!count.IsZero()) figures.byCrossings.emplace_back(length, count.ToString());
+  }
+  for (std::size_t load = 0; load < puzzle.Loads().size(); ++load) {
+    const variants::BigCount& count = counter.WithFirstLoad(load);
+    if (!count.IsZero())
+      figures.byFirst.emplace_back(puzzle.Text(puzzle.Loads()[load]), count.ToString());
+  }
+  WriteStats(listing, json, figures);
 }
 
 template <class Source>
@@ -323,7 +373,8 @@ SolutionRows RowsOf(const variants::Puzzle& puzzle, std::span<const std::uint32_
 
 class VariantSource {
 public:
-  VariantSource(const variants::Puzzle& p, int maxCrossings) : puzzle(p), lister(p, maxCrossings) {}
+  VariantSource(const variants::Puzzle& p, int maxCrossings, variants::NoRepeat rule)
+      : puzzle(p), lister(p, maxCrossings, rule) {}
 
   // Searches in slices of work, so that a long search between two solutions can report how
   // far it has come too.
@@ -349,33 +400,37 @@ private:
 
 // --- Shortest answers, tables, the state graph
 
-void PrintShortest(const variants::Puzzle& puzzle, bool json) {
+void PrintShortest(const variants::Puzzle& puzzle, const Request& request) {
   const variants::Description& d = puzzle.Describe();
-  const variants::ShortestAnswer answer = variants::Shortest(puzzle);
+  const variants::ShortestAnswer answer =
+      variants::Shortest(puzzle, variants::defaultCountLimit, request.noRepeat);
   const SolutionRows first = RowsOf(puzzle, answer.first);
-  if (json) {
-    const auto withoutRepeats =
-        answer.withoutRepeats ? std::to_string(*answer.withoutRepeats) : "null";
+  const bool state = request.noRepeat == variants::NoRepeat::State;
+  const std::string notCounted =
+      "more than " + std::to_string(variants::defaultCountLimit) + " shortest solutions";
+  if (request.json) {
+    const auto count = [&request](const variants::BigCount& n) {
+      return JsonCount(n.ToString(), request.bigAsString);
+    };
     std::printf(
-        "{%s,\"minimum_crossings\":%s,\"shortest_solutions\":%s,\"shortest_without_repeats\":%s,"
-        "\"first\":%s}\n",
-        PuzzleJson(d).c_str(),
+        "{%s,\"no_repeat\":%s,\"minimum_crossings\":%s,\"shortest_solutions\":%s,"
+        "\"shortest_without_repeats\":%s,\"not_counted_because\":%s,\"first\":%s}\n",
+        PuzzleJson(d).c_str(), JsonString(variants::NoRepeatName(request.noRepeat)).c_str(),
         answer.minimumCrossings ? std::to_string(*answer.minimumCrossings).c_str() : "null",
-        answer.shortestSolutions.ToString().c_str(),
-        answer.minimumCrossings ? withoutRepeats.c_str() : "null",
+        count(answer.shortestSolutions).c_str(),
+        answer.withoutRepeats ? count(*answer.withoutRepeats).c_str() : "null",
+        answer.withoutRepeats ? "null" : JsonString(notCounted).c_str(),
         answer.minimumCrossings ? SolutionJson(first).c_str() : "null");
   } else if (!answer.minimumCrossings) {
     std::printf("%s\nno solution\n", PuzzleText(d).c_str());
   } else {
     std::printf("%s\nMinimum crossings: %d\nShortest solutions: %s\n", PuzzleText(d).c_str(),
                 *answer.minimumCrossings, answer.shortestSolutions.ToString().c_str());
+    const char* without = state ? "Without a repeated state" : "Without a repeated arrangement";
     if (answer.withoutRepeats)
-      std::printf("Without a repeated arrangement: %llu\n",
-                  static_cast<unsigned long long>(*answer.withoutRepeats));
+      std::printf("%s: %s\n", without, answer.withoutRepeats->ToString().c_str());
     else
-      std::printf(
-          "Without a repeated arrangement: not counted (more than %llu shortest solutions)\n",
-          static_cast<unsigned long long>(variants::defaultCountLimit));
+      std::printf("%s: not counted (%s)\n", without, notCounted.c_str());
     std::printf("First shortest solution%s:\n",
                 answer.firstRepeats ? " (it repeats an arrangement)" : "");
     WriteRows(Layout::For(puzzle.Text(puzzle.Everyone()).size(), d.boat, *answer.minimumCrossings),
@@ -479,24 +534,40 @@ int main(int argc, char** argv) {
   CatchInterrupt();
 
   if (request.task == Task::table) {
+    // Each puzzle of a grid builds its state space and frees it again. glibc would hand the
+    // freed top of the heap back to the kernel every time and fault it in again for the next
+    // puzzle (thousands of brk calls, more system time than search time over a large grid);
+    // keeping it lets every puzzle reuse the memory of the one before.
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
     PrintTable(request);
     return EXIT_SUCCESS;
   }
+  if (request.task == Task::check) return RunCheck(request);
   const variants::Description description = request.OnePuzzle();
+  const variants::Puzzle puzzle(description);
+  Listing listing{
+      description,
+      request.maxCrossings,
+      Layout::For(puzzle.Text(puzzle.Everyone()).size(), description.boat, request.maxCrossings),
+      request.noRepeat,
+      request.bigAsString,
+      [&](std::uint64_t cap) {
+        return variants::SolutionBound(puzzle, request.maxCrossings, cap);
+      }};
   if (request.IsProgramPuzzle() && request.task != Task::shortest && request.task != Task::dot) {
     EngineSource source;
-    RunListing(request, {description, MaxCrossings, Layout{}}, source);
+    listing.layout = Layout{};
+    RunListing(request, listing, source);
     return EXIT_SUCCESS;
   }
-  const variants::Puzzle puzzle(description);
   switch (request.task) {
-    case Task::shortest: PrintShortest(puzzle, request.json); break;
+    case Task::shortest: PrintShortest(puzzle, request); break;
     case Task::dot: PrintDot(puzzle); break;
+    case Task::count:
+    case Task::stats: CountAll(listing, request.json, request.task == Task::stats, puzzle); break;
     default: {
-      VariantSource source(puzzle, request.maxCrossings);
-      const Listing listing{description, request.maxCrossings,
-                            Layout::For(puzzle.Text(puzzle.Everyone()).size(), description.boat,
-                                        request.maxCrossings)};
+      VariantSource source(puzzle, request.maxCrossings, request.noRepeat);
       RunListing(request, listing, source);
     }
   }

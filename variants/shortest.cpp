@@ -154,7 +154,12 @@ std::vector<std::uint32_t> ShortestPaths::First(bool& repeats) {
   // the graph but the goal has a crossing to the next layer; should one have none, the walk stops
   // there (a sequence short of the goal) rather than spin on the same state for ever.
   repeats = true;
-  first.clear();
+  return FirstInLoadOrder();
+}
+
+std::vector<std::uint32_t> ShortestPaths::FirstInLoadOrder() const {
+  std::vector<std::uint32_t> first;
+  if (!Solvable()) return first;
   Puzzle::StateId s = puzzle.Start();
   while (s != puzzle.Goal() && first.size() < length) {
     const std::uint32_t layer = puzzle.FromStart(s);
@@ -171,12 +176,20 @@ std::vector<std::uint32_t> ShortestPaths::First(bool& repeats) {
   return first;
 }
 
-ShortestAnswer Shortest(const Puzzle& puzzle, std::uint64_t countLimit) {
+ShortestAnswer Shortest(const Puzzle& puzzle, std::uint64_t countLimit, NoRepeat rule) {
   ShortestAnswer answer;
   ShortestPaths paths(puzzle);
-  if (!paths.Solvable()) return answer;
+  if (!paths.Solvable()) {
+    answer.withoutRepeats = BigCount();
+    return answer;
+  }
   answer.minimumCrossings = static_cast<int>(paths.Length());
   answer.shortestSolutions = paths.CountAll();
+  if (rule == NoRepeat::State) {
+    answer.withoutRepeats = answer.shortestSolutions;
+    answer.first = paths.FirstInLoadOrder();
+    return answer;
+  }
   if (answer.shortestSolutions <= BigCount(countLimit))
     answer.withoutRepeats = paths.CountWithoutRepeats();
   answer.first = paths.First(answer.firstRepeats);

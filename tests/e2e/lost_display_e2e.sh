@@ -57,6 +57,7 @@ wid=""
 dir=""
 
 alive() { kill -0 "$prog_pid" 2>/dev/null; }
+connected() { find "/proc/$prog_pid/fd" -lname 'socket:*' 2>/dev/null | grep -q .; }
 gone() { ! alive; }
 
 # start_case NAME [XVFB-ARG...]: an X server and the program in it, its window found. The program
@@ -80,6 +81,9 @@ start_case() {
   xs_wait_for 50 test -s "$dir/work/pid" || { fail "$1: the program starts"; return 1; }
   prog_pid=$(cat "$dir/work/pid")
   xs_track "$prog_pid"
+  # The test's own X clients wait until the program holds a connection: on a server that ends
+  # with its last client, a test client that came and went first would end it.
+  xs_wait_for --alive "$prog_pid" "$tries" connected
   if ! xs_find_window "$prog_pid" 200; then
     fail "$1: the window appears" "no window within 20 s; $(cat "$dir/work/stderr")"
     return 1

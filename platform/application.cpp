@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
 #include <QMessageBox>
 #include <QPalette>
 #include <QPixmap>
@@ -61,7 +62,11 @@ namespace {
 
 struct IconSource {
   const char* const* xpm = nullptr;
-  std::vector<std::pair<const unsigned char*, std::size_t>> pngs;  // further sizes
+  struct Pixels {
+    const std::uint32_t* argb;
+    int width, height;
+  };
+  std::vector<Pixels> sizes;  // further sizes
 };
 
 std::map<std::string, IconSource>& IconRegistry() {
@@ -75,8 +80,8 @@ TIconResource::TIconResource(const char* name, const char* const* xpm) {
   IconRegistry()[name].xpm = xpm;
 }
 
-TIconResource::TIconResource(const char* name, const unsigned char* png, std::size_t size) {
-  IconRegistry()[name].pngs.emplace_back(png, size);
+TIconResource::TIconResource(const char* name, const std::uint32_t* argb, int width, int height) {
+  IconRegistry()[name].sizes.push_back({argb, width, height});
 }
 
 // ---- Start-up without a display --------------------------------------------------------------
@@ -186,10 +191,11 @@ void TApplication::Initialize() {
   if (auto it = icons.find("MAINICON"); it != icons.end() && it->second.xpm != nullptr) {
     d->icon = QIcon(QPixmap(it->second.xpm));
     const QSize own = d->icon.availableSizes().value(0);
-    for (const auto& [data, size] : it->second.pngs) {
-      QPixmap pixmap;
-      if (pixmap.loadFromData(data, static_cast<uint>(size), "PNG") && pixmap.size() != own)
-        d->icon.addPixmap(pixmap);
+    for (const IconSource::Pixels& p : it->second.sizes) {
+      if (QSize(p.width, p.height) == own) continue;
+      // The image only borrows the pixels, which live as long as the program.
+      d->icon.addPixmap(QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(p.argb), p.width,
+                                                  p.height, QImage::Format_ARGB32)));
     }
     QApplication::setWindowIcon(d->icon);
   }

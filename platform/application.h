@@ -1,7 +1,7 @@
 // The application object (toolkit set-up, the message loop, the one way out) and icon resources.
 #pragma once
 
-#include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "platform/controls.h"
@@ -11,11 +11,12 @@ class TForm;
 
 // An icon compiled into the program as XPM text, registered under a resource name while the
 // program starts (a namespace-scope object). TApplication::Initialize loads "MAINICON".
-// More sizes of the same icon may be registered as PNG data under the same name: the picture at
-// the XPM's own size stays the XPM's, the others are offered beside it (a task switcher's 64 px).
+// More sizes of the same icon may be registered as pixels (ARGB, 0xAARRGGBB, row by row) under the
+// same name: the picture at the XPM's own size stays the XPM's, the others are offered beside it
+// (a task switcher's 64 px).
 struct TIconResource {
   TIconResource(const char* name, const char* const* xpm);
-  TIconResource(const char* name, const unsigned char* png, std::size_t size);
+  TIconResource(const char* name, const std::uint32_t* argb, int width, int height);
 };
 
 // The application object: sets up the toolkit, creates the forms, runs the message loop.

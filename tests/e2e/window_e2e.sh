@@ -119,9 +119,9 @@ check_desktop_identity() {
   same "desktop entry names" "$(grep -c '= "io.github.rivercrossing.RiverCrossing"$' <<<"$props")" 2 ||
     { echo "$props"; return 1; }
   icons=$(xprop -id "$wid" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u | tr '\n' ' ')
-  same "icon sizes" "$icons" "Icon (128 x 128) Icon (32 x 32) Icon (48 x 48) Icon (64 x 64) "
+  same "icon sizes" "$icons" "Icon (32 x 32) Icon (48 x 48) Icon (64 x 64) "
 }
-check "desktop entry name, WM_CLASS = StartupWMClass, icons of 32, 48, 64 and 128 px" \
+check "desktop entry name, WM_CLASS = StartupWMClass, icons of 32, 48 and 64 px" \
   check_desktop_identity
 
 # --- screenshots and pixels ---------------------------------------------------------------------

@@ -3,17 +3,21 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPluginLoader>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <xcb/xcb.h>
+
+#include <QtGui/qguiapplication_platform.h>
 
 #include "platform/dispatch.h"
 
@@ -229,6 +233,61 @@ void NoDisplay(const std::string& reason) {
   std::fprintf(stderr, "%s: cannot open a display: %s\n", ProgramName(), reason.c_str());
   std::fflush(stderr);
   _exit(1);
+}
+
+namespace {
+
+QtMessageHandler runningHandler = nullptr;  // the handler in place before WatchForLostDisplay
+
+// The toolkit's event reader says this, then ends the process itself with status 1.
+void RunningMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (text.startsWith(QLatin1String("The X11 connection broke"))) {
+    std::fprintf(stderr, "%s: lost the display (the X11 connection broke)\n", ProgramName());
+    std::fflush(stderr);
+    return;
+  }
+  if (runningHandler != nullptr) runningHandler(type, context, text);
+}
+
+// Xlib's handler for a broken connection; it must not return.
+int XlibIOError(void*) { LostDisplay(); }
+
+}  // namespace
+
+void WatchForLostDisplay() {
+  static bool watching = false;
+  if (watching || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  watching = true;
+  runningHandler = qInstallMessageHandler(RunningMessageHandler);
+  // The toolkit's X11 platform opens an Xlib display beside its xcb connection and gives Xlib a
+  // handler that prints a line before Xlib's own default prints one or two more. Xlib is only
+  // looked up where the toolkit has already loaded it: the program does not link it.
+  if (void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD)) {
+    using IOErrorHandler = int (*)(void*);
+    using SetIOErrorHandler = IOErrorHandler (*)(IOErrorHandler);
+    if (auto set = reinterpret_cast<SetIOErrorHandler>(dlsym(xlib, "XSetIOErrorHandler")))
+      set(XlibIOError);
+    dlclose(xlib);  // still loaded by the toolkit
+  }
+}
+
+bool XDisplayAnswers() {
+  auto* x11 =
+      qApp != nullptr ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (x11 == nullptr || x11->connection() == nullptr) return true;
+  xcb_connection_t* c = x11->connection();
+  xcb_get_input_focus_reply_t* reply =
+      xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+  const bool answered = reply != nullptr && xcb_connection_has_error(c) == 0;
+  std::free(reply);
+  return answered;
+}
+
+void LostDisplay() {
+  std::fprintf(stderr, "%s: lost the display (the X11 connection broke)\n", ProgramName());
+  std::fflush(stderr);
+  // As the toolkit itself ends the process when it notices first.
+  std::exit(1);
 }
 
 std::string ToolkitFailureReason(const std::vector<std::string>& messages) {

@@ -58,6 +58,20 @@ void ReleaseDisplayCheck();
 // process with status 1 (no abort, no core dump, no clean-up of a half-started toolkit).
 [[noreturn]] void NoDisplay(const std::string& reason);
 
+// Once the toolkit runs: losing the X display ends the process with status 1 and exactly one line,
+// "<program>: lost the display (the X11 connection broke)", whichever part notices it first (the
+// toolkit's event reader, or Xlib inside the toolkit, whose own handler would add lines of its
+// own). Call after the toolkit has started; nothing happens on other platforms.
+void WatchForLostDisplay();
+
+// True when the X server still answers the toolkit's connection (a round trip), or when the
+// toolkit is not on X11. A window destroyed by another client, followed by no answer, is a lost
+// display (a compositor that went down took its window manager's frames with it).
+bool XDisplayAnswers();
+
+// Prints the line above and ends the process with status 1.
+[[noreturn]] void LostDisplay();
+
 // The reason for NoDisplay from the messages the toolkit gave while its platform failed to start:
 // its specific complaints, one after the other, without its generic advice.
 std::string ToolkitFailureReason(const std::vector<std::string>& messages);

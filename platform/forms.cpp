@@ -10,9 +10,11 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <set>
 #include <stdexcept>
@@ -24,6 +26,7 @@
 #include "platform/accessibility.h"
 #include "platform/desktop.h"
 #include "platform/dispatch.h"
+#include "platform/display.h"
 #include "platform/qt_bridge.h"
 
 using platform_detail::Dispatch;
@@ -201,6 +204,9 @@ private:
 // the window being destroyed by another program (xdotool windowclose, a misbehaving window
 // manager): the form then closes as if its close box had been used.
 class TForm::Impl::WindowEvents : public QObject, public QAbstractNativeEventFilter {
+  // How long a server whose window manager destroyed the window gets to show that it is going.
+  static constexpr std::chrono::milliseconds kDestroyedGrace{500};
+
 public:
   explicit WindowEvents(Impl* form) : form_(form) {
     qApp->installEventFilter(this);
@@ -245,8 +251,14 @@ public:
     const auto* destroy = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
     QWidget* widget = form_->widget.data();
     if (widget != nullptr && destroy->window == widget->internalWinId()) {
-      // Not from inside Qt's handling of the event: closing makes requests of its own.
-      QMetaObject::invokeMethod(widget, &QWidget::close, Qt::QueuedConnection);
+      // A window manager that goes down with its X server (a compositor's XWayland) destroys
+      // its frames, and with them this window, just before the connection breaks: so the
+      // window closes only if the server still answers a moment later; otherwise the display
+      // is lost (status 1 and its one line), not closed by the user.
+      QTimer::singleShot(kDestroyedGrace, widget, [widget] {
+        if (!platform_detail::XDisplayAnswers()) platform_detail::LostDisplay();
+        widget->close();
+      });
     }
     return false;
   }

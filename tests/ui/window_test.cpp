@@ -243,6 +243,11 @@ TEST(Icon, MainIconIsLoadedAndUsed) {
   EXPECT_EQ(img.pixel(31, 31), qRgb(0, 0, 255));
   EXPECT_EQ(img.pixel(16, 20), qRgb(192, 192, 192)) << "a grey boat";
   EXPECT_EQ(img.pixel(16, 17), qRgb(0, 0, 0)) << "with a black rim";
+  // Larger sizes for task switchers, rendered from the scalable drawing, beside it;
+  // the 32 px picture above stays the one drawn for that size.
+  EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(32, 32), QSize(48, 48), QSize(64, 64)}));
+  EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(),
+            "io.github.rivercrossing.RiverCrossing");
 }
 
 }  // namespace

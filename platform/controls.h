@@ -9,8 +9,7 @@
 
 #include "platform/graphics.h"
 
-class QImage;
-class QWidget;
+#include "platform/toolkit_types.h"
 
 class TObject {
 public:
@@ -67,8 +66,8 @@ using TKeyEvent = std::function<void(TObject* Sender, std::uint16_t& Key, TShift
 // logical pixels), and the form's colour.
 struct TControlSite {
   TComponent* owner;
-  QWidget* parent;
-  QImage* surface;
+  TNativeWidget* parent;
+  TSurface* surface;
   std::function<void(int x, int y, int w, int h)> drawn;
   TColor color;
   TTextModel* texts;  // told of what a paint box draws, for screen readers
@@ -93,7 +92,7 @@ protected:
 class TWinControl : public TControl {
 public:
   using TControl::TControl;
-  virtual QWidget* Handle() const = 0;
+  virtual TNativeWidget* Handle() const = 0;
 };
 
 // One column of a line of a paint box's texts, as screen readers get it: the column's left edge in
@@ -120,6 +119,9 @@ public:
   // How a speech synthesiser should say a line of its texts (`line` counts from 0 at the top;
   // `cells` are the line's non-empty cells, left to right); unset: no description.
   std::function<std::string(int line, const std::vector<TTextCell>& cells)> DescribeLine;
+  // The name of the column of its texts whose left edge is `left` (box coordinates), for the
+  // header row of the table a screen reader walks; unset: the table has no header row.
+  std::function<std::string(int left)> NameColumn;
 
 private:
   std::unique_ptr<TCanvas> canvas_;
@@ -129,6 +131,8 @@ private:
 // bounds. With AutoSize its width and height follow its caption: Width becomes the caption's
 // advance width and Height the font's cell height (as TCanvas measures them); without AutoSize
 // it keeps the bounds it was given. The form's colour is taken when the label is created.
+// A label whose caption the program changes once the form is built is a status line: screen
+// readers are told each change (in the browser it is a live status region).
 class TLabel : public TWinControl {
 public:
   TLabel(const TControlSite& site, int left, int top, int width, int height, const TFont& font,
@@ -137,7 +141,7 @@ public:
   // Sets the text (shown as it is, no markup); the label is repainted with it at the next flush.
   void SetCaption(const std::string& caption);
   const std::string& Caption() const { return caption_; }
-  QWidget* Handle() const override;
+  TNativeWidget* Handle() const override;
 
 private:
   struct Impl;
@@ -156,7 +160,7 @@ public:
   ~TBitBtn() override;
   const std::string& Caption() const { return caption_; }
   TNotifyEvent OnClick;
-  QWidget* Handle() const override;
+  TNativeWidget* Handle() const override;
 
 private:
   struct Impl;

@@ -73,6 +73,7 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
   Build(form1Layout, form1Fields, form1Methods);
   listbox->AccessibleName = "Solution listing";
   listbox->DescribeLine = DescribeListingLine;
+  listbox->NameColumn = NameListingColumn;
 }
 
 void TForm1::FormCreate(TObject*) {
@@ -148,6 +149,14 @@ std::string SpokenBank(const char* bank, const std::string& letters) {
 }
 
 }  // namespace
+
+// The columns as DrawPath places them: numbers end before nearX, the rest start at their own x.
+std::string NameListingColumn(int left) {
+  if (left < nearX) return "No.";
+  if (left < crossingX) return "near bank";
+  if (left < farX) return "crossing";
+  return "far bank";
+}
 
 // A line is told by its columns as DrawPath places them: the number ends before nearX, then the
 // near bank, the crossing and the far bank each start at their own x. A crossing's text is its

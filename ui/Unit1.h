@@ -42,3 +42,6 @@ void DrawPath();                    // clears Form1->listbox and lists the path 
 // What a screen reader says for line `line` of the listing, from the texts drawn on it, e.g.
 // "crossing 2: A comes back; near bank B, b, C, c; far bank A, a".
 std::string DescribeListingLine(int line, const std::vector<TTextCell>& cells);
+// The name of the listing's column whose texts start at x = left: "No.", "near bank",
+// "crossing" or "far bank".
+std::string NameListingColumn(int left);

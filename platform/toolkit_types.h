@@ -1,0 +1,21 @@
+// The toolkit objects behind the platform's public classes, named without their definitions.
+#pragma once
+
+// The public headers hand these out by pointer only; the sources of one front end define them.
+// On the desktop they are Qt's own classes. In the browser a surface is the page's canvas and
+// there is no widget or icon object: Handle() gives nullptr there.
+#if defined(__EMSCRIPTEN__)
+class TWebSurface;
+class TWebWidget;
+class TWebIcon;
+using TSurface = TWebSurface;
+using TNativeWidget = TWebWidget;
+using TNativeIcon = TWebIcon;
+#else
+class QImage;
+class QWidget;
+class QIcon;
+using TSurface = QImage;
+using TNativeWidget = QWidget;
+using TNativeIcon = QIcon;
+#endif

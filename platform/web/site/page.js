@@ -1,0 +1,210 @@
+// The page's side of the program: drawing on the two layers at device pixels, the DOM mirror, and
+// pointer and key input handed to the program (rcPage is what platform/web/page.cpp calls).
+'use strict';
+
+const rcPage = (() => {
+  const client = document.getElementById('client');
+  const layers = [document.getElementById('surface'), document.getElementById('controls')];
+  const contexts = layers.map((c) => c.getContext('2d', { alpha: c.id !== 'surface' }));
+  const mirror = document.getElementById('mirror');
+  const fontFamily = '"Liberation Sans"';
+  let width = 0;
+  let height = 0;
+  let ratio = 1;
+  let module = null;
+
+  const css = (rgb) => '#' + (rgb & 0xffffff).toString(16).padStart(6, '0');
+  // A logical pixel edge on the device grid; lines and fills keep whole device pixels, unblurred.
+  const dev = (v) => Math.round(v * ratio);
+  const font = (px, bold, italic) =>
+    `${italic ? 'italic ' : ''}${bold ? 'bold ' : ''}${px * ratio}px ${fontFamily}`;
+  const measurer = document.createElement('canvas').getContext('2d');
+
+  // Backing stores of device pixels; their contents go with a resize, so the program repaints.
+  function resize() {
+    ratio = window.devicePixelRatio || 1;
+    for (const c of layers) {
+      c.width = Math.round(width * ratio);
+      c.height = Math.round(height * ratio);
+    }
+    for (const g of contexts) g.imageSmoothingEnabled = false;
+  }
+
+  function watchRatio() {
+    const query = matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);
+    query.addEventListener('change', () => {
+      resize();
+      if (module) module._rc_expose();
+      watchRatio();
+    }, { once: true });
+  }
+
+  // Client-area coordinates of a pointer event, whatever the page's scale.
+  function at(event) {
+    const r = client.getBoundingClientRect();
+    return [(event.clientX - r.left) * width / r.width, (event.clientY - r.top) * height / r.height];
+  }
+
+  const vk = { ' ': 32, Enter: 13, Escape: 27, Tab: 9, Backspace: 8, ArrowLeft: 37, ArrowUp: 38,
+               ArrowRight: 39, ArrowDown: 40, Shift: 16, Control: 17, Alt: 18 };
+  function keyCode(event) {
+    if (event.key in vk) return vk[event.key];
+    if (/^F([1-9]|1[0-2])$/.test(event.key)) return 111 + Number(event.key.slice(1));
+    if (event.key.length === 1 && /[a-z0-9]/i.test(event.key)) return event.key.toUpperCase().charCodeAt(0);
+    return 0;  // no virtual-key code here: the program never hears it
+  }
+
+  function listen() {
+    // The primary pointer only (left mouse button, first touch); the release goes to the client
+    // area even outside it, so that a press released elsewhere is no click.
+    let pointer = null;
+    client.addEventListener('pointerdown', (e) => {
+      if (!e.isPrimary || e.button !== 0 || pointer !== null) return;
+      pointer = e.pointerId;
+      client.setPointerCapture(e.pointerId);
+      e.preventDefault();
+      module._rc_pointer(0, ...at(e));
+    });
+    client.addEventListener('pointermove', (e) => {
+      if (e.pointerId === pointer) module._rc_pointer(1, ...at(e));
+    });
+    client.addEventListener('pointerup', (e) => {
+      if (e.pointerId !== pointer) return;
+      pointer = null;
+      module._rc_pointer(2, ...at(e));
+    });
+    client.addEventListener('pointercancel', (e) => {
+      if (e.pointerId !== pointer) return;
+      pointer = null;
+      module._rc_pointer(3, ...at(e));
+    });
+    // Keys typed on the page (not in the mirror, whose buttons are the browser's own).
+    document.addEventListener('keydown', (e) => {
+      if (mirror.contains(e.target)) return;
+      const code = keyCode(e);
+      if (code === 0) return;
+      const shift = (e.shiftKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.ctrlKey ? 4 : 0);
+      module._rc_key(code, shift);
+    });
+  }
+
+  function element(id, tag, make) {
+    let e = document.getElementById('m' + id);
+    if (e && e.tagName.toLowerCase() !== tag) { e.remove(); e = null; }
+    if (!e) {
+      e = make();
+      e.id = 'm' + id;
+      // In creation order, as the program made the controls.
+      const after = [...mirror.children].find((c) => Number(c.id.slice(1)) > id);
+      mirror.insertBefore(e, after || null);
+    }
+    return e;
+  }
+
+  return {
+    fill(layer, l, t, r, b, rgb) {
+      const g = contexts[layer];
+      const x = dev(l), y = dev(t);
+      if (rgb < 0) { g.clearRect(x, y, dev(r) - x, dev(b) - y); return; }
+      g.fillStyle = css(rgb);
+      g.fillRect(x, y, dev(r) - x, dev(b) - y);
+    },
+    text(layer, x, baseline, text, px, bold, italic, rgb, cl, ct, cr, cb) {
+      const g = contexts[layer];
+      g.save();
+      g.beginPath();
+      g.rect(dev(cl), dev(ct), dev(cr) - dev(cl), dev(cb) - dev(ct));
+      g.clip();
+      g.font = font(px, bold, italic);
+      g.textBaseline = 'alphabetic';
+      g.fillStyle = css(rgb);
+      g.fillText(text, x * ratio, baseline * ratio);
+      g.restore();
+    },
+    advance(text, px, bold, italic) {
+      measurer.font = `${italic ? 'italic ' : ''}${bold ? 'bold ' : ''}${px}px ${fontFamily}`;
+      return measurer.measureText(text).width;
+    },
+    show(caption, w, h, rgb) {
+      document.title = caption;
+      width = w;
+      height = h;
+      client.style.width = `min(${w}px, 100vw)`;
+      client.style.aspectRatio = `${w} / ${h}`;
+      client.style.background = css(rgb);
+      resize();
+    },
+    icon(rgba, w, h) {
+      const c = document.createElement('canvas');
+      c.width = w;
+      c.height = h;
+      c.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), w, h), 0, 0);
+      const link = document.createElement('link');
+      link.rel = 'icon';
+      link.href = c.toDataURL('image/png');
+      document.head.appendChild(link);
+    },
+    mirrorButton(id, caption) {
+      const b = element(id, 'button', () => {
+        const e = document.createElement('button');
+        e.type = 'button';
+        e.tabIndex = -1;  // as on the canvas, Tab never lands on a button; readers still press it
+        e.addEventListener('click', () => module._rc_activate(id));
+        return e;
+      });
+      b.textContent = caption;
+    },
+    mirrorText(id, text, status) {
+      const p = element(id, 'div', () => document.createElement('div'));
+      if (status && p.getAttribute('role') !== 'status') p.setAttribute('role', 'status');
+      if (p.textContent !== text) p.textContent = text;
+    },
+    mirrorTable(id, name, header, rows) {
+      const t = element(id, 'table', () => document.createElement('table'));
+      t.setAttribute('aria-label', name);
+      const row = (cells, tag) => {
+        const tr = document.createElement('tr');
+        for (const c of cells) {
+          const td = document.createElement(tag);
+          if (tag === 'th') td.scope = 'col';
+          td.textContent = c;
+          tr.appendChild(td);
+        }
+        return tr;
+      };
+      const head = document.createElement('thead');
+      if (header !== '') head.appendChild(row(header.split('\x1f'), 'th'));
+      const body = document.createElement('tbody');
+      if (rows !== '') for (const r of rows.split('\x1e')) body.appendChild(row(r.split('\x1f'), 'td'));
+      t.replaceChildren(head, body);
+    },
+    mirrorRemove(id) {
+      const e = document.getElementById('m' + id);
+      if (e) e.remove();
+    },
+    started(m) {
+      module = m;
+      listen();
+      watchRatio();
+    },
+  };
+})();
+
+// Loads the two faces the program draws with, then starts the program. The time from navigation
+// to the first painted client area is kept as rcFirstPaint (milliseconds) for the benchmark.
+async function rcStart() {
+  try {
+    const faces = [new FontFace('Liberation Sans', 'url(LiberationSans-Regular.ttf)'),
+                   new FontFace('Liberation Sans', 'url(LiberationSans-Bold.ttf)', { weight: 'bold' })];
+    for (const f of await Promise.all(faces.map((f) => f.load()))) document.fonts.add(f);
+    const module = await RiverCrossing({ rcPage });
+    rcPage.started(module);
+    requestAnimationFrame(() => { window.rcFirstPaint = performance.now(); });
+  } catch (e) {
+    const p = document.createElement('p');
+    p.id = 'failure';
+    p.textContent = `The program could not start: ${e}`;
+    document.body.appendChild(p);
+    throw e;
+  }
+}

@@ -3,7 +3,6 @@
 #include "platform/controls.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "platform/web/page.h"
@@ -59,15 +58,25 @@ void TWebWidget::DrawButton(const Button& b) const {
   PageFill(ly, {l + 3, bt - 1, r - 3, bt}, outline);
   PageFill(ly, {l, t + 3, l + 1, bt - 3}, outline);
   PageFill(ly, {r - 1, t + 3, r, bt - 3}, outline);
-  // The rounded corners, each as the desktop's antialiasing leaves it.
-  for (const auto& [cx, cy, sx, sy] :
-       {std::array{l, t, 1, 1}, std::array{r - 1, t, -1, 1}, std::array{l, bt - 1, 1, -1},
-        std::array{r - 1, bt - 1, -1, -1}}) {
-    PageFill(ly, {cx + sx, cy, cx + sx + 1, cy + 1}, 0xCBCBCB);
-    PageFill(ly, {cx, cy + sy, cx + 1, cy + sy + 1}, 0xCBCBCB);
-    PageFill(ly, {cx + 2 * sx, cy, cx + 2 * sx + 1, cy + 1}, 0xBEBEBE);
-    PageFill(ly, {cx, cy + 2 * sy, cx + 1, cy + 2 * sy + 1}, 0xBEBEBE);
-    PageFill(ly, {cx + sx, cy + sy, cx + sx + 1, cy + sy + 1}, 0xCCCCCC);
+  // The rounded corners, each as the desktop's antialiasing leaves it: the pixel beside the
+  // corner along the top or bottom edge, the one along the side, the next ones out, the diagonal.
+  struct Corner {
+    int x, y, sx, sy;
+    TColor alongEdge, alongSide, nextEdge, nextSide, diagonal;
+  };
+  const Corner corners[] = {
+      {l, t, 1, 1, 0xCBCBCB, 0xCBCBCB, 0xBEBEBE, 0xBEBEBE, 0xCCCCCC},
+      {r - 1, t, -1, 1, 0xCDCDCD, 0xCCCCCC, 0xBEBEBE, 0xBEBEBE, 0xCBCBCB},
+      {l, bt - 1, 1, -1, 0xCACACA, 0xCBCBCB, 0xBCBCBC, 0xBCBCBC, 0xC5C5C5},
+      {r - 1, bt - 1, -1, -1, 0xCBCBCB, 0xCBCBCB, 0xBCBCBC, 0xBCBCBC, 0xC4C4C4},
+  };
+  auto dot = [&](int x, int y, TColor c) { PageFill(ly, {x, y, x + 1, y + 1}, c); };
+  for (const Corner& c : corners) {
+    dot(c.x + c.sx, c.y, c.alongEdge);
+    dot(c.x, c.y + c.sy, c.alongSide);
+    dot(c.x + 2 * c.sx, c.y, c.nextEdge);
+    dot(c.x, c.y + 2 * c.sy, c.nextSide);
+    dot(c.x + c.sx, c.y + c.sy, c.diagonal);
   }
   const int advance = Advance(button.Caption(), b.font);
   const int x = l + (button.Width() - advance) / 2;

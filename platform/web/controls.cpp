@@ -35,7 +35,7 @@ void TWebWidget::DrawLabel(const Label& l, int oldWidth, int oldHeight) const {
                label.Top() + label.Height()};
   PageFill(layer.layer(), r, color);  // opaque on the form's colour
   web_detail::PageText(layer.layer(), r.left, r.top + l.font.ascent, label.Caption(), l.font,
-                       l.textColor, r);
+                       Advance(label.Caption(), l.font), l.textColor, r);
 }
 
 // The desktop's push button (its Fusion look at 96 dpi): a one-pixel outline with rounded
@@ -81,7 +81,7 @@ void TWebWidget::DrawButton(const Button& b) const {
   const int advance = Advance(button.Caption(), b.font);
   const int x = l + (button.Width() - advance) / 2;
   const int top = t + (button.Height() - b.font.cell + 1) / 2;
-  web_detail::PageText(ly, x, top + b.font.ascent, button.Caption(), b.font, b.textColor,
+  web_detail::PageText(ly, x, top + b.font.ascent, button.Caption(), b.font, advance, b.textColor,
                        {l + 1, t + 1, r - 1, bt - 1});
 }
 

@@ -87,12 +87,23 @@ struct TForm::Impl final : ClientArea {
     }
   }
 
-  // Runs an event's handler, then brings the mirror up to date with what it drew.
+  // Runs an event's handler; the tables of the mirror follow in a task of their own, right after
+  // (one update for any number of events before it), so that the press shows without waiting for
+  // the DOM. Captions reach the mirror at once.
   template <class F>
   void Dispatch(F&& handler) {
     handler();
-    SyncMirror();
+    if (mirrorPending) return;
+    mirrorPending = true;
+    emscripten_async_call(
+        [](void* impl) {
+          auto* area = static_cast<Impl*>(impl);
+          area->mirrorPending = false;
+          area->SyncMirror();
+        },
+        this, 0);
   }
+  bool mirrorPending = false;
 
   const TWebWidget::Button* ButtonAt(double x, double y) const {
     for (const TWebWidget::Button& b : widget->buttons) {

@@ -200,7 +200,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
   const Rect cell{x, y, x + advance, y + font.cell};
   if (Brush.Style == bsSolid) d->Fill(cell, Brush.Color);
   const Rect bounds = d->Bounds();
-  web_detail::PageText(d->surface->layer(), x + d->ox, y + d->oy + font.ascent, text, font,
+  web_detail::PageText(d->surface->layer(), x + d->ox, y + d->oy + font.ascent, text, font, advance,
                        Font.Color, bounds);
   // Glyphs may overhang their cell (italics, antialiased edges): report a margin as well.
   const Rect s{cell.left + d->ox, cell.top + d->oy, cell.right + d->ox, cell.bottom + d->oy};

@@ -10,8 +10,9 @@ EM_JS(void, rc_page_fill, (int layer, int l, int t, int r, int b, int rgb), {
   Module.rcPage.fill(layer, l, t, r, b, rgb);
 });
 EM_JS(void, rc_page_text, (int layer, int x, int baseline, const char* text, int px, int bold,
-                           int italic, int rgb, int cl, int ct, int cr, int cb), {
-  Module.rcPage.text(layer, x, baseline, UTF8ToString(text), px, bold, italic, rgb, cl, ct, cr, cb);
+                           int italic, int rgb, int clipped, int cl, int ct, int cr, int cb), {
+  Module.rcPage.text(layer, x, baseline, UTF8ToString(text), px, bold, italic, rgb, clipped, cl, ct,
+                     cr, cb);
 });
 EM_JS(double, rc_page_advance, (const char* text, int px, int bold, int italic), {
   return Module.rcPage.advance(UTF8ToString(text), px, bold, italic);
@@ -70,10 +71,16 @@ void PageClear(TWebSurface::Layer layer, const Rect& r) {
 }
 
 void PageText(TWebSurface::Layer layer, int x, int baseline, const std::string& text,
-              const PageFont& font, TColor color, const Rect& clip) {
+              const PageFont& font, int advance, TColor color, const Rect& clip) {
   if (text.empty() || clip.Empty()) return;
+  // Clipping costs the page a save and restore of its state: only for text that may reach past
+  // the clip (its cell with a margin for overhanging glyphs).
+  constexpr int margin = 4;
+  const int top = baseline - font.ascent;
+  const bool inside = x - margin >= clip.left && x + advance + margin <= clip.right &&
+                      top - margin >= clip.top && top + font.cell + margin <= clip.bottom;
   rc_page_text(layer, x, baseline, text.c_str(), font.px, font.bold, font.italic,
-               static_cast<int>(Rgb(color)), clip.left, clip.top, clip.right, clip.bottom);
+               static_cast<int>(Rgb(color)), !inside, clip.left, clip.top, clip.right, clip.bottom);
 }
 
 double PageTextAdvance(const std::string& text, const PageFont& font) {

@@ -94,9 +94,9 @@ namespace web_detail {
 void PageFill(TWebSurface::Layer layer, const Rect& r, TColor color);
 // Makes r transparent (the controls layer between its controls).
 void PageClear(TWebSurface::Layer layer, const Rect& r);
-// Text with its baseline's left end at (x, baseline), clipped to clip.
+// Text with its baseline's left end at (x, baseline), advance pixels wide, clipped to clip.
 void PageText(TWebSurface::Layer layer, int x, int baseline, const std::string& text,
-              const PageFont& font, TColor color, const Rect& clip);
+              const PageFont& font, int advance, TColor color, const Rect& clip);
 // Advance width of text in font, in logical pixels (unrounded).
 double PageTextAdvance(const std::string& text, const PageFont& font);
 

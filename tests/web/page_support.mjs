@@ -30,12 +30,14 @@ export async function serve(dir) {
 }
 
 // Chromium as root needs --no-sandbox; the rest keeps it from reaching out to the network.
-export function launch() {
+// accessibility: build the accessibility tree as when a screen reader runs.
+export function launch({ accessibility = true } = {}) {
   return puppeteer.launch({
     executablePath: process.env.RC_CHROMIUM ?? '/usr/bin/chromium',
     headless: true,
     args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-           '--disable-sync', '--no-first-run', '--disable-quic', '--force-renderer-accessibility'],
+           '--disable-sync', '--no-first-run', '--disable-quic',
+           ...(accessibility ? ['--force-renderer-accessibility'] : [])],
   });
 }
 
@@ -60,14 +62,17 @@ export async function openPage(site, viewport) {
     return { x: r.left + x * r.width / w, y: r.top + y * r.height / h };
   }, x, y, CLIENT.width, CLIENT.height);
 
+  // The mirror's tables follow an event in a task of their own: one more task after it.
+  const settle = () => page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
+
   return {
-    page, cdp, server, errors, clientOrigin,
+    page, cdp, server, errors, clientOrigin, settle,
     title: () => page.title(),
     status: () => page.$eval('#mirror [role=status]', (e) => e.textContent),
-    table: () => page.$eval('#mirror table', (t) => ({
+    table: async () => (await settle(), page.$eval('#mirror table', (t) => ({
       header: [...t.querySelectorAll('thead th')].map((c) => c.textContent),
       rows: [...t.querySelectorAll('tbody tr')].map((r) => [...r.cells].map((c) => c.textContent)),
-    })),
+    }))),
     async click(pt) {
       const at = await clientOrigin(pt.x, pt.y);
       await page.mouse.click(at.x, at.y);

@@ -126,6 +126,7 @@ async function accessibility() {
   const p = await openPage(site, { width: 800, height: 700, deviceScaleFactor: 1 });
   try {
     const tree = async () => {
+      await p.settle();
       const { nodes } = await p.cdp.send('Accessibility.getFullAXTree');
       return nodes.filter((n) => !n.ignored).map((n) => ({ role: n.role?.value, name: n.name?.value ?? '' }));
     };

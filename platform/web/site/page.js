@@ -19,6 +19,35 @@ const rcPage = (() => {
   const font = (px, bold, italic) =>
     `${italic ? 'italic ' : ''}${bold ? 'bold ' : ''}${px * ratio}px ${fontFamily}`;
   const measurer = document.createElement('canvas').getContext('2d');
+  const setColour = (g, rgb) => {
+    if (g.rcColour !== rgb) { g.fillStyle = css(rgb); g.rcColour = rgb; }
+  };
+
+  // Pictures of texts at device pixels: the text drawn with its baseline's left end at
+  // (left, top) of a transparent canvas just large enough for its ink.
+  let pictures = new Map();
+  function textPicture(text, f, rgb) {
+    const key = `${f}|${rgb}|${text}`;
+    let picture = pictures.get(key);
+    if (picture) return picture;
+    if (pictures.size >= 1024) pictures = new Map();
+    measurer.font = f;
+    measurer.rcFont = f;
+    const m = measurer.measureText(text);
+    const left = Math.ceil(m.actualBoundingBoxLeft) + 2;
+    const top = Math.ceil(m.actualBoundingBoxAscent) + 2;
+    const canvas = document.createElement('canvas');
+    canvas.width = Math.max(1, left + Math.ceil(m.actualBoundingBoxRight) + 2);
+    canvas.height = Math.max(1, top + Math.ceil(m.actualBoundingBoxDescent) + 2);
+    const g = canvas.getContext('2d');
+    g.font = f;
+    g.textBaseline = 'alphabetic';
+    g.fillStyle = css(rgb);
+    g.fillText(text, left, top);
+    picture = { canvas, left, top };
+    pictures.set(key, picture);
+    return picture;
+  }
 
   // Backing stores of device pixels; their contents go with a resize, so the program repaints.
   function resize() {
@@ -27,7 +56,13 @@ const rcPage = (() => {
       c.width = Math.round(width * ratio);
       c.height = Math.round(height * ratio);
     }
-    for (const g of contexts) g.imageSmoothingEnabled = false;
+    for (const g of contexts) {
+      // A resize resets a context's state: colour and text baseline with it.
+      g.imageSmoothingEnabled = false;
+      g.textBaseline = 'alphabetic';
+      g.rcColour = null;
+    }
+    pictures = new Map();
   }
 
   function watchRatio() {
@@ -106,23 +141,35 @@ const rcPage = (() => {
       const g = contexts[layer];
       const x = dev(l), y = dev(t);
       if (rgb < 0) { g.clearRect(x, y, dev(r) - x, dev(b) - y); return; }
-      g.fillStyle = css(rgb);
+      setColour(g, rgb);
       g.fillRect(x, y, dev(r) - x, dev(b) - y);
     },
-    text(layer, x, baseline, text, px, bold, italic, rgb, cl, ct, cr, cb) {
+    text(layer, x, baseline, text, px, bold, italic, rgb, clipped, cl, ct, cr, cb) {
       const g = contexts[layer];
-      g.save();
-      g.beginPath();
-      g.rect(dev(cl), dev(ct), dev(cr) - dev(cl), dev(cb) - dev(ct));
-      g.clip();
-      g.font = font(px, bold, italic);
-      g.textBaseline = 'alphabetic';
+      const f = font(px, bold, italic);
+      const dx = x * ratio, dy = baseline * ratio;
+      // A text on whole device pixels is drawn from its picture, made once: a listing draws the
+      // same few dozen texts on every press, and shaping them again is most of a press's cost.
+      if (!clipped && Number.isInteger(dx) && Number.isInteger(dy)) {
+        const picture = textPicture(text, f, rgb);
+        g.drawImage(picture.canvas, dx - picture.left, dy - picture.top);
+        return;
+      }
+      if (clipped) {
+        g.save();
+        g.beginPath();
+        g.rect(dev(cl), dev(ct), dev(cr) - dev(cl), dev(cb) - dev(ct));
+        g.clip();
+      }
+      g.font = f;
       g.fillStyle = css(rgb);
-      g.fillText(text, x * ratio, baseline * ratio);
-      g.restore();
+      g.fillText(text, dx, dy);
+      if (clipped) g.restore();
     },
     advance(text, px, bold, italic) {
-      measurer.font = `${italic ? 'italic ' : ''}${bold ? 'bold ' : ''}${px}px ${fontFamily}`;
+      const f = `${italic ? 'italic ' : ''}${bold ? 'bold ' : ''}${px}px ${fontFamily}`;
+      if (measurer.rcFont !== f) { measurer.font = f; measurer.rcFont = f; }
+      // (pictures of texts share the measuring context and set its font as they need)
       return measurer.measureText(text).width;
     },
     show(caption, w, h, rgb) {
@@ -160,23 +207,30 @@ const rcPage = (() => {
       if (p.textContent !== text) p.textContent = text;
     },
     mirrorTable(id, name, header, rows) {
-      const t = element(id, 'table', () => document.createElement('table'));
-      t.setAttribute('aria-label', name);
-      const row = (cells, tag) => {
-        const tr = document.createElement('tr');
-        for (const c of cells) {
-          const td = document.createElement(tag);
-          if (tag === 'th') td.scope = 'col';
-          td.textContent = c;
-          tr.appendChild(td);
-        }
-        return tr;
+      const t = element(id, 'table', () => {
+        const e = document.createElement('table');
+        e.append(document.createElement('thead'), document.createElement('tbody'));
+        return e;
+      });
+      if (t.getAttribute('aria-label') !== name) t.setAttribute('aria-label', name);
+      // Only what changed is touched: a screen reader keeps its place in rows that stay.
+      const fill = (section, lines, tag) => {
+        while (section.rows.length > lines.length) section.lastElementChild.remove();
+        lines.forEach((cells, i) => {
+          const tr = section.rows[i] ?? section.appendChild(document.createElement('tr'));
+          while (tr.cells.length > cells.length) tr.lastElementChild.remove();
+          cells.forEach((text, j) => {
+            let cell = tr.cells[j];
+            if (!cell) {
+              cell = tr.appendChild(document.createElement(tag));
+              if (tag === 'th') cell.scope = 'col';
+            }
+            if (cell.textContent !== text) cell.textContent = text;
+          });
+        });
       };
-      const head = document.createElement('thead');
-      if (header !== '') head.appendChild(row(header.split('\x1f'), 'th'));
-      const body = document.createElement('tbody');
-      if (rows !== '') for (const r of rows.split('\x1e')) body.appendChild(row(r.split('\x1f'), 'td'));
-      t.replaceChildren(head, body);
+      fill(t.tHead, header === '' ? [] : [header.split('\x1f')], 'th');
+      fill(t.tBodies[0], rows === '' ? [] : rows.split('\x1e').map((r) => r.split('\x1f')), 'td');
     },
     mirrorRemove(id) {
       const e = document.getElementById('m' + id);
@@ -196,8 +250,18 @@ async function rcStart() {
   try {
     const faces = [new FontFace('Liberation Sans', 'url(LiberationSans-Regular.ttf)'),
                    new FontFace('Liberation Sans', 'url(LiberationSans-Bold.ttf)', { weight: 'bold' })];
-    for (const f of await Promise.all(faces.map((f) => f.load()))) document.fonts.add(f);
-    const module = await RiverCrossing({ rcPage });
+    const fonts = Promise.all(faces.map((f) => f.load())).then((loaded) => {
+      for (const f of loaded) document.fonts.add(f);
+    });
+    // The program is fetched and compiled while the fonts load; it starts once both are in.
+    const module = await RiverCrossing({
+      rcPage,
+      preRun: [(m) => {
+        m.addRunDependency('fonts');
+        fonts.then(() => m.removeRunDependency('fonts'));
+      }],
+    });
+    await fonts;
     rcPage.started(module);
     requestAnimationFrame(() => { window.rcFirstPaint = performance.now(); });
   } catch (e) {

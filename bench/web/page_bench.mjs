@@ -11,7 +11,7 @@ const [site, runsArg, probe, program] = process.argv.slice(2);
 const runs = Number(runsArg ?? 11);
 const median = (v) => { const s = [...v].sort((a, b) => a - b); const n = s.length; return n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2; };
 
-const server = await serve(path.resolve(site));
+const server = await serve(path.resolve(site), { isolated: true });
 const browser = await launch({ accessibility: false });  // as for a user without a screen reader
 
 // A new tab with the cache off: the site is fetched, compiled and started as on a first visit.
@@ -72,5 +72,6 @@ if (probe) {
   console.log(`desktop: exec to first paint                    median ${median(exe).toFixed(1)} ms`);
   console.log(`page / desktop                                  ${(median(page) / median(exe)).toFixed(2)}x   (target: <= 1.5x)`);
 }
-console.log(`GO press, handler and drawing (${presses.length} presses)  median ${median(presses).toFixed(3)} ms, worst ${Math.max(...presses).toFixed(3)} ms   (target: < 0.5, < 2)`);
+const sorted = [...presses].sort((a, b) => a - b);
+console.log(`GO press, handler and drawing (${presses.length} presses)  median ${median(presses).toFixed(3)} ms, 99th percentile ${sorted[Math.floor(0.99 * sorted.length)].toFixed(3)} ms, worst ${sorted.at(-1).toFixed(3)} ms   (target: < 0.5, < 2)`);
 console.log(`site: ${files.length} files, ${total} bytes (${(total / 1048576).toFixed(3)} MiB); one visit transfers ${transferred} bytes   (target: <= 1 MiB)`);

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,9 +21,9 @@ std::map<std::string, const char* const*>& IconRegistry() {
 // An XPM picture with one character per pixel as RGBA; empty when it is not one.
 std::vector<std::uint8_t> XpmToRgba(const char* const* xpm, int& width, int& height) {
   int colours = 0, perPixel = 0;
-  std::istringstream header(xpm[0]);
-  if (!(header >> width >> height >> colours >> perPixel) || perPixel != 1 || width <= 0 ||
-      height <= 0)
+  // (sscanf rather than a string stream: streams would double the size of the program)
+  if (std::sscanf(xpm[0], "%d %d %d %d", &width, &height, &colours, &perPixel) != 4 ||
+      perPixel != 1 || width <= 0 || height <= 0 || colours <= 0)
     return {};
   std::map<char, std::uint32_t> palette;  // 0 alpha: None
   for (int i = 1; i <= colours; ++i) {

@@ -9,8 +9,9 @@ export const CLIENT = { width: 695, height: 672 };
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                 '.ttf': 'font/ttf', '.txt': 'text/plain', '.png': 'image/png' };
 
-// A static server for dir on 127.0.0.1 at a free port; counts the bytes it sends.
-export async function serve(dir) {
+// A static server for dir on 127.0.0.1 at a free port; counts the bytes it sends. isolated: the
+// page is cross-origin isolated, which gives it a clock of microseconds (for the benchmark).
+export async function serve(dir, { isolated = false } = {}) {
   const stats = { bytes: 0 };
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
@@ -21,8 +22,11 @@ export async function serve(dir) {
     }
     const body = fs.readFileSync(file);
     stats.bytes += body.length;
-    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] ?? 'application/octet-stream',
-                         'Cache-Control': 'no-store' });
+    const headers = { 'Content-Type': TYPES[path.extname(file)] ?? 'application/octet-stream',
+                      'Cache-Control': 'no-store' };
+    if (isolated) Object.assign(headers, { 'Cross-Origin-Opener-Policy': 'same-origin',
+                                           'Cross-Origin-Embedder-Policy': 'require-corp' });
+    res.writeHead(200, headers);
     res.end(body);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));

@@ -125,10 +125,16 @@ async function story() {
 async function accessibility() {
   const p = await openPage(site, { width: 800, height: 700, deviceScaleFactor: 1 });
   try {
+    // The tree's nodes (role and name), each status region with the text it holds.
     const tree = async () => {
       await p.settle();
       const { nodes } = await p.cdp.send('Accessibility.getFullAXTree');
-      return nodes.filter((n) => !n.ignored).map((n) => ({ role: n.role?.value, name: n.name?.value ?? '' }));
+      const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+      const text = (n) => (n.role?.value === 'StaticText' ? n.name?.value ?? ''
+        : (n.childIds ?? []).map((c) => text(byId.get(c))).join(''));
+      return nodes.filter((n) => !n.ignored).map((n) => ({
+        role: n.role?.value, name: n.name?.value ?? '', ...(n.role?.value === 'status' ? { text: text(n) } : {}),
+      }));
     };
     let nodes = await tree();
     const tables = nodes.filter((n) => n.role === 'table');
@@ -136,9 +142,7 @@ async function accessibility() {
     assert.deepEqual(nodes.filter((n) => n.role === 'button').map((n) => n.name), ['restart', 'GO']);
     // At the start the listing is one line, everyone on the near bank: one column.
     assert.deepEqual(nodes.filter((n) => n.role === 'columnheader').map((n) => n.name), ['near bank']);
-    const status = nodes.filter((n) => n.role === 'status');
-    assert.equal(status.length, 1);
-    assert.equal(await p.status(), READY);
+    assert.deepEqual(nodes.filter((n) => n.role === 'status').map((n) => n.text), [READY]);
     // Nothing of the canvas itself reaches the tree.
     assert.ok(!nodes.some((n) => n.role === 'canvas' || n.role === 'image'));
 
@@ -146,7 +150,7 @@ async function accessibility() {
     await p.page.$eval('#mirror button:nth-of-type(2)', (b) => b.click());
     assert.equal(await p.status(), solutionText(1));
     nodes = await tree();
-    assert.ok(nodes.some((n) => n.role === 'status'));
+    assert.deepEqual(nodes.filter((n) => n.role === 'status').map((n) => n.text), [solutionText(1)]);
     assert.equal(nodes.filter((n) => n.role === 'row').length, 1 + expectedRows(1).length);
     assert.deepEqual(nodes.filter((n) => n.role === 'columnheader').map((n) => n.name),
       ['No.', 'near bank', 'crossing', 'far bank']);

@@ -2,8 +2,9 @@
 #pragma once
 
 // The public headers hand these out by pointer only; the sources of one front end define them.
-// On the desktop they are Qt's own classes. In the browser a surface is the page's canvas and
-// there is no widget or icon object: Handle() gives nullptr there.
+// On the desktop they are Qt's own classes. In the browser a surface is a layer of the page's
+// client area, a form's Handle() is its client area's controls (labels and buttons have no
+// widget of their own: nullptr), and there is no icon object.
 #if defined(__EMSCRIPTEN__)
 class TWebSurface;
 class TWebWidget;

@@ -129,6 +129,9 @@ void TApplication::Initialize() {
     qInstallMessageHandler(previousHandler);
     heldMessages = nullptr;
     for (const HeldMessage& m : held) {
+      // Without XDG_RUNTIME_DIR the toolkit falls back to a directory of its own and says so on
+      // every start; the program needs no runtime directory, so the remark is not passed on.
+      if (m.text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) continue;
       // No category is no category, not an empty one (which would print as a stray ": ").
       const QMessageLogContext context(nullptr, 0, nullptr,
                                        m.category.empty() ? nullptr : m.category.c_str());

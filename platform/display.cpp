@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -69,20 +70,35 @@ std::string WaylandProblem(const DisplayEnvironment& env, const DisplayProbes& p
          (env.waylandDisplay.empty() ? " (WAYLAND_DISPLAY is not set)" : "");
 }
 
+std::string XRefusal(const std::string& display, const std::string& reason) {
+  return "the X display \"" + display + "\" refuses the program (" + reason + ")";
+}
+
 }  // namespace
 
 PlatformChoice ChoosePlatform(const DisplayEnvironment& env, const DisplayProbes& probes) {
-  if (!env.qpaPlatform.empty()) {
+  const std::vector<std::string> entries = Split(env.qpaPlatform, ';');
+  const bool userChoice = std::any_of(entries.begin(), entries.end(), [](const std::string& e) {
+    return !e.empty() && e.front() != ':';
+  });
+  if (userChoice) {
     // The user's list, tried by the toolkit in order: refuse it only when no entry can work.
     std::vector<std::string> problems;
     std::vector<std::string> names;
     bool unknown = false;
-    for (const std::string& entry : Split(env.qpaPlatform, ';')) {
+    for (const std::string& entry : entries) {
       const std::string name = entry.substr(0, entry.find(':'));
       if (name.empty()) continue;
       if (name == "xcb") {
-        if (!env.display.empty()) return {};  // a dead display: the toolkit says why itself
-        problems.push_back("xcb needs DISPLAY, which is not set");
+        if (env.display.empty()) {
+          problems.push_back("xcb needs DISPLAY, which is not set");
+          continue;
+        }
+        // A server that does not answer is the toolkit's to report; one that refuses us is ours,
+        // since the toolkit would only print the server's reason without a line of its own.
+        const XAnswer x = probes.xServer(env.display);
+        if (x.refusal.empty()) return {};
+        problems.push_back("xcb: " + XRefusal(env.display, x.refusal));
       } else if (IsWayland(name)) {
         const std::string problem = WaylandProblem(env, probes);
         if (problem.empty()) return {};
@@ -96,7 +112,6 @@ PlatformChoice ChoosePlatform(const DisplayEnvironment& env, const DisplayProbes
         unknown = true;
       }
     }
-    if (problems.empty()) return {};  // nothing but separators: the toolkit's own default
     std::string error = Join(problems, "; ") + " (QT_QPA_PLATFORM=" + env.qpaPlatform + ")";
     if (unknown) {
       std::sort(names.begin(), names.end());
@@ -105,21 +120,29 @@ PlatformChoice ChoosePlatform(const DisplayEnvironment& env, const DisplayProbes
     return {"", error};
   }
 
-  if (!env.display.empty() && probes.xReachable(env.display)) return {"xcb", ""};
+  // No name chosen (unset, empty, or nothing but separators): the toolkit itself would try no
+  // platform at all for such a list, so the choice is ours and QT_QPA_PLATFORM is replaced.
+  XAnswer x;
+  if (!env.display.empty()) {
+    x = probes.xServer(env.display);
+    if (x.accepted) return {"xcb", ""};
+  }
   const std::string wayland = WaylandProblem(env, probes);
-  const std::string x = env.display.empty()
-                            ? "DISPLAY is not set"
-                            : "the X display \"" + env.display + "\" does not answer";
+  const std::string xProblem = env.display.empty() ? "DISPLAY is not set"
+                               : !x.refusal.empty()
+                                   ? XRefusal(env.display, x.refusal)
+                                   : "the X display \"" + env.display + "\" does not answer";
   if (!wayland.empty()) {
     if (env.display.empty() && env.waylandDisplay.empty() && env.waylandSocket.empty())
       return {"",
               "neither DISPLAY nor WAYLAND_DISPLAY is set; set one, or run with "
               "QT_QPA_PLATFORM=offscreen"};
-    return {"", x + ", and " + wayland};
+    return {"", xProblem + ", and " + wayland};
   }
   const std::vector<std::string> names = probes.platforms();
   if (std::find(names.begin(), names.end(), "wayland") == names.end())
-    return {"", x + ", and the toolkit's Wayland platform is not installed (Debian package "
+    return {"", xProblem +
+                    ", and the toolkit's Wayland platform is not installed (Debian package "
                     "qt6-wayland)"};
   return {"wayland", ""};
 }
@@ -131,18 +154,38 @@ DisplayEnvironment CurrentDisplayEnvironment() {
 
 DisplayProbes SystemDisplayProbes() {
   DisplayProbes probes;
-  probes.xReachable = [](const std::string& display) {
+  probes.xServer = [](const std::string& display) {
+    // libxcb writes a refusing server's reason straight to standard error, without a line end;
+    // it is caught here and becomes part of the program's one line.
+    int pipeFds[2] = {-1, -1};
+    const int savedErr = pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) == 0 ? dup(STDERR_FILENO) : -1;
+    if (savedErr >= 0) dup2(pipeFds[1], STDERR_FILENO);
     xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
+    std::string said;
+    if (savedErr >= 0) {
+      dup2(savedErr, STDERR_FILENO);
+      close(savedErr);
+      char buffer[512];
+      for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<std::size_t>(n));
+    }
+    for (const int fd : pipeFds)
+      if (fd >= 0) close(fd);
+    XAnswer answer;
     if (xcb_connection_has_error(c) != 0) {
       xcb_disconnect(c);
-      return false;
+      std::replace(said.begin(), said.end(), '\n', ' ');
+      while (!said.empty() && said.back() == ' ') said.pop_back();
+      answer.refusal = said;
+      return answer;
     }
     // Held until the toolkit has its own connection: an X server without other clients (Xvfb)
     // resets when its last client goes, and the toolkit's connection would then wait for the
     // reset (20 ms) or be refused.
     ReleaseDisplayCheck();
     heldConnection = c;
-    return true;
+    answer.accepted = true;
+    return answer;
   };
   probes.socketExists = [](const std::string& path) {
     struct stat st {};

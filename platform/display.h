@@ -18,8 +18,14 @@ struct DisplayEnvironment {
 };
 
 // What the choice asks of the system, separate so that a table of cases can stand in for it.
+// How an X server answered the display check.
+struct XAnswer {
+  bool accepted = false;
+  std::string refusal;  // the server's reason when it answered and refused us (no XAUTHORITY)
+};
+
 struct DisplayProbes {
-  std::function<bool(const std::string& display)> xReachable;  // an X server accepts us there
+  std::function<XAnswer(const std::string& display)> xServer;  // what the X server there says
   std::function<bool(const std::string& path)> socketExists;   // a Unix socket at path
   std::function<std::vector<std::string>()> platforms;         // the toolkit's platform names
 };
@@ -34,7 +40,8 @@ struct PlatformChoice {
 // would find a compositor (WAYLAND_SOCKET, WAYLAND_DISPLAY, or "wayland-0" in the runtime
 // directory, libwayland's default), else an error. A user's QT_QPA_PLATFORM always wins; it is
 // refused here only when none of its names can work: an unknown name (the error lists the names
-// that exist), xcb without DISPLAY, wayland without a compositor's socket.
+// that exist), xcb without DISPLAY or with an X server that refuses the program, wayland without a
+// compositor's socket. A list with no name in it (";") is no choice: the automatic one applies.
 PlatformChoice ChoosePlatform(const DisplayEnvironment& env, const DisplayProbes& probes);
 
 // The environment and probes of this process.

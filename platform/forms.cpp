@@ -128,7 +128,7 @@ std::uint16_t VirtualKey(int key) {
 }
 
 TShiftState ShiftState(Qt::KeyboardModifiers m) {
-  TShiftState s = 0;
+  TShiftState s;
   if (m & Qt::ShiftModifier) s |= ssShift;
   if (m & Qt::AltModifier) s |= ssAlt;
   if (m & Qt::ControlModifier) s |= ssCtrl;
@@ -390,10 +390,10 @@ void TForm::Build(const TFormLayout& layout, std::span<const TPublishedField> fi
   // Flags first: changing them later would recreate the native window. Customised flags are
   // what makes Qt tell the window manager "no maximise"; the fixed size tells it "no resize".
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-  if (layout.borderIcons & biSystemMenu)
+  if (layout.borderIcons.Contains(biSystemMenu))
     flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-  if (layout.borderIcons & biMinimize) flags |= Qt::WindowMinimizeButtonHint;
-  if (layout.borderIcons & biMaximize) flags |= Qt::WindowMaximizeButtonHint;
+  if (layout.borderIcons.Contains(biMinimize)) flags |= Qt::WindowMinimizeButtonHint;
+  if (layout.borderIcons.Contains(biMaximize)) flags |= Qt::WindowMaximizeButtonHint;
   w->setWindowFlags(flags);
   d->caption = layout.caption != nullptr ? layout.caption : "";
   w->setWindowTitle(ToQString(d->caption));
@@ -401,8 +401,8 @@ void TForm::Build(const TFormLayout& layout, std::span<const TPublishedField> fi
   // surface included, by the device pixel ratio, so the layout is used as it is.
   w->setFixedSize(layout.clientWidth, layout.clientHeight);
   platform_detail::KeepFixedFrame(
-      w, QSize(layout.clientWidth, layout.clientHeight), (layout.borderIcons & biSystemMenu) != 0,
-      (layout.borderIcons & biMinimize) != 0, (layout.borderIcons & biMaximize) != 0);
+      w, QSize(layout.clientWidth, layout.clientHeight), layout.borderIcons.Contains(biSystemMenu),
+      layout.borderIcons.Contains(biMinimize), layout.borderIcons.Contains(biMaximize));
   w->move(layout.left, layout.top);  // a window's position is that of its frame
   d->color = layout.color;
   QPalette palette = w->palette();

@@ -19,8 +19,11 @@
 
 enum TFormBorderStyle : std::uint8_t { bsSingle };  // a fixed frame: the window cannot be resized
 
-enum TBorderIcon : std::uint8_t { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
-using TBorderIcons = std::uint8_t;  // an or of TBorderIcon values
+enum class TBorderIcon : std::uint8_t { SystemMenu = 1, Minimize = 2, Maximize = 4 };
+using TBorderIcons = TFlagSet<TBorderIcon>;
+inline constexpr TBorderIcon biSystemMenu = TBorderIcon::SystemMenu,
+                             biMinimize = TBorderIcon::Minimize, biMaximize = TBorderIcon::Maximize;
+constexpr TBorderIcons operator|(TBorderIcon a, TBorderIcon b) { return TBorderIcons(a) | b; }
 
 enum TControlKind : std::uint8_t { ckPaintBox, ckLabel, ckBitBtn };
 

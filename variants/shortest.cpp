@@ -150,12 +150,15 @@ std::vector<std::uint32_t> ShortestPaths::First(bool& repeats) {
   for (Puzzle::StateId s : walked) Pop(s);
   if (!stuck) return first;
 
-  // Every shortest sequence repeats an arrangement: the first one in load order.
+  // Every shortest sequence repeats an arrangement: the first one in load order. Each state of
+  // the graph but the goal has a crossing to the next layer; should one have none, the walk stops
+  // there (a sequence short of the goal) rather than spin on the same state for ever.
   repeats = true;
   first.clear();
   Puzzle::StateId s = puzzle.Start();
-  while (s != puzzle.Goal()) {
+  while (s != puzzle.Goal() && first.size() < length) {
     const std::uint32_t layer = puzzle.FromStart(s);
+    const Puzzle::StateId from = s;
     for (const Puzzle::Move& move : puzzle.Moves(s)) {
       if (onDag[move.to] && puzzle.FromStart(move.to) == layer + 1) {
         first.push_back(move.load);
@@ -163,6 +166,7 @@ std::vector<std::uint32_t> ShortestPaths::First(bool& repeats) {
         break;
       }
     }
+    if (s == from) break;
   }
   return first;
 }

@@ -133,6 +133,7 @@ struct TLabel::Impl {
   int id;
   web_detail::PageFont font;
   bool autoSize;
+  bool statusLine = false;
 };
 
 TLabel::TLabel(const TControlSite& site, int left, int top, int width, int height,
@@ -159,8 +160,16 @@ void TLabel::SetCaption(const std::string& caption) {
   }
   for (const TWebWidget::Label& l : d->widget->labels)
     if (l.label == this) d->widget->DrawLabel(l, oldWidth, oldHeight);
-  web_detail::MirrorText(d->id, caption, d->widget->built);
+  web_detail::MirrorText(d->id, caption, d->statusLine);
 }
+
+// In the mirror a live status region: screen readers announce each new caption.
+void TLabel::MakeStatusLine() {
+  d->statusLine = true;
+  web_detail::MirrorText(d->id, caption_, true);
+}
+
+bool TLabel::IsStatusLine() const { return d->statusLine; }
 
 TNativeWidget* TLabel::Handle() const { return nullptr; }
 

@@ -83,7 +83,7 @@ struct TForm::Impl final : ClientArea {
           rows += (c == 0 ? "" : "\x1f") + grid.lines[l].cells[c];
       }
       const std::string name = box.AccessibleName.empty() ? box.Name() : box.AccessibleName;
-      web_detail::MirrorTable(b.id, name, header, rows);
+      web_detail::MirrorTable(b.id, name, box.Summarize ? box.Summarize() : "", header, rows);
     }
   }
 
@@ -158,7 +158,11 @@ struct TForm::Impl final : ClientArea {
   void Key(int vk, int shift) override {
     Dispatch([&] {
       std::uint16_t key = static_cast<std::uint16_t>(vk);
-      if (self->OnKeyDown) self->OnKeyDown(self, key, static_cast<TShiftState>(shift));
+      TShiftState state;
+      if (shift & 1) state |= ssShift;
+      if (shift & 2) state |= ssAlt;
+      if (shift & 4) state |= ssCtrl;
+      if (self->OnKeyDown) self->OnKeyDown(self, key, state);
       if (key == VK_SPACE) {
         if (auto* button = dynamic_cast<TBitBtn*>(active)) Click(button);
       }
@@ -296,7 +300,6 @@ void TForm::Build(const TFormLayout& layout, std::span<const TPublishedField> fi
     if (!field->assign(*this, control))
       throw std::logic_error("published field \"" + name + "\" is not of the control's class");
   }
-  d->widget->built = true;
 }
 
 // ---- Input from the page (site/page.js) -------------------------------------------------------

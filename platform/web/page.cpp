@@ -32,8 +32,10 @@ EM_JS(void, rc_mirror_button, (int id, const char* caption), {
 EM_JS(void, rc_mirror_text, (int id, const char* text, int status), {
   Module.rcPage.mirrorText(id, UTF8ToString(text), status);
 });
-EM_JS(void, rc_mirror_table, (int id, const char* name, const char* header, const char* rows), {
-  Module.rcPage.mirrorTable(id, UTF8ToString(name), UTF8ToString(header), UTF8ToString(rows));
+EM_JS(void, rc_mirror_table,
+      (int id, const char* name, const char* caption, const char* header, const char* rows), {
+  Module.rcPage.mirrorTable(id, UTF8ToString(name), UTF8ToString(caption), UTF8ToString(header),
+                            UTF8ToString(rows));
 });
 // clang-format on
 
@@ -103,9 +105,9 @@ void MirrorText(int id, const std::string& text, bool status) {
   rc_mirror_text(id, text.c_str(), status);
 }
 
-void MirrorTable(int id, const std::string& name, const std::string& header,
-                 const std::string& rows) {
-  rc_mirror_table(id, name.c_str(), header.c_str(), rows.c_str());
+void MirrorTable(int id, const std::string& name, const std::string& caption,
+                 const std::string& header, const std::string& rows) {
+  rc_mirror_table(id, name.c_str(), caption.c_str(), header.c_str(), rows.c_str());
 }
 
 }  // namespace web_detail

@@ -55,7 +55,6 @@ public:
       : layer(TWebSurface::Controls, width, height), color(formColor) {}
   TWebSurface layer;
   TColor color;
-  bool built = false;  // the form's layout is built: later caption changes are status changes
   int nextId = 0;
 
   struct Box {
@@ -108,9 +107,10 @@ void PageIcon(const std::uint8_t* rgba, int width, int height);
 // The DOM mirror for assistive technology, one element per control, keyed by its id.
 void MirrorButton(int id, const std::string& caption);
 void MirrorText(int id, const std::string& text, bool status);
-// rows: cells separated by '\x1f', rows by '\x1e'; header likewise (one row, "" for none).
-void MirrorTable(int id, const std::string& name, const std::string& header,
-                 const std::string& rows);
+// rows: cells separated by '\x1f', rows by '\x1e'; header likewise (one row, "" for none);
+// caption: what the table shows as a whole ("" for none).
+void MirrorTable(int id, const std::string& name, const std::string& caption,
+                 const std::string& header, const std::string& rows);
 // The control with this id is gone.
 void MirrorRemove(int id);
 

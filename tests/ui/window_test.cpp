@@ -11,12 +11,30 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 
 #include "engine/search.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/Unit1.h"
 
 namespace {
+
+// The search status (ssStart, ssFound, ssExhausted) and the modifier keys (ssShift, ssAlt, ssCtrl)
+// share a prefix; a mix-up of the two, or of a flag set with a number or another flag set, must
+// not compile. Mixable holds where the program could compare, combine or convert the two kinds.
+template <class A, class B>
+concept Mixable = requires(A a, B b) {
+  a == b;
+}
+|| requires(A a, B b) { a | b; }
+|| requires(A a, B b) { a& b; }
+|| std::is_convertible_v<A, B>;
+static_assert(Mixable<TShiftState, TShiftFlag> && Mixable<TShiftFlag, TShiftFlag>,
+              "the check sees a legal use");
+static_assert(!Mixable<TShiftState, TSearchStatus> && !Mixable<TSearchStatus, TShiftState>);
+static_assert(!Mixable<TShiftFlag, TSearchStatus> && !Mixable<TSearchStatus, TShiftFlag>);
+static_assert(!Mixable<TShiftState, int> && !Mixable<int, TShiftState>);
+static_assert(!Mixable<TShiftState, TBorderIcon> && !Mixable<TBorderIcons, TShiftFlag>);
 
 const std::string readyText = "press GO for solution";
 const std::string exhaustedText = "No more solutions. Press restart";

@@ -84,7 +84,7 @@ async function story() {
       await p.click(GO);
       assert.equal(await p.status(), solutionText(n));
       const rows = expectedRows(n);
-      assert.deepEqual(await p.table(), { header: ['No.', 'near bank', 'crossing', 'far bank'], rows });
+      assert.deepEqual(await p.table(), { header: ['number', 'near bank', 'crossing', 'far bank'], rows });
       assertListingRows(await p.shot(), rows.length, `solution ${n}`);
     }
 
@@ -153,7 +153,7 @@ async function accessibility() {
     assert.deepEqual(nodes.filter((n) => n.role === 'status').map((n) => n.text), [solutionText(1)]);
     assert.equal(nodes.filter((n) => n.role === 'row').length, 1 + expectedRows(1).length);
     assert.deepEqual(nodes.filter((n) => n.role === 'columnheader').map((n) => n.name),
-      ['No.', 'near bank', 'crossing', 'far bank']);
+      ['number', 'near bank', 'crossing', 'far bank']);
     const shot = await p.shot();
     assertListingRows(shot, expectedRows(1).length, 'after the mirror\'s GO');
   } finally {

@@ -206,13 +206,15 @@ const rcPage = (() => {
       if (status && p.getAttribute('role') !== 'status') p.setAttribute('role', 'status');
       if (p.textContent !== text) p.textContent = text;
     },
-    mirrorTable(id, name, header, rows) {
+    mirrorTable(id, name, caption, header, rows) {
       const t = element(id, 'table', () => {
         const e = document.createElement('table');
-        e.append(document.createElement('thead'), document.createElement('tbody'));
+        e.append(document.createElement('caption'), document.createElement('thead'),
+                 document.createElement('tbody'));
         return e;
       });
       if (t.getAttribute('aria-label') !== name) t.setAttribute('aria-label', name);
+      if (t.caption.textContent !== caption) t.caption.textContent = caption;
       // Only what changed is touched: a screen reader keeps its place in rows that stay.
       const fill = (section, lines, tag) => {
         while (section.rows.length > lines.length) section.lastElementChild.remove();

@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <utility>
 
-#include "platform/accessibility.h"
-#include "platform/dispatch.h"
-#include "platform/qt_bridge.h"
+#include "platform/qt/accessibility.h"
+#include "platform/qt/dispatch.h"
+#include "platform/qt/qt_bridge.h"
 
 using platform_detail::ToQColor;
 using platform_detail::ToQString;

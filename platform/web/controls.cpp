@@ -27,6 +27,7 @@ std::vector<std::pair<const TPaintBox*, TWebWidget*>>& BoxHomes() {
 // ---- The controls layer -----------------------------------------------------------------------
 
 void TWebWidget::DrawLabel(const Label& l, int oldWidth, int oldHeight) const {
+  if (!shown) return;
   const TLabel& label = *l.label;
   // What the caption no longer covers shows the surface again.
   web_detail::PageClear(
@@ -42,6 +43,7 @@ void TWebWidget::DrawLabel(const Label& l, int oldWidth, int oldHeight) const {
 // corners around a face that shades from near white at the top to the button colour below;
 // pressed, the face is darker. The caption is centred, its cell's top rounded down.
 void TWebWidget::DrawButton(const Button& b) const {
+  if (!shown) return;
   const TBitBtn& button = *b.button;
   const auto ly = layer.layer();
   const int l = button.Left(), t = button.Top(), r = l + button.Width(), bt = t + button.Height();
@@ -188,7 +190,6 @@ TBitBtn::TBitBtn(const TControlSite& site, int left, int top, int width, int hei
   // The page has no tab order of its own for the canvas: its buttons are reached by pointer, and
   // by assistive technology through their DOM mirror.
   d->widget->buttons.push_back({this, d->id, web_detail::ResolveFont(font), font.Color});
-  d->widget->DrawButton(d->widget->buttons.back());
   web_detail::MirrorButton(d->id, caption);
 }
 

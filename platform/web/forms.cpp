@@ -201,6 +201,7 @@ void TForm::Invalidate() {
 void TForm::Show() {
   shown = d.get();
   web_detail::PageShow(d->caption, d->width, d->height, d->color);
+  d->widget->shown = true;
   Invalidate();
 }
 

@@ -56,6 +56,8 @@ public:
   TWebSurface layer;
   TColor color;
   int nextId = 0;
+  // Shown on the page: before that nothing is drawn (the page paints everything when it shows).
+  bool shown = false;
 
   struct Box {
     TPaintBox* box;

@@ -249,21 +249,25 @@ const rcPage = (() => {
 // Loads the two faces the program draws with, then starts the program. The time from navigation
 // to the first painted client area is kept as rcFirstPaint (milliseconds) for the benchmark.
 async function rcStart() {
+  performance.mark('rc-start');  // marks for a look at where the start goes (DevTools, benchmarks)
   try {
     const faces = [new FontFace('Liberation Sans', 'url(LiberationSans-Regular.ttf)'),
                    new FontFace('Liberation Sans', 'url(LiberationSans-Bold.ttf)', { weight: 'bold' })];
     const fonts = Promise.all(faces.map((f) => f.load())).then((loaded) => {
       for (const f of loaded) document.fonts.add(f);
+      performance.mark('rc-fonts');
     });
     // The program is fetched and compiled while the fonts load; it starts once both are in.
     const module = await RiverCrossing({
       rcPage,
+      onRuntimeInitialized: () => performance.mark('rc-instantiated'),
       preRun: [(m) => {
         m.addRunDependency('fonts');
         fonts.then(() => m.removeRunDependency('fonts'));
       }],
     });
     await fonts;
+    performance.mark('rc-started');
     rcPage.started(module);
     requestAnimationFrame(() => { window.rcFirstPaint = performance.now(); });
   } catch (e) {

@@ -34,7 +34,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Arial in the window resolves through fontconfig to a face with its metrics: Liberation Sans
-# (version 1 or 2) or Arimo, the faces platform/fonts.cpp accepts.
+# (version 1 or 2) or Arimo, the faces platform/qt/fonts.cpp accepts.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation | fonts-liberation2 | fonts-croscore")
 # Only a Wayland session without XWayland needs Qt's Wayland platform (about 20 packages with
 # what it pulls in); with X, XWayland included, it is unused. So a suggestion, not a default.

@@ -6,7 +6,8 @@
 
 #include "platform/controls.h"
 
-class QIcon;
+#include "platform/toolkit_types.h"
+
 class TForm;
 
 // An icon compiled into the program as XPM text, registered under a resource name while the
@@ -57,7 +58,7 @@ public:
   TForm* MainForm() const { return mainForm_; }
 
   // The icon MAINICON as Initialize loaded it (null icon if none is registered).
-  const QIcon& Icon() const;
+  const TNativeIcon& Icon() const;
 
 private:
   enum class Way : unsigned char { LoopEnded, ToolkitDestroyed, ProcessExit };

@@ -9,8 +9,7 @@
 
 #include "platform/graphics.h"
 
-class QImage;
-class QWidget;
+#include "platform/toolkit_types.h"
 
 class TObject {
 public:
@@ -95,8 +94,8 @@ using TKeyEvent = std::function<void(TObject* Sender, std::uint16_t& Key, TShift
 // logical pixels), and the form's colour.
 struct TControlSite {
   TComponent* owner;
-  QWidget* parent;
-  QImage* surface;
+  TNativeWidget* parent;
+  TSurface* surface;
   std::function<void(int x, int y, int w, int h)> drawn;
   TColor color;
   TTextModel* texts;  // told of what a paint box draws, for screen readers
@@ -121,7 +120,7 @@ protected:
 class TWinControl : public TControl {
 public:
   using TControl::TControl;
-  virtual QWidget* Handle() const = 0;
+  virtual TNativeWidget* Handle() const = 0;
 };
 
 // One column of a line of a paint box's texts, as screen readers get it: the column's left edge in
@@ -176,7 +175,7 @@ public:
   // shown; no pixel changes.
   void MakeStatusLine();
   bool IsStatusLine() const;
-  QWidget* Handle() const override;
+  TNativeWidget* Handle() const override;
 
 private:
   struct Impl;
@@ -195,7 +194,7 @@ public:
   ~TBitBtn() override;
   const std::string& Caption() const { return caption_; }
   TNotifyEvent OnClick;
-  QWidget* Handle() const override;
+  TNativeWidget* Handle() const override;
 
 private:
   struct Impl;

@@ -15,7 +15,7 @@
 #include "platform/controls.h"
 #include "platform/graphics.h"
 
-class QWidget;
+#include "platform/toolkit_types.h"
 
 enum TFormBorderStyle : std::uint8_t { bsSingle };  // a fixed frame: the window cannot be resized
 
@@ -150,8 +150,8 @@ public:
   // For the platform and tests: the window's widget and the client-area surface (an RGB32 image
   // of ClientWidth x ClientHeight logical pixels at the window's device pixel ratio; null before
   // Build).
-  QWidget* Handle() const;
-  const QImage& Surface() const;
+  TNativeWidget* Handle() const;
+  const TSurface& Surface() const;
 
   // Runs OnCreate. The application object calls it once the derived form is fully constructed
   // and its reference set.

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
-#include "platform/fonts.h"
+#include "platform/qt/display.h"
+#include "platform/qt/fonts.h"
 
 namespace {
 

@@ -23,11 +23,11 @@
 #include <vector>
 #include <xcb/xcb.h>
 
-#include "platform/accessibility.h"
-#include "platform/desktop.h"
-#include "platform/dispatch.h"
-#include "platform/display.h"
-#include "platform/qt_bridge.h"
+#include "platform/qt/accessibility.h"
+#include "platform/qt/desktop.h"
+#include "platform/qt/dispatch.h"
+#include "platform/qt/display.h"
+#include "platform/qt/qt_bridge.h"
 
 using platform_detail::Dispatch;
 using platform_detail::ToQColor;

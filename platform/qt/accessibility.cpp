@@ -1,5 +1,5 @@
 // Screen readers' view of a form: the window, each paint box as a table of the texts it shows, the status line, change and focus events.
-#include "platform/accessibility.h"
+#include "platform/qt/accessibility.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dispatch.h"
-#include "platform/qt_bridge.h"
+#include "platform/qt/dispatch.h"
+#include "platform/qt/qt_bridge.h"
 
 namespace platform_detail {
 namespace {

@@ -1,4 +1,4 @@
-// Components and controls: ownership, the windowless paint box, labels and buttons as Qt child widgets.
+// Controls on Qt: the windowless paint box, labels and buttons as Qt child widgets.
 #include "platform/controls.h"
 
 #include <QLabel>
@@ -6,47 +6,14 @@
 #include <QPalette>
 #include <QPointer>
 #include <QPushButton>
-#include <algorithm>
 #include <utility>
 
-#include "platform/accessibility.h"
-#include "platform/dispatch.h"
-#include "platform/qt_bridge.h"
+#include "platform/qt/accessibility.h"
+#include "platform/qt/dispatch.h"
+#include "platform/qt/qt_bridge.h"
 
 using platform_detail::ToQColor;
 using platform_detail::ToQString;
-
-TComponent::TComponent(TComponent* owner) : owner_(owner) {
-  if (owner_ != nullptr) owner_->owned_.push_back(this);
-}
-
-TComponent::~TComponent() {
-  DestroyComponents();
-  if (owner_ != nullptr) {
-    auto& list = owner_->owned_;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-  }
-}
-
-void TComponent::DestroyComponents() {
-  // Newest first; each one leaves the list as it goes.
-  while (!owned_.empty()) {
-    TComponent* last = owned_.back();
-    owned_.pop_back();
-    last->owner_ = nullptr;
-    delete last;
-  }
-}
-
-void TComponent::AbandonComponents() {
-  static auto* kept = new std::vector<TComponent*>;  // never freed: the process is ending
-  for (TComponent* c : owned_) c->owner_ = nullptr;
-  kept->insert(kept->end(), owned_.begin(), owned_.end());
-  owned_.clear();
-}
-
-TControl::TControl(const TControlSite& site, int left, int top, int width, int height)
-    : TComponent(site.owner), left_(left), top_(top), width_(width), height_(height) {}
 
 // ---- TPaintBox -------------------------------------------------------------------------------
 

@@ -1,5 +1,5 @@
 // The display platform the toolkit starts on, chosen before it starts, and the one-line report when none can be opened.
-#include "platform/display.h"
+#include "platform/qt/display.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,7 +19,7 @@
 
 #include <QtGui/qguiapplication_platform.h>
 
-#include "platform/dispatch.h"
+#include "platform/qt/dispatch.h"
 
 namespace platform_detail {
 

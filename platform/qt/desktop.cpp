@@ -1,5 +1,5 @@
 // A form's fixed-size window on X11 window managers and Wayland compositors: Motif hints, sizes the system insists on, repaint after state changes.
-#include "platform/desktop.h"
+#include "platform/qt/desktop.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -18,10 +18,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/dispatch.h"
-#include "platform/display.h"
-#include "platform/fonts.h"
 #include "platform/forms.h"
+#include "platform/qt/dispatch.h"
+#include "platform/qt/display.h"
+#include "platform/qt/fonts.h"
 
 namespace platform_detail {
 

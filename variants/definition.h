@@ -2,6 +2,7 @@
 // bridge, the rules on the banks and in the boat, crossing times, the goal), read by Puzzle.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -41,8 +42,11 @@ public:
   Group Everyone() const { return everyone; }
   // How many persons of kind k a group holds.
   int Count(Group group, std::size_t k) const {
+    if (units1) return static_cast<int>(group >> k & 1);
     return static_cast<int>(group / units[k] % static_cast<Group>(kinds[k].count + 1));
   }
+  // Every kind is one person: groups are plain bit sets.
+  bool SinglePersons() const { return units1; }
   // group holds at least the persons of part.
   bool Contains(Group group, Group part) const;
   int Size(Group group) const;
@@ -60,6 +64,7 @@ private:
   Group everyone = 0;
   std::uint64_t arrangements = 1;
   bool singleCharacter = true;
+  bool units1 = true;
 };
 
 // A rule every group on a bank (and, where it says so, in the boat) must obey. Each kind of rule

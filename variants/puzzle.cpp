@@ -29,6 +29,7 @@ void GroupsOfSize(const Persons& persons, std::size_t kind, int size, Group chos
 }
 
 bool Intersects(const Persons& persons, Group a, Group b) {
+  if (persons.SinglePersons()) return (a & b) != 0;
   for (std::size_t k = 0; k < persons.KindCount(); ++k) {
     if (persons.Count(a, k) > 0 && persons.Count(b, k) > 0) return true;
   }
@@ -68,18 +69,16 @@ bool Puzzle::LoadIsLegal(Group load) const {
   const Boat& boat = definition.boat;
   const int size = persons.Size(load);
   if (size < 1 || size > boat.capacity) return false;
-  int weight = 0;
-  bool rower = false;
-  for (std::size_t k = 0; k < persons.KindCount(); ++k) {
-    const int count = persons.Count(load, k);
-    weight += count * persons.Kinds()[k].weight;
-    rower = rower || (count > 0 && persons.Kinds()[k].rows);
+  if (boat.maxWeight > 0) {
+    int weight = 0;
+    for (std::size_t k = 0; k < persons.KindCount(); ++k)
+      weight += persons.Count(load, k) * persons.Kinds()[k].weight;
+    if (weight > boat.maxWeight) return false;
   }
-  if (boat.maxWeight > 0 && weight > boat.maxWeight) return false;
-  if (boat.needsRower && !rower) return false;
+  if (boat.needsRower && !Intersects(persons, load, rowers)) return false;
   if (std::find(boat.forbidden.begin(), boat.forbidden.end(), load) != boat.forbidden.end())
     return false;
-  if (size > 1 && Intersects(persons, load, boat.alone)) return false;
+  if (size > 1 && boat.alone != 0 && Intersects(persons, load, boat.alone)) return false;
   for (const Boat::Needs& needs : boat.needs) {
     if (Intersects(persons, load, needs.who) && !Intersects(persons, load, needs.with))
       return false;
@@ -137,6 +136,9 @@ void Puzzle::FindMoves(StateId s, std::vector<Move>& found) const {
 
 void Puzzle::Build() {
   const Persons& persons = definition.persons;
+  for (std::size_t k = 0; k < persons.KindCount(); ++k) {
+    if (persons.Kinds()[k].rows) rowers += persons.Unit(k) * static_cast<Group>(persons.Kinds()[k].count);
+  }
   // Loads, largest first.
   const int biggest = std::min(definition.boat.capacity, persons.Size(Everyone()));
   for (int size = biggest; size >= 1; --size) {
@@ -144,14 +146,15 @@ void Puzzle::Build() {
       if (LoadIsLegal(load)) loads.push_back(load);
     });
   }
-  for (std::uint32_t i = 0; i < loads.size(); ++i) {
+  for (std::uint32_t i = 0; i < loads.size() && definition.Timed(); ++i) {
     std::uint32_t slowest = 0;
     for (std::size_t k = 0; k < persons.KindCount(); ++k) {
       if (persons.Count(loads[i], k) > 0)
         slowest = std::max(slowest, static_cast<std::uint32_t>(persons.Kinds()[k].time));
     }
-    loadTimes.push_back(definition.Timed() ? slowest : 1);
+    loadTimes.push_back(slowest);
   }
+  if (!definition.Timed()) loadTimes.assign(loads.size(), 1);
   if (definition.boatBankCounts) {
     for (const auto& rule : definition.rules) {
       if (rule->onBanks && rule->LoadsLeavingAllowed(persons, 0, 0, [](Group) {})) {

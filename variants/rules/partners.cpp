@@ -15,11 +15,16 @@ Partners::Partners(const Persons& persons, std::vector<std::pair<std::size_t, st
     protectedOnes |= persons.Unit(protectedOne);
   }
   shortcut = units && 2 * pairs.size() == persons.KindCount() && pairs.size() < 32;
+  // Couples as the families lay them out (A a B b ...): each protected one's bit one above her
+  // partner's, and the rule is two bit operations.
+  adjacent = units;
+  for (const auto& [protector, protectedOne] : pairs) adjacent = adjacent && protectedOne == protector << 1;
 }
 
 bool Partners::Allows(const Persons& persons, Group group) const {
   if (shortcut) {  // kinds of one person each: a kind is a bit
     if ((group & protectors) == 0) return true;
+    if (adjacent) return (group & protectedOnes & ~((group & protectors) << 1)) == 0;
     for (const auto& [protector, protectedOne] : pairs) {
       if ((group & protectedOne) != 0 && (group & protector) == 0) return false;
     }

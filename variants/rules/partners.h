@@ -23,6 +23,7 @@ private:
   std::vector<std::pair<Group, Group>> pairs;  // (protector bit, protected bit)
   Group protectors = 0, protectedOnes = 0;
   bool shortcut = false;
+  bool adjacent = false;  // single persons, each protected one's bit just above her partner's
 };
 
 }  // namespace variants

@@ -53,9 +53,9 @@ variants::Definition ReadDescription(std::string_view file) {
   if (in.bad()) DescriptionProblem(name, "cannot read it");
   auto result = variants::ReadDefinition(text);
   if (const auto* error = std::get_if<variants::DescriptionError>(&result)) {
-    DescriptionProblem(name + ":" + std::to_string(error->line) + ":" +
-                           std::to_string(error->column),
-                       error->what);
+    DescriptionProblem(
+        name + ":" + std::to_string(error->line) + ":" + std::to_string(error->column),
+        error->what);
   }
   return std::get<variants::Definition>(std::move(result));
 }

@@ -49,9 +49,8 @@ void WriteRows(const Layout& layout, const SolutionRows& rows) {
 }
 
 void WriteSolutionText(std::string_view number, const Layout& layout, const SolutionRows& rows) {
-  Write("Solution " + std::string(number) + " (" + std::to_string(rows.Crossings()) +
-        " crossings" + (rows.minutes ? ", " + std::to_string(*rows.minutes) + " minutes" : "") +
-        ")\n");
+  Write("Solution " + std::string(number) + " (" + std::to_string(rows.Crossings()) + " crossings" +
+        (rows.minutes ? ", " + std::to_string(*rows.minutes) + " minutes" : "") + ")\n");
   WriteRows(layout, rows);
 }
 
@@ -71,9 +70,9 @@ std::string JsonString(std::string_view text) {
 }
 
 std::string SolutionJson(const SolutionRows& rows) {
-  std::string json =
-      rows.minutes ? "{\"minutes\":" + std::to_string(*rows.minutes) + ",\"crossings\":["
-                   : "{\"crossings\":[";
+  std::string json = rows.minutes
+                         ? "{\"minutes\":" + std::to_string(*rows.minutes) + ",\"crossings\":["
+                         : "{\"crossings\":[";
   for (std::size_t k = 0; k < rows.Crossings(); ++k) {
     json += k == 0 ? "{" : ",{";
     json += "\"near\":" + JsonString(rows.near[k]) + ",\"load\":" + JsonString(rows.loads[k]) +

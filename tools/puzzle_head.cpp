@@ -35,7 +35,8 @@ SolutionRows RowsOf(const variants::Puzzle& puzzle, std::span<const std::uint32_
 
 Layout LayoutOf(const variants::Puzzle& puzzle, int maxCrossings) {
   const std::size_t everyone = puzzle.Text(puzzle.Everyone()).size();
-  if (puzzle.FamilyPuzzle()) return Layout::For(everyone, puzzle.FamilyPuzzle()->boat, maxCrossings);
+  if (puzzle.FamilyPuzzle())
+    return Layout::For(everyone, puzzle.FamilyPuzzle()->boat, maxCrossings);
   std::size_t widest = 0;
   for (variants::Group load : puzzle.Loads()) widest = std::max(widest, puzzle.Text(load).size());
   Layout layout = Layout::For(everyone, 0, maxCrossings);

@@ -22,10 +22,10 @@ std::string Minutes(int minutes) {
 // The time part of a timed puzzle's answer, as JSON members (leading comma) or text lines.
 std::string TimeJson(const variants::Puzzle& puzzle, const variants::ShortestAnswer& answer) {
   const auto limit = puzzle.Define().timeLimit;
-  std::string json = ",\"minimum_time\":" +
-                     (answer.minimumTime ? std::to_string(*answer.minimumTime) : "null") +
-                     ",\"fastest_solutions\":" + answer.fastestSolutions.ToString() +
-                     ",\"time_limit\":" + (limit ? std::to_string(*limit) : "null");
+  std::string json =
+      ",\"minimum_time\":" + (answer.minimumTime ? std::to_string(*answer.minimumTime) : "null") +
+      ",\"fastest_solutions\":" + answer.fastestSolutions.ToString() +
+      ",\"time_limit\":" + (limit ? std::to_string(*limit) : "null");
   if (limit)
     json += std::string(",\"within_time_limit\":") +
             (answer.minimumTime && *answer.minimumTime <= *limit ? "true" : "false");
@@ -34,8 +34,9 @@ std::string TimeJson(const variants::Puzzle& puzzle, const variants::ShortestAns
 
 void PrintTimed(const variants::Puzzle& puzzle, const variants::ShortestAnswer& answer) {
   const auto limit = puzzle.Define().timeLimit;
-  std::printf("Minimum time: %s (the fastest schedules; a crossing takes its slowest person's time)\n",
-              Minutes(*answer.minimumTime).c_str());
+  std::printf(
+      "Minimum time: %s (the fastest schedules; a crossing takes its slowest person's time)\n",
+      Minutes(*answer.minimumTime).c_str());
   std::printf("Fastest solutions: %s\n", answer.fastestSolutions.ToString().c_str());
   if (limit) {
     if (*answer.minimumTime <= *limit)

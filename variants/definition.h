@@ -24,10 +24,10 @@ struct Kind {
   std::string name;   // "wolf", "husband A"
   std::string label;  // the short text listings write for each of them, e.g. "W"
   int count = 1;
-  int weight = 0;     // with the boat's weight limit
-  int time = 0;       // minutes to cross (a load takes its slowest member's); 0 when untimed
-  bool rows = true;   // can row (every load needs a rower)
-  std::string role;   // a kind or role rules may name ("husband", "child"), or empty
+  int weight = 0;    // with the boat's weight limit
+  int time = 0;      // minutes to cross (a load takes its slowest member's); 0 when untimed
+  bool rows = true;  // can row (every load needs a rower)
+  std::string role;  // a kind or role rules may name ("husband", "child"), or empty
 };
 
 // The persons of a puzzle and the arithmetic of groups over them.
@@ -88,8 +88,8 @@ public:
 
 // What a single load may be, beyond its size: weight, rowers, loads forbidden or required.
 struct Boat {
-  int capacity = 2;    // persons, at least 1
-  int maxWeight = 0;   // total weight, 0 = no limit
+  int capacity = 2;   // persons, at least 1
+  int maxWeight = 0;  // total weight, 0 = no limit
   bool needsRower = true;
   std::vector<Group> forbidden;  // exact loads that may not cross
   // Persons who cross only alone (with nobody else aboard).

@@ -15,7 +15,8 @@ void Fastest(const Puzzle& puzzle, ShortestAnswer& answer) {
   answer.minimumTime = static_cast<int>(best);
   auto onSchedule = [&](Puzzle::StateId s, const Puzzle::Move& move) {
     return puzzle.TimeToGoal(move.to) != Puzzle::unreachable &&
-           puzzle.TimeFromStart(s) + puzzle.LoadTime(move.load) + puzzle.TimeToGoal(move.to) == best;
+           puzzle.TimeFromStart(s) + puzzle.LoadTime(move.load) + puzzle.TimeToGoal(move.to) ==
+               best;
   };
   // States of some fastest schedule, by time from the start (every crossing takes a minute or
   // more, so the edges run from earlier to later).

@@ -122,7 +122,8 @@ void Puzzle::FindMoves(StateId s, std::vector<Move>& found) const {
     shortcut->LoadsLeavingAllowed(definition.persons, bank, definition.boat.capacity,
                                   [&](Group load) {
                                     const auto index = loadIndex.find(load);
-                                    if (index != loadIndex.end()) candidates.push_back(index->second);
+                                    if (index != loadIndex.end())
+                                      candidates.push_back(index->second);
                                   });
     std::sort(candidates.begin(), candidates.end());
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
@@ -137,7 +138,8 @@ void Puzzle::FindMoves(StateId s, std::vector<Move>& found) const {
 void Puzzle::Build() {
   const Persons& persons = definition.persons;
   for (std::size_t k = 0; k < persons.KindCount(); ++k) {
-    if (persons.Kinds()[k].rows) rowers += persons.Unit(k) * static_cast<Group>(persons.Kinds()[k].count);
+    if (persons.Kinds()[k].rows)
+      rowers += persons.Unit(k) * static_cast<Group>(persons.Kinds()[k].count);
   }
   // Loads, largest first.
   const int biggest = std::min(definition.boat.capacity, persons.Size(Everyone()));
@@ -170,7 +172,8 @@ void Puzzle::Build() {
 
   // Breadth first from the start; each arrangement gets the next rank when first seen.
   auto rank = [this](Group far) {
-    const auto [at, added] = rankOf.try_emplace(far, static_cast<std::uint32_t>(arrangements.size()));
+    const auto [at, added] =
+        rankOf.try_emplace(far, static_cast<std::uint32_t>(arrangements.size()));
     if (added) {
       arrangements.push_back(far);
       reached.resize(reached.size() + 2, 0);
@@ -188,8 +191,8 @@ void Puzzle::Build() {
     const StateId s = queue[head];
     FindMoves(s, found);
     for (Move& move : found) {
-      const Group next = BoatFar(s) ? Arrangement(s) - loads[move.load]
-                                    : Arrangement(s) + loads[move.load];
+      const Group next =
+          BoatFar(s) ? Arrangement(s) - loads[move.load] : Arrangement(s) + loads[move.load];
       move.to = 2 * rank(next) + (BoatFar(s) ? 0 : 1);
       if (reached[move.to] == 0) {
         reached[move.to] = 1;
@@ -261,7 +264,8 @@ void Puzzle::Build() {
       if (forward) {
         for (const Move& move : Moves(s)) relax(move.to, move.load);
       } else {
-        for (std::uint32_t i = inStart[s]; i < inStart[s + 1]; ++i) relax(in[i].first, in[i].second);
+        for (std::uint32_t i = inStart[s]; i < inStart[s + 1]; ++i)
+          relax(in[i].first, in[i].second);
       }
     }
     return time;

@@ -114,7 +114,8 @@ private:
   std::vector<std::uint32_t> fromStart, toGoal, timeFromStart, timeToGoal;
   std::unordered_map<Group, std::uint32_t> loadIndex;  // with the shortcut only
   const Rule* shortcut = nullptr;
-  Group rowers = 0;  // everyone who can row  // a rule that names the loads leaving its bank allowed
+  Group rowers =
+      0;  // everyone who can row  // a rule that names the loads leaving its bank allowed
 };
 
 }  // namespace variants

@@ -69,8 +69,10 @@ public:
   bool end_object() override { return Close(); }
   bool end_array() override { return Close(); }
   bool key(string_t& name) override {
+    frames.back().key.clear();
+    std::string path = Path();  // ends in "/" (the key not yet set)
+    at.emplace("key:" + path + Escape(name), TokenStart());
     frames.back().key = name;
-    at.emplace("key:" + Path() + "/" + Escape(name), TokenStart());
     return true;
   }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
@@ -199,7 +201,8 @@ private:
           keys.end()) {
         std::string known;
         for (const char* k : keys) known += std::string(known.empty() ? "" : ", ") + k;
-        Fail("key:" + pointer + "/" + key, "unknown key \"" + Cut(key) + "\" (known: " + known + ")");
+        Fail("key:" + pointer + "/" + key,
+             "unknown key \"" + Cut(key) + "\" (known: " + known + ")");
       }
     }
   }
@@ -225,10 +228,12 @@ private:
   int Number(const json& value, const std::string& pointer, const char* what, int low,
              int high) const {
     const std::string range = " from " + std::to_string(low) + " to " + std::to_string(high);
-    if (!value.is_number_integer()) Fail(pointer, std::string(what) + " must be a whole number" + range);
+    if (!value.is_number_integer())
+      Fail(pointer, std::string(what) + " must be a whole number" + range);
     const auto number = value.get<long long>();
     if (number < low || number > high)
-      Fail(pointer, std::string(what) + " must be" + range + " (not " + std::to_string(number) + ")");
+      Fail(pointer,
+           std::string(what) + " must be" + range + " (not " + std::to_string(number) + ")");
     return static_cast<int>(number);
   }
   // The kinds a list of labels or roles names: a label names its kind, a role every kind with
@@ -267,7 +272,8 @@ std::vector<std::size_t> Reader::Select(const json& value, const std::string& po
         if (std::find(kinds.begin(), kinds.end(), k) == kinds.end()) kinds.push_back(k);
       }
     }
-    if (!matched) Fail(item, "unknown person \"" + Cut(name) + "\" (no label or role of that name)");
+    if (!matched)
+      Fail(item, "unknown person \"" + Cut(name) + "\" (no label or role of that name)");
   }
   return kinds;
 }
@@ -293,12 +299,16 @@ void Reader::ReadPersons() {
       Fail(p + "/label", "a label is 1 to 12 characters, no blank, quote or backslash");
     if (!labels.insert(kind.label).second)
       Fail(p + "/label", "duplicate label \"" + kind.label + "\"");
-    kind.name = person.contains("name") ? String(person["name"], p + "/name", "\"name\"") : kind.label;
-    if (!names.insert(kind.name).second) Fail(p + "/name", "duplicate name \"" + Cut(kind.name) + "\"");
-    if (person.contains("count")) kind.count = Number(person["count"], p + "/count", "\"count\"", 1, 1000);
+    kind.name =
+        person.contains("name") ? String(person["name"], p + "/name", "\"name\"") : kind.label;
+    if (!names.insert(kind.name).second)
+      Fail(p + "/name", "duplicate name \"" + Cut(kind.name) + "\"");
+    if (person.contains("count"))
+      kind.count = Number(person["count"], p + "/count", "\"count\"", 1, 1000);
     if (person.contains("weight"))
       kind.weight = Number(person["weight"], p + "/weight", "\"weight\"", 0, 1000000);
-    if (person.contains("time")) kind.time = Number(person["time"], p + "/time", "\"time\"", 1, 1000000);
+    if (person.contains("time"))
+      kind.time = Number(person["time"], p + "/time", "\"time\"", 1, 1000000);
     if (person.contains("rows")) kind.rows = Boolean(person["rows"], p + "/rows", "\"rows\"");
     if (person.contains("role")) kind.role = String(person["role"], p + "/role", "\"role\"");
     partnerOf.push_back(person.contains("partner")
@@ -307,7 +317,8 @@ void Reader::ReadPersons() {
     kinds.push_back(std::move(kind));
   }
   // Timed puzzles time everyone.
-  const bool timed = std::any_of(kinds.begin(), kinds.end(), [](const Kind& k) { return k.time > 0; });
+  const bool timed =
+      std::any_of(kinds.begin(), kinds.end(), [](const Kind& k) { return k.time > 0; });
   for (std::size_t i = 0; i < kinds.size(); ++i) {
     if (timed && kinds[i].time == 0)
       Fail("/persons/" + std::to_string(i), "every person needs a \"time\" when some have one");
@@ -326,10 +337,12 @@ void Reader::ReadBoat(Definition& d) {
   if (!boat.contains("capacity")) Fail("/boat", "the boat needs a \"capacity\" (persons)");
   d.boat.capacity = Number(boat["capacity"], "/boat/capacity", "the capacity", 1, 1000);
   if (boat.contains("max_weight"))
-    d.boat.maxWeight = Number(boat["max_weight"], "/boat/max_weight", "\"max_weight\"", 1, 100000000);
+    d.boat.maxWeight =
+        Number(boat["max_weight"], "/boat/max_weight", "\"max_weight\"", 1, 100000000);
   if (boat.contains("needs_rower"))
     d.boat.needsRower = Boolean(boat["needs_rower"], "/boat/needs_rower", "\"needs_rower\"");
-  if (boat.contains("alone")) d.boat.alone = GroupOf(Select(boat["alone"], "/boat/alone", "\"alone\""));
+  if (boat.contains("alone"))
+    d.boat.alone = GroupOf(Select(boat["alone"], "/boat/alone", "\"alone\""));
   if (boat.contains("needs")) {
     const json& list = Array(boat["needs"], "/boat/needs", "\"needs\"");
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -375,16 +388,19 @@ void Reader::ReadRule(Definition& d, std::size_t index) {
     if (rule.contains("unless")) unless = Select(rule["unless"], p + "/unless", "\"unless\"");
     for (std::size_t k : unless) {
       if (std::find(together.begin(), together.end(), k) != together.end())
-        Fail(p + "/unless", "\"" + persons.Kinds()[k].label + "\" is both kept apart and a protector");
+        Fail(p + "/unless",
+             "\"" + persons.Kinds()[k].label + "\" is both kept apart and a protector");
     }
     if (together.size() == 1 && persons.Kinds()[together[0]].count == 1 && unless.empty())
-      Fail(p + "/apart", "this rule can never hold: it forbids \"" + persons.Kinds()[together[0]].label +
-                             "\" anywhere");
+      Fail(p + "/apart", "this rule can never hold: it forbids \"" +
+                             persons.Kinds()[together[0]].label + "\" anywhere");
     made = std::make_shared<Apart>(together, GroupOf(unless));
   } else if (rule.contains("not_outnumbered")) {
     OnlyKeys(rule, p, {"not_outnumbered", "by", "where"});
-    if (!rule.contains("by")) Fail(p, "\"not_outnumbered\" needs \"by\" (who may not outnumber them)");
-    const auto weaker = Select(rule["not_outnumbered"], p + "/not_outnumbered", "\"not_outnumbered\"");
+    if (!rule.contains("by"))
+      Fail(p, "\"not_outnumbered\" needs \"by\" (who may not outnumber them)");
+    const auto weaker =
+        Select(rule["not_outnumbered"], p + "/not_outnumbered", "\"not_outnumbered\"");
     const auto stronger = Select(rule["by"], p + "/by", "\"by\"");
     for (std::size_t k : stronger) {
       if (std::find(weaker.begin(), weaker.end(), k) != weaker.end())
@@ -399,16 +415,18 @@ void Reader::ReadRule(Definition& d, std::size_t index) {
       std::size_t q = 0;
       while (q < persons.KindCount() && persons.Kinds()[q].label != partner) ++q;
       if (partner.empty() || q == persons.KindCount() || q == k)
-        Fail("/persons/" + std::to_string(k), "\"" + persons.Kinds()[k].label +
-                                                  "\" needs a \"partner\" (another person's label) for the rule " + p.substr(1));
+        Fail("/persons/" + std::to_string(k),
+             "\"" + persons.Kinds()[k].label +
+                 "\" needs a \"partner\" (another person's label) for the rule " + p.substr(1));
       if (persons.Kinds()[k].count != 1 || persons.Kinds()[q].count != 1)
         Fail(p + "/jealous", "partners are single persons (count 1)");
       pairs.emplace_back(q, k);
     }
     made = std::make_shared<Partners>(persons, std::move(pairs));
   } else {
-    Fail(p, "a rule is one of {\"apart\": ...}, {\"not_outnumbered\": ..., \"by\": ...}, "
-            "{\"jealous\": ...}");
+    Fail(p,
+         "a rule is one of {\"apart\": ...}, {\"not_outnumbered\": ..., \"by\": ...}, "
+         "{\"jealous\": ...}");
   }
   if (rule.contains("where")) {
     const std::string where = String(rule["where"], p + "/where", "\"where\"");
@@ -417,7 +435,8 @@ void Reader::ReadRule(Definition& d, std::size_t index) {
     else if (where == "boat")
       made->onBanks = false;
     else if (where != "everywhere")
-      Fail(p + "/where", "\"where\" is \"banks\", \"boat\" or \"everywhere\" (not \"" + Cut(where) + "\")");
+      Fail(p + "/where",
+           "\"where\" is \"banks\", \"boat\" or \"everywhere\" (not \"" + Cut(where) + "\")");
   }
   // Everyone starts on one bank: a bank rule that the whole company breaks can never hold.
   if (made->onBanks && !made->Allows(persons, persons.Everyone()))
@@ -427,8 +446,9 @@ void Reader::ReadRule(Definition& d, std::size_t index) {
 
 Definition Reader::Read() {
   Object(root, "", "a description");
-  OnlyKeys(root, "", {"name", "source", "comment", "persons", "boat", "rules", "boat_bank_counts",
-                      "time_limit", "goal"});
+  OnlyKeys(root, "",
+           {"name", "source", "comment", "persons", "boat", "rules", "boat_bank_counts",
+            "time_limit", "goal"});
   Definition d;
   d.name = root.contains("name") ? String(root["name"], "/name", "\"name\"") : "puzzle";
   if (root.contains("source")) String(root["source"], "/source", "\"source\"");
@@ -441,9 +461,11 @@ Definition Reader::Read() {
     for (std::size_t i = 0; i < root["rules"].size(); ++i) ReadRule(d, i);
   }
   if (root.contains("boat_bank_counts"))
-    d.boatBankCounts = Boolean(root["boat_bank_counts"], "/boat_bank_counts", "\"boat_bank_counts\"");
+    d.boatBankCounts =
+        Boolean(root["boat_bank_counts"], "/boat_bank_counts", "\"boat_bank_counts\"");
   if (root.contains("time_limit")) {
-    if (!d.Timed()) Fail("/time_limit", "a time limit needs crossing times (\"time\" of each person)");
+    if (!d.Timed())
+      Fail("/time_limit", "a time limit needs crossing times (\"time\" of each person)");
     d.timeLimit = Number(root["time_limit"], "/time_limit", "\"time_limit\"", 1, 1000000000);
   }
   d.goal = root.contains("goal") ? GroupOf(Select(root["goal"], "/goal", "\"goal\""))

@@ -18,7 +18,8 @@ Partners::Partners(const Persons& persons, std::vector<std::pair<std::size_t, st
   // Couples as the families lay them out (A a B b ...): each protected one's bit one above her
   // partner's, and the rule is two bit operations.
   adjacent = units;
-  for (const auto& [protector, protectedOne] : pairs) adjacent = adjacent && protectedOne == protector << 1;
+  for (const auto& [protector, protectedOne] : pairs)
+    adjacent = adjacent && protectedOne == protector << 1;
 }
 
 bool Partners::Allows(const Persons& persons, Group group) const {

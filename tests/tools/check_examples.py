@@ -1,0 +1,86 @@
+#!/usr/bin/env python3
+"""Every example against examples/README.md's table and against the reference search: minimum
+crossings and time, the number of shortest and fastest solutions, and every listed solution of
+the minimum length replayed against the rules. The two family examples answer as the family
+options do.
+Usage: check_examples.py CROSSINGS EXAMPLES_DIR"""
+import json
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from reference_search import Reference  # noqa: E402
+
+crossings, examples = sys.argv[1], sys.argv[2]
+failures = []
+
+
+def run(*args):
+    done = subprocess.run([crossings, *args], capture_output=True, text=True, timeout=120)
+    if done.returncode != 0:
+        failures.append(f"{args}: status {done.returncode}: {done.stderr}")
+    return done.stdout
+
+
+def check(what, got, want):
+    if got != want:
+        failures.append(f"{what}: got {got!r}, expected {want!r}")
+
+
+rows = []
+for line in open(os.path.join(examples, "README.md")):
+    cells = [c.strip() for c in line.strip().strip("|").split("|")]
+    if len(cells) == 6 and cells[0].endswith(".json"):
+        rows.append(cells)
+check("examples in the table", sorted(r[0] for r in rows),
+      sorted(f for f in os.listdir(examples) if f.endswith(".json")))
+
+for name, minimum, shortest, least_time, fastest, source in rows:
+    path = os.path.join(examples, name)
+    check(f"{name}: source", json.load(open(path)).get("source", "")[:10], source.replace("*", "")[:10])
+    answer = json.loads(run("--puzzle", path, "--shortest", "--format", "json"))
+    ref = Reference(path)
+    ref_min, ref_count = ref.least(lambda load: 1)
+    check(f"{name}: minimum crossings (table)", answer["minimum_crossings"], int(minimum))
+    check(f"{name}: minimum crossings (reference)", answer["minimum_crossings"], ref_min)
+    check(f"{name}: shortest solutions (table)", answer["shortest_solutions"], int(shortest))
+    check(f"{name}: shortest solutions (reference)", answer["shortest_solutions"], ref_count)
+    if least_time:
+        ref_time, ref_fastest = ref.least(ref.load_time)
+        check(f"{name}: minimum time (table)", answer["minimum_time"], int(least_time))
+        check(f"{name}: minimum time (reference)", answer["minimum_time"], ref_time)
+        check(f"{name}: fastest solutions (table)", answer["fastest_solutions"], int(fastest))
+        check(f"{name}: fastest solutions (reference)", answer["fastest_solutions"], ref_fastest)
+        check(f"{name}: within the limit", answer.get("within_time_limit", True),
+              ref.limit is None or ref_time <= ref.limit)
+    check(f"{name}: first solution replayed", ref.replay(answer["first"]), [])
+    # The listing of the shortest solutions that never repeat an arrangement: each replayed,
+    # their number the one --shortest reports.
+    # (The count is checked in full; a long listing is replayed up to its first 5000.)
+    count = int(run("--puzzle", path, "--max-crossings", str(ref_min), "--count"))
+    if ref.limit is None:
+        check(f"{name}: listed", count, answer["shortest_without_repeats"])
+    with subprocess.Popen([crossings, "--puzzle", path, "--max-crossings", str(ref_min),
+                           "--format", "json"], stdout=subprocess.PIPE, text=True) as lister:
+        listing = [line for _, line in zip(range(5000), lister.stdout)]
+        lister.kill()
+    check(f"{name}: listed", len(listing), min(count, 5000))
+    for solution in map(json.loads, listing):
+        faults = ref.replay(solution)
+        if faults:
+            failures.append(f"{name}: solution {solution['number']}: {faults}")
+            break
+
+# The family examples list, count and report as the family options do.
+for family, example in (("--couples", "couples-3.json"), ("--missionaries", "missionaries-3.json")):
+    path = os.path.join(examples, example)
+    for mode in ([], ["--stats"], ["--count"], ["--max-crossings", "13"]):
+        check(f"{example} {mode}", run("--puzzle", path, *mode), run(family, "3", *mode))
+    check(f"{example} --shortest", run("--puzzle", path, "--shortest").split("\n", 1)[1],
+          run(family, "3", "--shortest").split("\n", 1)[1])
+
+for f in failures:
+    print("FAIL:", f)
+print(f"{len(rows)} examples checked, {len(failures)} failures")
+sys.exit(1 if failures else 0)

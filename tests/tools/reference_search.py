@@ -44,12 +44,10 @@ class Reference:
             strong = sum(group[k] for k in self._kinds(rule["by"]))
             return weak == 0 or weak >= strong
         if "jealous" in rule:
-            for k in self._kinds(rule["jealous"]):
-                partner = self.labels.index(self.persons[k]["partner"])
-                others = [i for i, p in enumerate(self.persons)
-                          if i != partner and any(self.persons[j].get("partner") == p["label"]
-                                                  for j in self._kinds(rule["jealous"]))]
-                if group[k] and not group[partner] and any(group[i] for i in others):
+            jealous = self._kinds(rule["jealous"])
+            partners = [self.labels.index(self.persons[k]["partner"]) for k in jealous]
+            for k, partner in zip(jealous, partners):
+                if group[k] and not group[partner] and any(group[p] for p in partners):
                     return False
             return True
         raise ValueError(rule)
@@ -127,7 +125,7 @@ class Reference:
         g = self.goal_state()
         return (best[g], ways[g]) if g in best else (None, 0)
 
-    def replay(self, solution):
+    def replay(self, solution, repeats_allowed=False):
         """The faults of a listed solution (crossings' JSON): loads, banks, rules, time."""
         faults = []
         state = self.start()
@@ -137,15 +135,18 @@ class Reference:
             text = c["load"]
             load = tuple(text.replace(" ", "").count(lab) if len(lab) == 1 else text.split().count(lab)
                          for lab in self.labels)
-            legal = dict(self.moves(state))
-            if load not in legal:
+            far, boat_far = state
+            bank = far if boat_far else tuple(n - f for n, f in zip(self.count, far))
+            nxt = tuple(f - l if boat_far else f + l for f, l in zip(far, load))
+            if (any(l > b for l, b in zip(load, bank)) or not self.load_ok(load)
+                    or not self.state_ok(nxt, not boat_far)):
                 faults.append(f"crossing {i + 1}: {text!r} may not cross")
                 return faults
-            if c["direction"] != ("back" if state[1] else "over"):
+            if c["direction"] != ("back" if boat_far else "over"):
                 faults.append(f"crossing {i + 1}: wrong direction")
-            state = legal[load]
+            state = (nxt, not boat_far)
             minutes += self.load_time(load)
-            if state[0] in seen:
+            if state[0] in seen and not repeats_allowed:
                 faults.append(f"crossing {i + 1}: arrangement repeated")
             seen.add(state[0])
         if state != self.goal_state():

@@ -1,8 +1,10 @@
 # Compiler flags shared by every target: warnings always, hardening in optimised builds,
 # sanitizers on request. Applied through the rc_flags interface library.
-include(CheckPIESupported)
-check_pie_supported()
-set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+if(NOT EMSCRIPTEN)
+  include(CheckPIESupported)
+  check_pie_supported()
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+endif()
 
 add_library(rc_flags INTERFACE)
 target_compile_options(rc_flags INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
@@ -11,7 +13,10 @@ if(RC_WERROR)
   target_compile_options(rc_flags INTERFACE -Werror)
 endif()
 
-if(RC_SANITIZE)
+if(EMSCRIPTEN)
+  # WebAssembly has no stack to smash nor relocations to protect; the hardening below has no
+  # meaning there.
+elseif(RC_SANITIZE)
   set(rc_san -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   target_compile_options(rc_flags INTERFACE ${rc_san})
   target_link_options(rc_flags INTERFACE ${rc_san})

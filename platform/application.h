@@ -1,17 +1,23 @@
 // The application object (toolkit set-up, the message loop, the one way out) and icon resources.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/controls.h"
 
-class QIcon;
+#include "platform/toolkit_types.h"
+
 class TForm;
 
 // An icon compiled into the program as XPM text, registered under a resource name while the
 // program starts (a namespace-scope object). TApplication::Initialize loads "MAINICON".
+// More sizes of the same icon may be registered as pixels (ARGB, 0xAARRGGBB, row by row) under the
+// same name: the picture at the XPM's own size stays the XPM's, the others are offered beside it
+// (a task switcher's 64 px).
 struct TIconResource {
   TIconResource(const char* name, const char* const* xpm);
+  TIconResource(const char* name, const std::uint32_t* argb, int width, int height);
 };
 
 // The application object: sets up the toolkit, creates the forms, runs the message loop.
@@ -31,7 +37,9 @@ public:
   // Sets up the toolkit (without handing it any command-line argument: Qt sees the program's
   // name only, its environment variables still apply), with the Fusion style and Fusion's own
   // palette, so that colours are the same on every desktop, and loads the icon MAINICON as the
-  // windows' icon. If the toolkit is already set up (as in tests) it is reused. With no display
+  // windows' icon. The desktop learns the program's desktop entry (io.github...RiverCrossing) as
+  // the toolkit's desktop file name: the Wayland app_id, and on X11 the properties that KDE and
+  // GNOME read beside WM_CLASS. If the toolkit is already set up (as in tests) it is reused. With no display
   // to open it prints one line on standard error and ends the process with status 1 (no abort).
   void Initialize();
 
@@ -50,7 +58,7 @@ public:
   TForm* MainForm() const { return mainForm_; }
 
   // The icon MAINICON as Initialize loaded it (null icon if none is registered).
-  const QIcon& Icon() const;
+  const TNativeIcon& Icon() const;
 
 private:
   enum class Way : unsigned char { LoopEnded, ToolkitDestroyed, ProcessExit };

@@ -9,8 +9,7 @@
 
 #include "platform/graphics.h"
 
-class QImage;
-class QWidget;
+#include "platform/toolkit_types.h"
 
 class TObject {
 public:
@@ -48,9 +47,37 @@ private:
   std::vector<TComponent*> owned_;
 };
 
+// A set of the flags of one scoped enumeration (the layer's flag sets: shift state, border
+// icons). Each set is a type of its own: it takes only its own flags, compares only with its own
+// kind, and turns into no number, so a flag of another enumeration that happens to share a prefix
+// (a search status, a brush style) cannot be mixed in by mistake.
+template <class Flag>
+class TFlagSet {
+public:
+  constexpr TFlagSet() = default;  // the empty set
+  // A single flag is the set that holds it (implicit, as in `Shift == ssShift`).
+  constexpr TFlagSet(Flag flag) : bits_(Bit(flag)) {}  // NOLINT(google-explicit-constructor)
+
+  constexpr bool Contains(Flag flag) const { return (bits_ & Bit(flag)) != 0; }
+  constexpr bool Empty() const { return bits_ == 0; }
+  constexpr TFlagSet& operator|=(TFlagSet other) {
+    bits_ |= other.bits_;
+    return *this;
+  }
+  friend constexpr TFlagSet operator|(TFlagSet a, TFlagSet b) { return a |= b; }
+  friend constexpr bool operator==(TFlagSet, TFlagSet) = default;
+
+private:
+  static constexpr std::uint8_t Bit(Flag flag) { return static_cast<std::uint8_t>(flag); }
+  std::uint8_t bits_ = 0;
+};
+
 // Modifier keys held during a key event.
-enum TShiftFlag : std::uint8_t { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
-using TShiftState = std::uint8_t;  // an or of TShiftFlag values; 0 = none
+enum class TShiftFlag : std::uint8_t { Shift = 1, Alt = 2, Ctrl = 4 };
+using TShiftState = TFlagSet<TShiftFlag>;
+inline constexpr TShiftFlag ssShift = TShiftFlag::Shift, ssAlt = TShiftFlag::Alt,
+                            ssCtrl = TShiftFlag::Ctrl;
+constexpr TShiftState operator|(TShiftFlag a, TShiftFlag b) { return TShiftState(a) | b; }
 
 // Virtual-key codes as key events deliver them (letters and digits are their upper-case ASCII).
 inline constexpr std::uint16_t VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_ESCAPE = 27,
@@ -67,8 +94,8 @@ using TKeyEvent = std::function<void(TObject* Sender, std::uint16_t& Key, TShift
 // logical pixels), and the form's colour.
 struct TControlSite {
   TComponent* owner;
-  QWidget* parent;
-  QImage* surface;
+  TNativeWidget* parent;
+  TSurface* surface;
   std::function<void(int x, int y, int w, int h)> drawn;
   TColor color;
   TTextModel* texts;  // told of what a paint box draws, for screen readers
@@ -93,7 +120,7 @@ protected:
 class TWinControl : public TControl {
 public:
   using TControl::TControl;
-  virtual QWidget* Handle() const = 0;
+  virtual TNativeWidget* Handle() const = 0;
 };
 
 // One column of a line of a paint box's texts, as screen readers get it: the column's left edge in
@@ -120,6 +147,12 @@ public:
   // How a speech synthesiser should say a line of its texts (`line` counts from 0 at the top;
   // `cells` are the line's non-empty cells, left to right); unset: no description.
   std::function<std::string(int line, const std::vector<TTextCell>& cells)> DescribeLine;
+  // The header of the column whose texts start at `left` (box coordinates), e.g. "near bank";
+  // unset: the columns have no headers.
+  std::function<std::string(int left)> NameColumn;
+  // What the box shows as a whole, the table's caption for screen readers, e.g. "Solution 3";
+  // unset: none.
+  std::function<std::string()> Summarize;
 
 private:
   std::unique_ptr<TCanvas> canvas_;
@@ -137,7 +170,12 @@ public:
   // Sets the text (shown as it is, no markup); the label is repainted with it at the next flush.
   void SetCaption(const std::string& caption);
   const std::string& Caption() const { return caption_; }
-  QWidget* Handle() const override;
+  // Makes the label the form's status line: screen readers announce each new caption as a
+  // notification, and read the current one as the form's description. Call before the form is
+  // shown; no pixel changes.
+  void MakeStatusLine();
+  bool IsStatusLine() const;
+  TNativeWidget* Handle() const override;
 
 private:
   struct Impl;
@@ -156,7 +194,7 @@ public:
   ~TBitBtn() override;
   const std::string& Caption() const { return caption_; }
   TNotifyEvent OnClick;
-  QWidget* Handle() const override;
+  TNativeWidget* Handle() const override;
 
 private:
   struct Impl;

@@ -15,12 +15,15 @@
 #include "platform/controls.h"
 #include "platform/graphics.h"
 
-class QWidget;
+#include "platform/toolkit_types.h"
 
 enum TFormBorderStyle : std::uint8_t { bsSingle };  // a fixed frame: the window cannot be resized
 
-enum TBorderIcon : std::uint8_t { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
-using TBorderIcons = std::uint8_t;  // an or of TBorderIcon values
+enum class TBorderIcon : std::uint8_t { SystemMenu = 1, Minimize = 2, Maximize = 4 };
+using TBorderIcons = TFlagSet<TBorderIcon>;
+inline constexpr TBorderIcon biSystemMenu = TBorderIcon::SystemMenu,
+                             biMinimize = TBorderIcon::Minimize, biMaximize = TBorderIcon::Maximize;
+constexpr TBorderIcons operator|(TBorderIcon a, TBorderIcon b) { return TBorderIcons(a) | b; }
 
 enum TControlKind : std::uint8_t { ckPaintBox, ckLabel, ckBitBtn };
 
@@ -147,8 +150,8 @@ public:
   // For the platform and tests: the window's widget and the client-area surface (an RGB32 image
   // of ClientWidth x ClientHeight logical pixels at the window's device pixel ratio; null before
   // Build).
-  QWidget* Handle() const;
-  const QImage& Surface() const;
+  TNativeWidget* Handle() const;
+  const TSurface& Surface() const;
 
   // Runs OnCreate. The application object calls it once the derived form is fully constructed
   // and its reference set.

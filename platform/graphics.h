@@ -6,7 +6,8 @@
 #include <memory>
 #include <string>
 
-class QImage;  // the surface a canvas draws on; only platform/ and tests see its definition
+#include "platform/toolkit_types.h"
+
 class TTextModel;
 
 // A colour: 0xRRGGBB for plain colours; values with bit 31 set name a colour of the system
@@ -91,7 +92,7 @@ public:
   // is drawn on as nothing. onDrawn, if set, runs after every call that changed pixels, with the
   // changed rectangle in image logical pixels, within the clip (a form uses it to schedule a
   // flush); it may cover a little more than the pixels that changed (antialiased text).
-  TCanvas(QImage* image, int ox = 0, int oy = 0, int clipW = -1, int clipH = -1,
+  TCanvas(TSurface* image, int ox = 0, int oy = 0, int clipW = -1, int clipH = -1,
           std::function<void(int x, int y, int w, int h)> onDrawn = {});
   ~TCanvas();
   TCanvas(const TCanvas&) = delete;

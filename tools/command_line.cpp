@@ -2,6 +2,8 @@
 // ranges, and the one-line messages for bad usage.
 #include "tools/command_line.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -86,13 +88,14 @@ namespace {
 
 // The help, with the supported sizes filled in from the library where the text names them.
 constexpr std::string_view usageText =
-    "Usage: crossings [PUZZLE] [N | --count | --stats | --shortest | --table | --dot] [--format "
-    "json]\n"
+    "Usage: crossings [PUZZLE] [N | --count | --stats | --shortest | --table | --dot | --check "
+    "FILE]\n"
+    "                 [--no-repeat RULE] [--format json [--large-as-string]]\n"
     "List the solutions of the river-crossing puzzles of jealous couples, of missionaries and\n"
     "cannibals, or any one described in a file, in a fixed order, count them, find the shortest\n"
-    "(or fastest) ones, tabulate minimum crossings and draw the state graph. Without a puzzle "
-    "option: the program's own puzzle, three jealous\n"
-    "husbands and their wives with a boat of two.\n"
+    "(or fastest) ones, tabulate minimum crossings, draw the state graph and check a proposed\n"
+    "solution. Without a puzzle option: the program's own puzzle, three jealous husbands and\n"
+    "their wives with a boat of two.\n"
     "\n"
     "Puzzle:\n"
     "      --couples N        N jealous couples: husbands A, B, C ..., their wives a, b, c ...\n"
@@ -105,6 +108,12 @@ constexpr std::string_view usageText =
     "      --boat K           the boat holds 1 to K persons (default 2; K from {boats})\n"
     "      --max-crossings L  list the solutions of at most L crossings (default 20; "
     "{maxCrossings})\n"
+    "      --no-repeat RULE   what a solution may not visit twice: 'arrangement' (the default, "
+    "the\n"
+    "                         window's rule: no arrangement of the banks twice, whatever side the\n"
+    "                         boat is on) or 'state' (the usual rule: an arrangement may come "
+    "back\n"
+    "                         with the boat on the other side)\n"
     "\n"
     "What to do (one of these; without any, list every solution):\n"
     "  N                      list solution number N alone (from 1 to the number --count prints)\n"
@@ -112,26 +121,37 @@ constexpr std::string_view usageText =
     "      --stats            print the number of solutions by number of crossings and by first\n"
     "                         crossing\n"
     "      --shortest         print the minimum number of crossings, how many shortest crossing\n"
-    "                         sequences there are, how many of them never repeat an arrangement,\n"
+    "                         sequences there are, how many of them never repeat (by the rule),\n"
     "                         and the first of them\n"
     "      --table            print the minimum crossings for a grid of puzzles: --couples or\n"
     "                         --missionaries and --boat take ranges such as 1-8; - for none\n"
     "      --dot              print the state graph in Graphviz DOT, the first shortest solution\n"
     "                         in bold (render it with: dot -Tsvg)\n"
+    "      --check FILE       check a proposed solution (- for standard input): one crossing a\n"
+    "                         line as listings write them ('Aa -->', '<-- A'; numbered rows too);\n"
+    "                         says whether it is valid and shortest, and for the program's puzzle\n"
+    "                         its number in the window's order; or names the first crossing that\n"
+    "                         breaks a rule\n"
     "      --format FORMAT    text (the default) or json: JSON Lines for listings and tables,\n"
-    "                         one object for the other modes\n"
+    "                         one object for the other modes; counts are exact integers, which\n"
+    "                         may exceed 2^53 (where JavaScript and jq round them)\n"
+    "      --large-as-string    with --format json: write each count above 2^53 as a string of\n"
+    "                         digits\n"
     "  -h, --help             print this help and exit\n"
     "      --version          print the version and exit\n"
     "\n"
-    "Listings show the solutions that never repeat an arrangement of the banks, found depth\n"
-    "first with the largest loads tried first. Each row shows the crossing number, the persons on\n"
-    "the near bank, the boat load with its direction (--> over, <-- back) and the persons on the\n"
-    "far bank; the last row shows both banks at the end. Counts are exact, however large. A long\n"
+    "Listings show the solutions that never repeat (by the rule above), found depth first with\n"
+    "the largest loads tried first. Each row shows the crossing number, the persons on the near\n"
+    "bank, the boat load with its direction (--> over, <-- back) and the persons on the far\n"
+    "bank; the last row shows both banks at the end. Counts are exact, however large. A long\n"
     "run shows its progress on standard error when that is a terminal.\n"
     "\n"
     "Options may be abbreviated as long as the abbreviation is unambiguous; '--' ends the\n"
-    "options. Exit status: 0 on success (also when a puzzle has no solution), 1 when the output\n"
-    "cannot be written, 2 on bad usage, 130 when interrupted.\n";
+    "options. Exit status: 0 on success (also when a puzzle has no solution, and for a valid\n"
+    "solution with --check), 1 when the output cannot be written or --check finds a broken rule,\n"
+    "2 on bad usage or unreadable input, 130 when interrupted. When the reader of the output\n"
+    "goes away (crossings | head), crossings ends quietly, killed by SIGPIPE as other tools\n"
+    "are (status 141 in the shell).\n";
 
 std::string FromTo(variants::Range range) {
   return std::to_string(range.low) + " to " + std::to_string(range.high);
@@ -174,7 +194,10 @@ enum class Option {
   puzzle,
   boat,
   maxCrossings,
-  format
+  format,
+  noRepeat,
+  bigAsString,
+  check
 };
 
 struct OptionName {
@@ -197,6 +220,9 @@ constexpr OptionName longOptions[] = {
     {"boat", Option::boat, true},
     {"max-crossings", Option::maxCrossings, true},
     {"format", Option::format, true},
+    {"no-repeat", Option::noRepeat, true},
+    {"large-as-string", Option::bigAsString, false},
+    {"check", Option::check, true},
 };
 
 // One argument of the command line: an option with its value, or an operand (no option).
@@ -255,24 +281,36 @@ std::vector<Argument> ReadArguments(int argc, char** argv) {
   return arguments;
 }
 
-// Decimal digits only, no sign or blank; at most nine of them, so that the value fits in an int
-// (larger numbers are out of every range and reported as such by the caller).
+// Decimal digits only, no sign or blank, leading zeros allowed. Nothing when the text is not
+// such a number; a number too large for an int reads as INT_MAX, out of every range.
 std::optional<int> ParseCount(std::string_view text) {
-  if (text.empty() || text.size() > 9 ||
-      text.find_first_not_of("0123456789") != std::string_view::npos)
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos)
     return std::nullopt;
+  text.remove_prefix(std::min(text.find_first_not_of('0'), text.size()));
+  if (text.size() > 9) return INT_MAX;
   int value = 0;
   for (char c : text) value = value * 10 + (c - '0');
   return value;
 }
 
-// A size option's value: a number, or with --table a range "low-high". Numbers beyond nine
-// digits are held at a value out of every range.
-variants::Range ParseRange(const Argument& a, bool rangeAllowed, variants::Range allowed) {
+// What a size option sets, as its range message names it.
+std::string RangeMessage(Option option, variants::Family family, variants::Range allowed,
+                         std::string_view asWritten) {
+  const std::string fromTo = std::to_string(allowed.low) + " to " + std::to_string(allowed.high);
+  const std::string not_ = " (not " + Shown(asWritten) + ")";
+  if (option == Option::boat) return "the boat must hold from " + fromTo + " persons" + not_;
+  return std::string(family == variants::Family::Couples
+                         ? "the number of couples"
+                         : "the number of missionaries (and of cannibals)") +
+         " must be from " + fromTo + not_;
+}
+
+// A size option's value: a number, or with --table a range "low-high", each end within allowed.
+// Messages quote the value, or the end of a range that is out, as written.
+variants::Range ParseRange(const Argument& a, bool rangeAllowed, variants::Range allowed,
+                           variants::Family family) {
   const std::size_t dash = a.value.find('-');
   const auto number = [&](std::string_view text) {
-    if (text.size() > 9 && text.find_first_not_of("0123456789") == std::string_view::npos)
-      return 999'999'999;
     const std::optional<int> value = ParseCount(text);
     if (!value) {
       UsageError(std::string(a.text) + " takes a whole number from " + std::to_string(allowed.low) +
@@ -281,14 +319,21 @@ variants::Range ParseRange(const Argument& a, bool rangeAllowed, variants::Range
     }
     return *value;
   };
+  const auto within = [&](int value, std::string_view text) {
+    if (!allowed.Contains(value)) UsageError(RangeMessage(a.option->option, family, allowed, text));
+  };
   if (dash == std::string_view::npos) {
     const int value = number(a.value);
+    within(value, a.value);
     return {value, value};
   }
-  const variants::Range range{number(a.value.substr(0, dash)), number(a.value.substr(dash + 1))};
+  const std::string_view lowText = a.value.substr(0, dash), highText = a.value.substr(dash + 1);
+  const variants::Range range{number(lowText), number(highText)};
   if (!rangeAllowed)
     UsageError("a range such as " + Shown(a.value) + " for " + std::string(a.text) +
                " needs --table");
+  within(range.low, lowText);
+  within(range.high, highText);
   if (range.low > range.high)
     UsageError("the range " + Shown(a.value) + " of " + std::string(a.text) +
                " is backwards (write the smaller number first)");
@@ -304,6 +349,7 @@ Task TaskOf(Option option) {
     case Option::shortest: return Task::shortest;
     case Option::table: return Task::table;
     case Option::dot: return Task::dot;
+    case Option::check: return Task::check;
     default: return Task::list;
   }
 }
@@ -342,6 +388,8 @@ Request ReadRequest(int argc, char** argv) {
   const Argument* boatGiven = nullptr;
   const Argument* maxGiven = nullptr;
   const Argument* formatGiven = nullptr;
+  const Argument* noRepeatGiven = nullptr;
+  const Argument* bigGiven = nullptr;
   for (const Argument& a : arguments) {
     if (!a.option || TaskOf(a.option->option) != Task::list) {
       if (taskGiven) {
@@ -349,10 +397,11 @@ Request ReadRequest(int argc, char** argv) {
           UsageError("unexpected argument " + Shown(a.text) +
                      " (give at most one solution number)");
         UsageError(Shown(a.text) + " cannot be combined with " + Shown(taskGiven->text) +
-                   " (give one of N, --count, --stats, --shortest, --table, --dot)");
+                   " (give one of N, --count, --stats, --shortest, --table, --dot, --check)");
       }
       taskGiven = &a;
       request.task = a.option ? TaskOf(a.option->option) : Task::listOne;
+      if (request.task == Task::check) request.checkFile = a.value;
       continue;
     }
     switch (a.option->option) {
@@ -367,6 +416,8 @@ Request ReadRequest(int argc, char** argv) {
       case Option::boat: boatGiven = &a; break;
       case Option::maxCrossings: maxGiven = &a; break;
       case Option::format: formatGiven = &a; break;
+      case Option::noRepeat: noRepeatGiven = &a; break;
+      case Option::bigAsString: bigGiven = &a; break;
       default: break;
     }
   }
@@ -386,6 +437,21 @@ Request ReadRequest(int argc, char** argv) {
       UsageError("unknown format " + Shown(formatGiven->value) + " (text or json)");
     if (request.json && request.task == Task::dot)
       UsageError("--dot writes Graphviz DOT; it takes no --format json");
+    if (request.json && request.task == Task::check)
+      UsageError("--check answers in text; it takes no --format json");
+  }
+  if (bigGiven) {
+    if (!request.json) UsageError("--large-as-string applies to --format json only");
+    request.bigAsString = true;
+  }
+  if (noRepeatGiven) {
+    if (noRepeatGiven->value == "state")
+      request.noRepeat = variants::NoRepeat::State;
+    else if (noRepeatGiven->value != "arrangement")
+      UsageError("unknown rule " + Shown(noRepeatGiven->value) +
+                 " for --no-repeat (arrangement or state)");
+    if (request.task == Task::table || request.task == Task::dot)
+      UsageError("--no-repeat applies to listings, --count, --stats, --shortest and --check only");
   }
   if (puzzleGiven) {
     if (familyGiven)
@@ -394,6 +460,8 @@ Request ReadRequest(int argc, char** argv) {
     if (boatGiven) UsageError("--boat does not apply to --puzzle (the description gives the boat)");
     if (table) UsageError("--table takes a family: --couples or --missionaries, not --puzzle");
     if (puzzleGiven->value.empty()) UsageError("--puzzle needs a file name (- for standard input)");
+    if (puzzleGiven->value == "-" && request.task == Task::check && request.checkFile == "-")
+      UsageError("--puzzle - and --check - cannot both read standard input");
     request.puzzleGiven = true;
     request.puzzleFile = puzzleGiven->value;
   } else if (familyGiven) {
@@ -401,13 +469,14 @@ Request ReadRequest(int argc, char** argv) {
     request.family = familyGiven->option->option == Option::couples
                          ? variants::Family::Couples
                          : variants::Family::Missionaries;
-    request.n = ParseRange(*familyGiven, table, variants::SupportedLimits(request.family, mode).n);
+    request.n = ParseRange(*familyGiven, table, variants::SupportedLimits(request.family, mode).n,
+                           request.family);
   } else if (table) {
     UsageError("--table needs a puzzle: --couples N or --missionaries N (or a range, such as 1-8)");
   }
   if (boatGiven)
-    request.boat =
-        ParseRange(*boatGiven, table, variants::SupportedLimits(request.family, mode).boat);
+    request.boat = ParseRange(*boatGiven, table,
+                              variants::SupportedLimits(request.family, mode).boat, request.family);
   if (maxGiven) {
     if (request.task != Task::list && request.task != Task::listOne &&
         request.task != Task::count && request.task != Task::stats)

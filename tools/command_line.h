@@ -6,14 +6,20 @@
 #include <string>
 #include <string_view>
 
+#include "variants/no_repeat.h"
 #include "variants/puzzle.h"
 
 // What a run does.
-enum class Task { help, version, list, listOne, count, stats, shortest, table, dot };
+enum class Task { help, version, list, listOne, count, stats, shortest, table, dot, check };
 
 struct Request {
   Task task = Task::list;
   bool json = false;  // --format json
+  // --large-as-string: JSON counts beyond 2^53 (where doubles lose digits) written as strings.
+  bool bigAsString = false;
+  // --no-repeat: what a listing may not visit twice (the arrangement alone, the window's rule,
+  // or the arrangement with the boat's side).
+  variants::NoRepeat noRepeat = variants::NoRepeat::Arrangement;
   // No family option: the program's own puzzle (3 couples), answered by the engine when the
   // boat and the crossing limit are its own too.
   bool familyGiven = false;
@@ -21,14 +27,16 @@ struct Request {
   variants::Range n{3, 3};     // a range only with --table
   variants::Range boat{2, 2};  // likewise
   int maxCrossings = 20;
-  std::string_view solution;  // the N of listOne, as written (decimal digits)
+  std::string_view solution;   // the N of listOne, as written (decimal digits)
+  std::string_view checkFile;  // --check: the file to read, "-" for standard input
   // --puzzle FILE: a described puzzle ("-": standard input) instead of a family's.
   bool puzzleGiven = false;
   std::string_view puzzleFile;
 
   // The program's own puzzle, whose listings come from the engine.
   bool IsProgramPuzzle() const {
-    return !familyGiven && !puzzleGiven && boat.low == 2 && boat.high == 2 && maxCrossings == 20;
+    return !familyGiven && !puzzleGiven && boat.low == 2 && boat.high == 2 && maxCrossings == 20 &&
+           noRepeat == variants::NoRepeat::Arrangement;
   }
   // The one puzzle asked for (outside --table, n and boat are single values).
   variants::Description OnePuzzle() const { return {family, n.low, boat.low}; }

@@ -1,6 +1,8 @@
 // crossings: the request and its exit codes. Reads the command line and the puzzle (a family's, or
 // a description file's), then hands over to the listing, the reports or the state graph; every
 // mode runs on the variants library.
+#include <malloc.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include <string>
 #include <variant>
 
+#include "tools/check.h"
 #include "tools/command_line.h"
 #include "tools/listing.h"
 #include "tools/process.h"
@@ -80,6 +83,12 @@ int main(int argc, char** argv) {
   CatchInterrupt();
 
   if (request.task == Task::table) {
+    // Each puzzle of a grid builds its state space and frees it again. glibc would hand the
+    // freed top of the heap back to the kernel every time and fault it in again for the next
+    // puzzle (thousands of brk calls, more system time than search time over a large grid);
+    // keeping it lets every puzzle reuse the memory of the one before.
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
     PrintTable(request);
     return exitDone;
   }
@@ -87,7 +96,8 @@ int main(int argc, char** argv) {
                                       ? variants::Puzzle(ReadDescription(request.puzzleFile))
                                       : variants::Puzzle(request.OnePuzzle());
   switch (request.task) {
-    case Task::shortest: PrintShortest(puzzle, request.json); break;
+    case Task::check: return RunCheck(request, puzzle);
+    case Task::shortest: PrintShortest(puzzle, request); break;
     case Task::dot: PrintDot(puzzle); break;
     default: RunListing(request, puzzle); break;
   }

@@ -107,3 +107,30 @@ void WriteStatsText(const Stats& stats, int maxCrossings, int boat) {
     Write(line + "\n");
   }
 }
+
+std::string JsonCount(std::string_view digits, bool bigAsString) {
+  constexpr std::string_view exactLimit = "9007199254740992";  // 2^53
+  const bool big = digits.size() > exactLimit.size() ||
+                   (digits.size() == exactLimit.size() && digits > exactLimit);
+  std::string json;
+  if (big && bigAsString) json += '"';
+  json += digits;
+  if (big && bigAsString) json += '"';
+  return json;
+}
+
+std::string StatsJsonMembers(const Stats& stats, bool bigAsString) {
+  std::string json =
+      "\"solutions\":" + JsonCount(stats.solutions, bigAsString) + ",\"by_crossings\":[";
+  for (std::size_t i = 0; i < stats.byCrossings.size(); ++i) {
+    json += (i == 0 ? "{\"crossings\":" : ",{\"crossings\":") +
+            std::to_string(stats.byCrossings[i].first) +
+            ",\"solutions\":" + JsonCount(stats.byCrossings[i].second, bigAsString) + "}";
+  }
+  json += "],\"by_first_crossing\":[";
+  for (std::size_t i = 0; i < stats.byFirst.size(); ++i) {
+    json += (i == 0 ? "{\"load\":" : ",{\"load\":") + JsonString(stats.byFirst[i].first) +
+            ",\"solutions\":" + JsonCount(stats.byFirst[i].second, bigAsString) + "}";
+  }
+  return json + "]";
+}

@@ -32,8 +32,12 @@ void WriteSolutionText(std::string_view number, const Layout& layout, const Solu
 void WriteRows(const Layout& layout, const SolutionRows& rows);
 // {"minutes":M (when timed),"crossings":[{"near":..,"load":..,"direction":"over"|"back","far":..},...],"final":{"near":..,"far":..}}
 std::string SolutionJson(const SolutionRows& rows);
-// One line of a JSON listing: {"number":N,"crossings":...,"final":...}
+// One line of a JSON listing: {"number":N,"crossings":...,"final":...}; number as JSON (JsonCount).
 void WriteSolutionJsonLine(std::string_view number, const SolutionRows& rows);
+
+// A count (decimal digits) as a JSON value: a number, or with bigAsString a string where the
+// count is beyond 2^53, past which a double (JavaScript, jq) no longer holds every integer.
+std::string JsonCount(std::string_view digits, bool bigAsString);
 
 // --stats: the number of solutions by their number of crossings and by their first load.
 struct Stats {
@@ -42,6 +46,8 @@ struct Stats {
   std::vector<std::pair<std::string, std::string>> byFirst;  // in load order, no zero entries
 };
 void WriteStatsText(const Stats& stats, int maxCrossings, int boat);
+// {"solutions":..,"by_crossings":[..],"by_first_crossing":[..] as members (no braces).
+std::string StatsJsonMembers(const Stats& stats, bool bigAsString);
 
 // The JSON text of a string: the quote, the backslash and control characters escaped.
 std::string JsonString(std::string_view text);

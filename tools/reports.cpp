@@ -20,11 +20,12 @@ std::string Minutes(int minutes) {
 }
 
 // The time part of a timed puzzle's answer, as JSON members (leading comma) or text lines.
-std::string TimeJson(const variants::Puzzle& puzzle, const variants::ShortestAnswer& answer) {
+std::string TimeJson(const variants::Puzzle& puzzle, const variants::ShortestAnswer& answer,
+                     bool bigAsString) {
   const auto limit = puzzle.Define().timeLimit;
   std::string json =
       ",\"minimum_time\":" + (answer.minimumTime ? std::to_string(*answer.minimumTime) : "null") +
-      ",\"fastest_solutions\":" + answer.fastestSolutions.ToString() +
+      ",\"fastest_solutions\":" + JsonCount(answer.fastestSolutions.ToString(), bigAsString) +
       ",\"time_limit\":" + (limit ? std::to_string(*limit) : "null");
   if (limit)
     json += std::string(",\"within_time_limit\":") +
@@ -54,35 +55,39 @@ void PrintTimed(const variants::Puzzle& puzzle, const variants::ShortestAnswer& 
 
 }  // namespace
 
-void PrintShortest(const variants::Puzzle& puzzle, bool json) {
-  const variants::ShortestAnswer answer = variants::Shortest(puzzle);
+void PrintShortest(const variants::Puzzle& puzzle, const Request& request) {
+  const variants::ShortestAnswer answer =
+      variants::Shortest(puzzle, variants::defaultCountLimit, request.noRepeat);
   const bool timed = puzzle.Timed();
+  const bool state = request.noRepeat == variants::NoRepeat::State;
+  const std::string notCounted =
+      "more than " + std::to_string(variants::defaultCountLimit) + " shortest solutions";
   // The first solution reported: the first fastest in a timed puzzle, else the first shortest.
   const SolutionRows first = RowsOf(puzzle, timed ? answer.fastest : answer.first);
-  if (json) {
-    const auto withoutRepeats =
-        answer.withoutRepeats ? std::to_string(*answer.withoutRepeats) : "null";
+  if (request.json) {
+    const auto count = [&request](const variants::BigCount& n) {
+      return JsonCount(n.ToString(), request.bigAsString);
+    };
     std::printf(
-        "{%s,\"minimum_crossings\":%s,\"shortest_solutions\":%s,\"shortest_without_repeats\":%s%s,"
-        "\"first\":%s}\n",
-        PuzzleJson(puzzle).c_str(),
+        "{%s,\"no_repeat\":%s,\"minimum_crossings\":%s,\"shortest_solutions\":%s,"
+        "\"shortest_without_repeats\":%s,\"not_counted_because\":%s%s,\"first\":%s}\n",
+        PuzzleJson(puzzle).c_str(), JsonString(variants::NoRepeatName(request.noRepeat)).c_str(),
         answer.minimumCrossings ? std::to_string(*answer.minimumCrossings).c_str() : "null",
-        answer.shortestSolutions.ToString().c_str(),
-        answer.minimumCrossings ? withoutRepeats.c_str() : "null",
-        timed ? TimeJson(puzzle, answer).c_str() : "",
+        count(answer.shortestSolutions).c_str(),
+        answer.withoutRepeats ? count(*answer.withoutRepeats).c_str() : "null",
+        answer.withoutRepeats ? "null" : JsonString(notCounted).c_str(),
+        timed ? TimeJson(puzzle, answer, request.bigAsString).c_str() : "",
         answer.minimumCrossings ? SolutionJson(first).c_str() : "null");
   } else if (!answer.minimumCrossings) {
     std::printf("%s\nno solution\n", PuzzleText(puzzle).c_str());
   } else {
     std::printf("%s\nMinimum crossings: %d\nShortest solutions: %s\n", PuzzleText(puzzle).c_str(),
                 *answer.minimumCrossings, answer.shortestSolutions.ToString().c_str());
+    const char* without = state ? "Without a repeated state" : "Without a repeated arrangement";
     if (answer.withoutRepeats)
-      std::printf("Without a repeated arrangement: %llu\n",
-                  static_cast<unsigned long long>(*answer.withoutRepeats));
+      std::printf("%s: %s\n", without, answer.withoutRepeats->ToString().c_str());
     else
-      std::printf(
-          "Without a repeated arrangement: not counted (more than %llu shortest solutions)\n",
-          static_cast<unsigned long long>(variants::defaultCountLimit));
+      std::printf("%s: not counted (%s)\n", without, notCounted.c_str());
     if (timed) {
       PrintTimed(puzzle, answer);
     } else {

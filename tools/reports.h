@@ -5,5 +5,5 @@
 #include "tools/command_line.h"
 #include "variants/puzzle.h"
 
-void PrintShortest(const variants::Puzzle& puzzle, bool json);
+void PrintShortest(const variants::Puzzle& puzzle, const Request& request);
 void PrintTable(const Request& request);

@@ -73,6 +73,9 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
   Build(form1Layout, form1Fields, form1Methods);
   listbox->AccessibleName = "Solution listing";
   listbox->DescribeLine = DescribeListingLine;
+  listbox->NameColumn = ListingColumnName;
+  listbox->Summarize = ListingSummary;
+  msglabel->MakeStatusLine();
 }
 
 void TForm1::FormCreate(TObject*) {
@@ -132,34 +135,57 @@ int HeldCrossings() {
   return n;
 }
 
-// Persons as a speech synthesiser reads them well: "A, a, B".
-std::string SpokenPersons(const std::string& letters) {
-  std::string spoken;
+// Persons so that a speech synthesiser cannot confuse them (read aloud, "A" and "a" sound
+// alike): "husbands A, B; wife a", or with `joined` one list, "husband A and wife a".
+std::string SpokenPersons(const std::string& letters, bool joined) {
+  std::vector<std::string> husbands, wives;
   for (char person : letters) {
-    if (person == ' ') continue;
-    if (!spoken.empty()) spoken += ", ";
-    spoken += person;
+    if (std::isupper(static_cast<unsigned char>(person))) husbands.emplace_back(1, person);
+    if (std::islower(static_cast<unsigned char>(person))) wives.emplace_back(1, person);
   }
-  return spoken;
+  auto group = [](const char* one, const char* many, const std::vector<std::string>& who) {
+    std::string text = who.size() == 1 ? one : many;
+    for (std::size_t i = 0; i < who.size(); ++i) text += (i == 0 ? " " : ", ") + who[i];
+    return who.empty() ? std::string() : text;
+  };
+  const std::string h = group("husband", "husbands", husbands);
+  const std::string w = group("wife", "wives", wives);
+  if (h.empty() || w.empty()) return h + w;
+  return h + (joined ? " and " : "; ") + w;
 }
 
 std::string SpokenBank(const char* bank, const std::string& letters) {
-  return std::string(bank) + " " + (letters.empty() ? "empty" : SpokenPersons(letters));
+  const std::string persons = SpokenPersons(letters, false);
+  return std::string(bank) + ": " + (persons.empty() ? "empty" : persons);
 }
 
 }  // namespace
 
-// A line is told by its columns as DrawPath places them: the number ends before nearX, then the
-// near bank, the crossing and the far bank each start at their own x. A crossing's text is its
-// load and an arrow: "Aa -->" goes over, " <-- A" comes back.
+std::string ListingColumnName(int left) {
+  if (left < nearX) return "number";
+  if (left < crossingX) return "near bank";
+  if (left < farX) return "crossing";
+  return "far bank";
+}
+
+std::string ListingSummary() {
+  const int crossings = HeldCrossings();
+  if (crossings == 0 || solutionCount == 0) return "no solution shown";
+  return "Solution " + std::to_string(solutionCount) + ", " + std::to_string(crossings) +
+         " crossings";
+}
+
+// A line is told by its columns as DrawPath places them (ListingColumnName). A crossing's text is
+// its load and an arrow: "Aa -->" goes over, " <-- A" comes back.
 std::string DescribeListingLine(int line, const std::vector<TTextCell>& cells) {
   std::string number, nearBank, crossing, farBank;
   for (const TTextCell& cell : cells) {
-    if (cell.left < nearX)
+    const std::string column = ListingColumnName(cell.left);
+    if (column == "number")
       number = cell.text;
-    else if (cell.left < crossingX)
+    else if (column == "near bank")
       nearBank = cell.text;
-    else if (cell.left < farX)
+    else if (column == "crossing")
       crossing = cell.text;
     else
       farBank = cell.text;
@@ -172,13 +198,10 @@ std::string DescribeListingLine(int line, const std::vector<TTextCell>& cells) {
   std::string load;
   for (char c : crossing)
     if (std::isalpha(static_cast<unsigned char>(c))) load += c;
-  std::string who;
-  for (std::size_t i = 0; i < load.size(); ++i)
-    who += (i == 0 ? "" : i + 1 == load.size() ? " and " : ", ") + std::string(1, load[i]);
   const bool one = load.size() == 1;
   const std::string move =
       back ? (one ? " comes back" : " come back") : (one ? " goes over" : " go over");
-  return "crossing " + number + ": " + who + move + "; " + banks;
+  return "crossing " + number + ": " + SpokenPersons(load, true) + move + "; " + banks;
 }
 
 void DrawFrame(TPaintBox* box) {

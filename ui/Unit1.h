@@ -40,5 +40,11 @@ void DrawFrame(TPaintBox* box);     // sunken two-pixel frame around box, on For
 void ClearListbox(TPaintBox* box);  // fills box white on its own canvas
 void DrawPath();                    // clears Form1->listbox and lists the path the search holds
 // What a screen reader says for line `line` of the listing, from the texts drawn on it, e.g.
-// "crossing 2: A comes back; near bank B, b, C, c; far bank A, a".
+// "crossing 2: husband A comes back; near bank: husbands B, C; wives b, c; far bank: husband A;
+// wife a". Persons are named so that "A" and "a" never sound alike.
 std::string DescribeListingLine(int line, const std::vector<TTextCell>& cells);
+// The header of the listing's column whose texts start at `left`: "number", "near bank",
+// "crossing" or "far bank".
+std::string ListingColumnName(int left);
+// What the listing shows as a whole, e.g. "Solution 3, 11 crossings", or "no solution shown".
+std::string ListingSummary();

@@ -8,7 +8,7 @@
 
 namespace variants {
 
-void Fastest(const Puzzle& puzzle, ShortestAnswer& answer) {
+void Fastest(const Puzzle& puzzle, ShortestAnswer& answer, NoRepeat rule) {
   const Puzzle::StateId goal = puzzle.Goal();
   if (goal == Puzzle::noState) return;
   const std::uint32_t best = puzzle.TimeFromStart(goal);
@@ -56,12 +56,13 @@ void Fastest(const Puzzle& puzzle, ShortestAnswer& answer) {
     return false;
   };
   seen[Puzzle::Rank(puzzle.Start())] = 1;
-  if (walk(puzzle.Start())) {
+  if (rule == NoRepeat::Arrangement && walk(puzzle.Start())) {
     answer.fastest = path;
     return;
   }
-  // Every fastest schedule repeats an arrangement: the first one in load order.
-  answer.fastestRepeats = true;
+  // Every fastest schedule repeats an arrangement (or the rule allows that): the first one in
+  // load order.
+  answer.fastestRepeats = rule == NoRepeat::Arrangement;
   for (Puzzle::StateId s = puzzle.Start(); s != goal;) {
     for (const Puzzle::Move& move : puzzle.Moves(s)) {
       if (onSchedule(s, move)) {

@@ -7,7 +7,8 @@
 
 namespace variants {
 
-Lister::Lister(const Puzzle& p, int maxCrossings) : puzzle(p) {
+Lister::Lister(const Puzzle& p, int maxCrossings, NoRepeat rule)
+    : puzzle(p), seenShift(rule == NoRepeat::State ? 0 : 1) {
   if (!maxCrossingsRange.Contains(maxCrossings)) {
     throw std::invalid_argument(
         "the number of crossings must be from " + std::to_string(maxCrossingsRange.low) + " to " +
@@ -19,7 +20,7 @@ Lister::Lister(const Puzzle& p, int maxCrossings) : puzzle(p) {
   banks.assign(slots, 0);
   states.assign(slots, Puzzle::noState);
   next.assign(slots, 0);
-  seen.assign(puzzle.RankSlots(), 0);
+  seen.assign(rule == NoRepeat::State ? puzzle.StateSlots() : puzzle.RankSlots(), 0);
   elapsed.assign(slots, 0);
   limited = puzzle.Define().timeLimit.has_value();
   if (limited) timeLimit = static_cast<std::uint32_t>(*puzzle.Define().timeLimit);
@@ -32,14 +33,14 @@ Lister::Status Lister::Next(std::uint64_t budget) {
     depth = 0;
     states[0] = puzzle.Start();
     banks[0] = 0;
-    seen[Puzzle::Rank(puzzle.Start())] = 1;
+    seen[puzzle.Start() >> seenShift] = 1;
     next[1] = 0;
     if (puzzle.Goal() == Puzzle::noState || puzzle.ToGoal(puzzle.Start()) > limit ||
         (limited && puzzle.TimeToGoal(puzzle.Start()) > timeLimit))
       return status = Status::Exhausted;
   } else if (status == Status::Found) {
     // Take back the crossing that reached the goal and go on after it.
-    seen[Puzzle::Rank(states[depth])] = 0;
+    seen[states[depth] >> seenShift] = 0;
     --depth;
   }
 
@@ -53,8 +54,8 @@ Lister::Status Lister::Next(std::uint64_t budget) {
       --budget;
       ++work;
       const Puzzle::Move move = moves[next[k]++];
-      const std::uint32_t rank = Puzzle::Rank(move.to);
-      // No arrangement twice; no branch that cannot reach the goal within the limit
+      const std::uint32_t rank = move.to >> seenShift;
+      // Nothing twice (by the rule); no branch that cannot reach the goal within the limit
       // (k <= limit holds: the state at depth k - 1 could still reach the goal).
       if (seen[rank] != 0 || puzzle.ToGoal(move.to) > limit - k) continue;
       // Nor one that cannot make the time limit.
@@ -75,10 +76,10 @@ Lister::Status Lister::Next(std::uint64_t budget) {
     }
     if (descended) continue;
     if (depth == 0) {
-      seen[Puzzle::Rank(states[0])] = 0;
+      seen[states[0] >> seenShift] = 0;
       return status = Status::Exhausted;
     }
-    seen[Puzzle::Rank(states[depth])] = 0;
+    seen[states[depth] >> seenShift] = 0;
     --depth;
   }
 }

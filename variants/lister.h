@@ -1,17 +1,19 @@
-// Lister: the solutions of at most L crossings that never repeat a bank arrangement, depth first
-// in load order, one at a time, resumable and interruptible.
+// Lister: the solutions of at most L crossings that never repeat a bank arrangement (or, by the
+// other rule, a state), depth first in load order, one at a time, resumable and interruptible.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "variants/no_repeat.h"
 #include "variants/puzzle.h"
 
 namespace variants {
 
 // The order is the program's own: loads tried in Puzzle::Loads() order at every crossing; a
-// crossing may not lead to an arrangement already on the path (whatever side the boat is on).
+// crossing may not lead to an arrangement already on the path (whatever side the boat is on);
+// under NoRepeat::State, only to a state (arrangement and boat side) already on it.
 // For 3 couples, a boat of 2 and L = 20 this yields the program's 1560 solutions in its order.
 // With a time limit, only solutions within it. Branches that cannot reach the goal within L
 // crossings (by breadth-first distance) or within the time limit are cut;
@@ -25,7 +27,7 @@ public:
   };
 
   // The puzzle must outlive the lister. maxCrossings within maxCrossingsRange.
-  Lister(const Puzzle& puzzle, int maxCrossings);
+  Lister(const Puzzle& puzzle, int maxCrossings, NoRepeat rule = NoRepeat::Arrangement);
 
   // Searches on for the next solution, making at most budget move tests (a move test is one
   // crossing looked at); the default is no limit. Paused lets a caller show progress or stop.
@@ -48,6 +50,7 @@ public:
 private:
   const Puzzle& puzzle;
   std::uint32_t limit;
+  std::uint32_t seenShift;  // seen is indexed by state >> seenShift: 1 by arrangement, 0 by state
   std::uint32_t depth = 0;
   Status status = Status::Paused;
   bool started = false;
@@ -56,7 +59,7 @@ private:
   std::vector<Group> banks;             // banks[k]: far bank after crossing k
   std::vector<Puzzle::StateId> states;  // states[k]: state after crossing k
   std::vector<std::uint32_t> next;      // next[k]: index in Moves(states[k-1]) to try
-  std::vector<std::uint8_t> seen;       // by arrangement rank: on the current path
+  std::vector<std::uint8_t> seen;       // by arrangement rank (or state): on the current path
   std::vector<std::uint32_t> elapsed;   // elapsed[k]: minutes after crossing k
   bool limited = false;                 // the puzzle has a time limit
   std::uint32_t timeLimit = 0;          // then: minutes

@@ -150,12 +150,20 @@ std::vector<std::uint32_t> ShortestPaths::First(bool& repeats) {
   for (Puzzle::StateId s : walked) Pop(s);
   if (!stuck) return first;
 
-  // Every shortest sequence repeats an arrangement: the first one in load order.
+  // Every shortest sequence repeats an arrangement: the first one in load order. Each state of
+  // the graph but the goal has a crossing to the next layer; should one have none, the walk stops
+  // there (a sequence short of the goal) rather than spin on the same state for ever.
   repeats = true;
-  first.clear();
+  return FirstInLoadOrder();
+}
+
+std::vector<std::uint32_t> ShortestPaths::FirstInLoadOrder() const {
+  std::vector<std::uint32_t> first;
+  if (!Solvable()) return first;
   Puzzle::StateId s = puzzle.Start();
-  while (s != puzzle.Goal()) {
+  while (s != puzzle.Goal() && first.size() < length) {
     const std::uint32_t layer = puzzle.FromStart(s);
+    const Puzzle::StateId from = s;
     for (const Puzzle::Move& move : puzzle.Moves(s)) {
       if (onDag[move.to] && puzzle.FromStart(move.to) == layer + 1) {
         first.push_back(move.load);
@@ -163,20 +171,30 @@ std::vector<std::uint32_t> ShortestPaths::First(bool& repeats) {
         break;
       }
     }
+    if (s == from) break;
   }
   return first;
 }
 
-ShortestAnswer Shortest(const Puzzle& puzzle, std::uint64_t countLimit) {
+ShortestAnswer Shortest(const Puzzle& puzzle, std::uint64_t countLimit, NoRepeat rule) {
   ShortestAnswer answer;
   ShortestPaths paths(puzzle);
-  if (!paths.Solvable()) return answer;
+  if (!paths.Solvable()) {
+    answer.withoutRepeats = BigCount();
+    return answer;
+  }
   answer.minimumCrossings = static_cast<int>(paths.Length());
   answer.shortestSolutions = paths.CountAll();
+  if (rule == NoRepeat::State) {
+    answer.withoutRepeats = answer.shortestSolutions;
+    answer.first = paths.FirstInLoadOrder();
+    if (puzzle.Timed()) Fastest(puzzle, answer, rule);
+    return answer;
+  }
   if (answer.shortestSolutions <= BigCount(countLimit))
     answer.withoutRepeats = paths.CountWithoutRepeats();
   answer.first = paths.First(answer.firstRepeats);
-  if (puzzle.Timed()) Fastest(puzzle, answer);
+  if (puzzle.Timed()) Fastest(puzzle, answer, rule);
   return answer;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "variants/big_count.h"
+#include "variants/no_repeat.h"
 #include "variants/puzzle.h"
 
 namespace variants {
@@ -17,13 +18,16 @@ struct ShortestAnswer {
   // Shortest crossing sequences, a state being an arrangement plus the boat's side (as the
   // puzzle literature counts them). Exact, however large.
   BigCount shortestSolutions;
-  // Of those, the ones that never repeat a bank arrangement (the program's own rule, the
-  // ones the lister lists). Nothing when not counted: more than countLimit shortest sequences.
-  std::optional<std::uint64_t> withoutRepeats;
+  // Of those, the ones that never repeat by the rule (the ones the lister lists). Under
+  // NoRepeat::Arrangement: nothing when not counted (more than countLimit shortest sequences);
+  // 0 when there is no solution. Under NoRepeat::State every shortest sequence counts (a
+  // shortest sequence never comes back to a state), whatever their number.
+  std::optional<BigCount> withoutRepeats;
   // The first shortest sequence in listing order, as load indices (into Loads()): the first of
   // minimum length that the lister yields when there is one that never repeats an
-  // arrangement; otherwise (every shortest sequence repeats one) the first shortest sequence
-  // in load order, and firstRepeats is true. Empty when there is no solution.
+  // arrangement (under NoRepeat::State: the first shortest sequence in load order); otherwise
+  // (every shortest sequence repeats one) the first shortest sequence in load order, and
+  // firstRepeats is true. Empty when there is no solution.
   std::vector<std::uint32_t> first;
   bool firstRepeats = false;
 
@@ -38,9 +42,12 @@ struct ShortestAnswer {
 
 constexpr std::uint64_t defaultCountLimit = 100'000'000;
 
-// The fastest schedules of a timed puzzle (fills the time fields of answer).
-void Fastest(const Puzzle& puzzle, ShortestAnswer& answer);
+// The fastest schedules of a timed puzzle (fills the time fields of answer). Under
+// NoRepeat::State the first is the first in load order (a least-time schedule never comes back
+// to a state).
+void Fastest(const Puzzle& puzzle, ShortestAnswer& answer, NoRepeat rule = NoRepeat::Arrangement);
 
-ShortestAnswer Shortest(const Puzzle& puzzle, std::uint64_t countLimit = defaultCountLimit);
+ShortestAnswer Shortest(const Puzzle& puzzle, std::uint64_t countLimit = defaultCountLimit,
+                        NoRepeat rule = NoRepeat::Arrangement);
 
 }  // namespace variants

@@ -26,6 +26,8 @@ public:
   // The first shortest sequence in load order that never repeats an arrangement, or, when
   // there is none, the first one in load order with repeats set.
   std::vector<std::uint32_t> First(bool& repeats);
+  // The first shortest sequence in load order, repeats or not.
+  std::vector<std::uint32_t> FirstInLoadOrder() const;
 
 private:
   static constexpr std::uint64_t unknown = ~std::uint64_t{0};

@@ -39,8 +39,7 @@ int main(int argc, char** argv) {
     std::printf("minimum %d\nshortest %s\n", *answer.minimumCrossings,
                 answer.shortestSolutions.ToString().c_str());
     if (answer.withoutRepeats)
-      std::printf("without repeats %llu\n",
-                  static_cast<unsigned long long>(*answer.withoutRepeats));
+      std::printf("without repeats %s\n", answer.withoutRepeats->ToString().c_str());
     else
       std::puts("without repeats not counted");
     return 0;

@@ -1,7 +1,11 @@
-// Benchmarks of the variants library: the table, the shortest answers named as targets, and a
-// whole listing of the program's puzzle (to set beside the engine's FullEnumeration).
+// Benchmarks of the variants library: the table, the shortest answers named as targets, a
+// whole listing of the program's puzzle (to set beside the engine's FullEnumeration), and
+// counting against a plain recursive search written here.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
+#include "variants/counter.h"
 #include "variants/lister.h"
 #include "variants/shortest.h"
 
@@ -52,5 +56,66 @@ void ListThreeCouples(benchmark::State& state) {
   }
 }
 BENCHMARK(ListThreeCouples)->Unit(benchmark::kMicrosecond);
+
+// Counting the solutions of at most 20 crossings of 3 couples with a boat of 5 (106,995,546 of
+// them) three ways, side by side: the plain recursive depth-first count a user would write (no
+// arrangement twice, a depth limit, nothing else), the Counter behind --count and --stats, and
+// the resumable Lister that stops at every solution (what --count used before).
+struct PlainCount {
+  const variants::Puzzle& puzzle;
+  std::uint32_t limit;
+  std::vector<std::uint8_t> seen;
+  std::uint64_t found = 0;
+
+  void From(variants::Puzzle::StateId s, std::uint32_t depth) {
+    for (const variants::Puzzle::Move& move : puzzle.Moves(s)) {
+      const std::uint32_t rank = variants::Puzzle::Rank(move.to);
+      if (seen[rank] != 0) continue;
+      if (move.to == puzzle.Goal()) {
+        ++found;
+        continue;
+      }
+      if (depth + 1 == limit) continue;
+      seen[rank] = 1;
+      From(move.to, depth + 1);
+      seen[rank] = 0;
+    }
+  }
+};
+
+constexpr variants::Description countedPuzzle{Family::Couples, 3, 5};
+constexpr int countedLimit = 20;
+
+void CountPlainRecursive(benchmark::State& state) {
+  const variants::Puzzle puzzle(countedPuzzle);
+  for (auto _ : state) {
+    PlainCount count{puzzle, countedLimit, std::vector<std::uint8_t>(puzzle.RankSlots(), 0)};
+    count.seen[variants::Puzzle::Rank(puzzle.Start())] = 1;
+    count.From(puzzle.Start(), 0);
+    if (count.found != 106'995'546) state.SkipWithError("wrong count");
+  }
+}
+BENCHMARK(CountPlainRecursive)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void CountCounter(benchmark::State& state) {
+  const variants::Puzzle puzzle(countedPuzzle);
+  for (auto _ : state) {
+    variants::Counter counter(puzzle, countedLimit);
+    counter.Run();
+    if (counter.Total() != variants::BigCount(106'995'546)) state.SkipWithError("wrong count");
+  }
+}
+BENCHMARK(CountCounter)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void CountLister(benchmark::State& state) {
+  const variants::Puzzle puzzle(countedPuzzle);
+  for (auto _ : state) {
+    variants::Lister lister(puzzle, countedLimit);
+    std::uint64_t found = 0;
+    while (lister.Next() == variants::Lister::Status::Found) ++found;
+    if (found != 106'995'546) state.SkipWithError("wrong count");
+  }
+}
+BENCHMARK(CountLister)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -18,8 +18,9 @@ here=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source=SCRIPTDIR/../support/xsession.sh
 source "$here/../support/xsession.sh"
 
-hint="scripts/setup test installs xvfb, at-spi2-core, python3-gi and gir1.2-atspi-2.0"
-xs_require_tools "$hint" Xvfb dbus-run-session timeout /usr/libexec/at-spi-bus-launcher /usr/bin/python3
+hint="scripts/setup test installs xvfb, xdotool, at-spi2-core, python3-gi and gir1.2-atspi-2.0"
+xs_require_tools "$hint" Xvfb xdotool dbus-run-session timeout /usr/libexec/at-spi-bus-launcher \
+  /usr/bin/python3
 # Debian's own python3 holds the gi module; another python3 earlier on PATH may not.
 if ! /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null; then
   echo "missing: the Atspi bindings for /usr/bin/python3 ($hint)" >&2

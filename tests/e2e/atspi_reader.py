@@ -4,7 +4,9 @@
 Usage: atspi_reader.py PROGRAM CROSSINGS OUTDIR
 Starts the accessibility bus and the program (on the X display in DISPLAY), finds the window by
 its name, presses GO three times through the button's action, and after each press reads the
-listing and the message through the tree and waits for their change events; then restart. Prints
+listing (cells, indices, column headers, caption) and the message through the tree and waits for
+their change events; walks the listing by keyboard (xdotool) and sees the focus events; then
+restart. Prints
 PASS/FAIL lines, writes the tree as read after the first GO to OUTDIR/atspi_tree_go1.txt, and exits
 0 only if every check passed. Every wait is bounded.
 """
@@ -124,6 +126,28 @@ def saw(kind, name):
     return any(t.startswith(kind) and n == name for t, n in events)
 
 
+def saw_added_cells():
+    """children-changed:add events from the listing (the new lines' cells)."""
+    return [e for e in events if e[0] == "object:children-changed:add" and e[1] == LISTING]
+
+
+focus_events = []
+
+
+def on_focus(event):
+    if event.detail1 != 1:
+        return
+    try:
+        focus_events.append((event.source.get_role(), event.source.get_name(),
+                             event.source.get_description()))
+    except GLib.Error:
+        focus_events.append((None, "?", "?"))
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], capture_output=True, text=True, timeout=20)
+
+
 def a11y_bus_up():
     session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
     reply = session.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
@@ -153,10 +177,13 @@ def main():
     go = find(window, lambda o: o.get_role() == Atspi.Role.PUSH_BUTTON and o.get_name() == "GO")
     restart = find(window, lambda o: o.get_role() == Atspi.Role.PUSH_BUTTON
                    and o.get_name() == "restart")
-    message = find(window, lambda o: o.get_role() == Atspi.Role.LABEL
+    # The message line is a notification, which screen readers speak when it shows.
+    message = find(window, lambda o: o.get_role() == Atspi.Role.NOTIFICATION
                    and o.get_name() == "press GO for solution")
     check("the listing is a table named " + LISTING,
           listing is not None and listing.get_name() == LISTING)
+    check("the window is described by its message",
+          window.get_description() == "press GO for solution", window.get_description())
     check("GO, restart and the message are in the tree",
           None not in (go, restart, message), dump(window))
     if None in (listing, go, restart, message):
@@ -181,27 +208,67 @@ def main():
         check("GO %d: the message told its name changed" % n,
               wait_for(lambda: saw("object:property-change:accessible-name", text)) is not None,
               events)
-        check("GO %d: the listing told its content changed" % n,
-              wait_for(lambda: saw("object:children-changed", LISTING)) is not None, events)
+        check("GO %d: the listing told of its new cells" % n,
+              wait_for(lambda: saw_added_cells()) is not None, events)
         want = expected_rows(n)
         rows = wait_for(lambda: table_rows(listing) == want and table_rows(listing))
         check("GO %d: the table's cells equal crossings %d" % (n, n), rows is not None,
               "read:     %s" % table_rows(listing), "expected: %s" % want)
-        row_objects = children(listing)
-        check("GO %d: one row object per line, named by its text" % n,
-              [r.get_name() for r in row_objects]
-              == ["  ".join(c for c in row if c) for row in want],
-              [r.get_name() for r in row_objects])
+        cells = children(listing)
+        columns = Atspi.Table.get_n_columns(listing)
+        check("GO %d: the cells are the table's children, row by row" % n,
+              [c.get_name() for c in cells] == [c for row in want for c in row],
+              [c.get_name() for c in cells])
+        indices = [(Atspi.Table.get_index_at(listing, r, c),
+                    Atspi.Table.get_row_at_index(listing, r * columns + c),
+                    Atspi.Table.get_column_at_index(listing, r * columns + c))
+                   for r in range(len(want)) for c in range(columns)]
+        check("GO %d: getIndexAt, getRowAtIndex and getColumnAtIndex agree" % n,
+              indices == [(r * columns + c, r, c)
+                          for r in range(len(want)) for c in range(columns)], indices)
         if n == 1:
             tree = dump(window)
             with open(os.path.join(outdir, "atspi_tree_go1.txt"), "w") as f:
                 f.write("\n".join(tree) + "\n")
             print("The tree after GO 1:")
             print("\n".join("    " + line for line in tree))
-            check("GO 1: the second row is described for speech",
-                  row_objects[1].get_description()
-                  == "crossing 2: A comes back; near bank B, b, C, c; far bank A, a",
-                  row_objects[1].get_description())
+            second = "crossing 2: husband A comes back; near bank: husbands B, C; wives b, c; " \
+                     "far bank: husband A; wife a"
+            check("GO 1: the second row's cells are described for speech",
+                  cells[columns].get_description() == second
+                  and Atspi.Table.get_row_description(listing, 1) == second,
+                  cells[columns].get_description())
+            headers = [Atspi.Table.get_column_header(listing, c) for c in range(columns)]
+            check("GO 1: the column headers",
+                  [h and h.get_name() for h in headers]
+                  == ["number", "near bank", "crossing", "far bank"],
+                  [h and h.get_name() for h in headers])
+            caption = Atspi.Table.get_caption(listing)
+            check("GO 1: the caption names the solution shown",
+                  caption is not None and caption.get_name() == "Solution 1, 11 crossings"
+                  and listing.get_description() == "Solution 1, 11 crossings",
+                  caption and caption.get_name(), listing.get_description())
+
+    # The keyboard: Tab into the listing, Down and Right; each move is a focus event of a cell
+    # described by its line. (A screen reader is taken to run: the program's accessibility is on.)
+    focus = Atspi.EventListener.new(on_focus)
+    focus.register("object:state-changed:focused")
+    pump(0.5)
+    window_id = xdotool("search", "--onlyvisible", "--name", "^river crossing problem").stdout.split()
+    if window_id:
+        xdotool("windowfocus", "--sync", window_id[0])
+        for key in ("Tab", "Down", "Right"):
+            xdotool("key", key)
+            pump(0.2)
+    rows = expected_rows(3)
+    want_focus = [(Atspi.Role.TABLE_CELL, rows[0][0]), (Atspi.Role.TABLE_CELL, rows[1][0]),
+                  (Atspi.Role.TABLE_CELL, rows[1][1])]
+    got = wait_for(lambda: len(focus_events) >= 3 and focus_events)
+    check("Tab and the arrows move the focus from cell to cell, each described by its line",
+          got is not None and [(r, n) for r, n, _ in got[-3:]] == want_focus
+          and got[-1][2].startswith("crossing 2: husband A comes back"), focus_events)
+    xdotool("key", "Tab")
+    focus.deregister("object:state-changed:focused")
 
     events.clear()
     check("restart pressed through its action", restart.do_action(0))

@@ -57,20 +57,23 @@ wid=""
 dir=""
 
 alive() { kill -0 "$prog_pid" 2>/dev/null; }
+connected() { find "/proc/$prog_pid/fd" -lname 'socket:*' 2>/dev/null | grep -q .; }
 gone() { ! alive; }
 
-# start_case NAME: an X server and the program in it, its window found.
+# start_case NAME [XVFB-ARG...]: an X server and the program in it, its window found. The program
+# runs with the environment's extra settings in case_env (xs_program_env's -u and NAME=VALUE).
+case_env=()
 start_case() {
   dir=$base/$1
   mkdir -p "$dir/work"
-  xs_start_xvfb "$dir/work" || { fail "$1: Xvfb starts" "log: $dir/work/xvfb.log"; return 1; }
+  xs_start_xvfb "$dir/work" "${@:2}" || { fail "$1: Xvfb starts" "log: $dir/work/xvfb.log"; return 1; }
   # The program records its own pid before it becomes the program, so that the clean-up can
   # stop it by that pid if it hangs; a crash may leave a core in its working directory.
   # Qt never frees its fontconfig cache when it ends the process itself; the sanitizer build
   # would report that as a leak of the program's.
   local lsan="suppressions=$here/lost_display.lsan.supp:print_suppressions=0"
   # shellcheck disable=SC2016  # $$, $0 and $1 are the inner shell's
-  xs_program_env "$dir/work/runtime" LSAN_OPTIONS="$lsan" \
+  xs_program_env "$dir/work/runtime" "${case_env[@]}" LSAN_OPTIONS="$lsan" \
     bash -c 'echo $$ >"$0/work/pid"; cd "$0" && ulimit -c unlimited && exec "$1"' "$dir" "$prog" \
     </dev/null >"$dir/work/stdout" 2>"$dir/work/stderr" &
   local shell=$!
@@ -78,6 +81,9 @@ start_case() {
   xs_wait_for 50 test -s "$dir/work/pid" || { fail "$1: the program starts"; return 1; }
   prog_pid=$(cat "$dir/work/pid")
   xs_track "$prog_pid"
+  # The test's own X clients wait until the program holds a connection: on a server that ends
+  # with its last client, a test client that came and went first would end it.
+  xs_wait_for --alive "$prog_pid" "$tries" connected
   if ! xs_find_window "$prog_pid" 200; then
     fail "$1: the window appears" "no window within 20 s; $(cat "$dir/work/stderr")"
     return 1
@@ -106,7 +112,7 @@ box_painted() {
 # end_case NAME STATUS STDERR-RULE: waits for the program to end and checks how it did.
 # STDERR-RULE is "empty" or "one-line".
 end_case() {
-  local name=$1 want=$2 rule=$3 status problems=() lines cores
+  local name=$1 want=$2 rule=$3 status
   if ! xs_wait_for $((5 * tries)) gone; then
     fail "$name" "the program was still running 50 s later"
     return
@@ -115,6 +121,13 @@ end_case() {
   status=$?
   xs_untrack "$shell_pid"
   xs_untrack "$prog_pid"
+  end_checks "$name" "$status" "$want" "$rule"
+}
+
+# end_checks NAME STATUS WANT STDERR-RULE: the checks of end_case on a program already reaped.
+# STDERR-RULE may also be "refused": the one line that names a refusing X server.
+end_checks() {
+  local name=$1 status=$2 want=$3 rule=$4 problems=() lines cores
   [ "$status" -lt 128 ] || problems+=("ended by signal $((status - 128)) (status $status)")
   [ "$status" = "$want" ] || problems+=("exit status $status, expected $want")
   lines=$(wc -l <"$dir/work/stderr")
@@ -123,6 +136,10 @@ end_case() {
     one-line)
       { [ "$lines" = 1 ] && grep -Eq 'X11|display' "$dir/work/stderr"; } ||
         problems+=("standard error is not one line about the display ($lines lines)")
+      ;;
+    refused)
+      { [ "$lines" = 1 ] && grep -q 'cannot open a display: the X display ".*" refuses the program (Authorization required' "$dir/work/stderr"; } ||
+        problems+=("standard error is not the one line naming the refusal ($lines lines)")
       ;;
   esac
   [ ! -s "$dir/work/stdout" ] || problems+=("standard output is not empty")
@@ -181,6 +198,48 @@ if start_case windowclose; then
   xdotool windowclose "$wid"
   end_case "xdotool windowclose: ends as if closed, status 0, nothing printed" 0 empty
   kill_xvfb
+fi
+
+# --- a compositor going down: its window manager destroys the window, then the X server goes ---------
+
+if start_case destroyed_then_lost; then
+  xdotool windowclose "$wid"
+  kill_xvfb
+  end_case "window destroyed, then the X server gone: status 1, one line, no core" 1 one-line
+fi
+
+# --- the automatic choice on a server that ends with its last client (Xvfb -terminate) -------------
+
+# The display check's own connection must last until the toolkit has connected: were it dropped
+# first, this server would end before the window could be made.
+case_env=(-u QT_QPA_PLATFORM)
+if start_case terminate -terminate; then
+  xdotool windowclose "$wid"
+  end_case "QT_QPA_PLATFORM unset on an Xvfb -terminate: the window comes, then closes with 0" 0 empty
+fi
+case_env=()
+
+# --- an X server that refuses the program (no XAUTHORITY) ----------------------------------------
+
+dir=$base/refused
+mkdir -p "$dir/work"
+if xauth -f "$dir/work/cookie" add :0 . "$(mcookie)" 2>/dev/null &&
+  xs_start_xvfb "$dir/work" -auth "$dir/work/cookie"; then
+  # shellcheck disable=SC2016  # $0 and $1 are the inner shell's
+  xs_program_env "$dir/work/runtime" -u QT_QPA_PLATFORM -u XAUTHORITY -u WAYLAND_DISPLAY \
+    bash -c 'cd "$0" && ulimit -c unlimited && exec "$1"' "$dir" "$prog" \
+    </dev/null >"$dir/work/stdout" 2>"$dir/work/stderr" &
+  refused_pid=$!
+  xs_track "$refused_pid"
+  if xs_wait_exit "$refused_pid"; then
+    end_checks "an X server that refuses the program (no XAUTHORITY): status 1, the one line" \
+      "$xs_status" 1 refused
+  else
+    fail "an X server that refuses the program" "the program was still running 10 s later"
+  fi
+  kill_xvfb
+else
+  fail "an X server that refuses the program: Xvfb -auth starts" "log: $dir/work/xvfb.log"
 fi
 
 echo "$passed passed, $failed failed"

@@ -127,7 +127,19 @@ $x_display - wayland wayland
 $x_display $wl_socket xcb xcb
 - $wl_socket xcb error: xcb needs DISPLAY, which is not set
 $x_display - bogus error: unknown platform "bogus" (QT_QPA_PLATFORM=bogus); the platforms are:
+$x_display $wl_socket ; xcb
+- $wl_socket ;; wayland
 EOF
+
+# The compositor links the window to its desktop entry by the app_id: the entry's own name.
+app_id_case() {
+  wl_env WAYLAND_DEBUG=client QT_QPA_PLATFORM=wayland QT_SCALE_FACTOR=1 \
+    DBUS_SESSION_BUS_ADDRESS=disabled: LSAN_OPTIONS="$lsan_options" \
+    timeout 20 "$probe" --form >/dev/null 2>"$work/app_id.log"
+  grep -q 'set_app_id("io.github.rivercrossing.RiverCrossing")' "$work/app_id.log" ||
+    { grep 'set_app_id' "$work/app_id.log" || echo "no set_app_id request"; return 1; }
+}
+check "app_id io.github.rivercrossing.RiverCrossing (the desktop entry's name)" app_id_case
 
 # --- the program on Wayland ---------------------------------------------------------------------
 

@@ -105,6 +105,25 @@ check_motif_hints() {
 }
 check "motif hints offer move, minimise and close only: no resize, no maximise" check_motif_hints
 
+# The desktop links the window to its entry: WM_CLASS is the entry's StartupWMClass, and the
+# entry's own name is where KDE and GNOME look for it. _NET_WM_ICON offers the drawn 32 px
+# picture and the larger sizes rendered from the scalable drawing.
+desktop_entry=$(dirname "${BASH_SOURCE[0]}")/../../dist/io.github.rivercrossing.RiverCrossing.desktop
+check_desktop_identity() {
+  local wm_class startup props icons
+  wm_class=$(xprop -id "$wid" WM_CLASS | sed -n 's/.*= "\([^"]*\)", "\([^"]*\)".*/\1 \2/p')
+  startup=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
+  [[ " $wm_class " == *" $startup "* ]] ||
+    { echo "WM_CLASS '$wm_class' does not hold the entry's StartupWMClass '$startup'"; return 1; }
+  props=$(xprop -id "$wid" _KDE_NET_WM_DESKTOP_FILE _GTK_APPLICATION_ID)
+  same "desktop entry names" "$(grep -c '= "io.github.rivercrossing.RiverCrossing"$' <<<"$props")" 2 ||
+    { echo "$props"; return 1; }
+  icons=$(xprop -id "$wid" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u | tr '\n' ' ')
+  same "icon sizes" "$icons" "Icon (32 x 32) Icon (48 x 48) Icon (64 x 64) "
+}
+check "desktop entry name, WM_CLASS = StartupWMClass, icons of 32, 48 and 64 px" \
+  check_desktop_identity
+
 # --- screenshots and pixels ---------------------------------------------------------------------
 
 # Raw PPM: no time stamps, so equal pictures give equal checksums.
@@ -125,6 +144,7 @@ if ! wait_painted; then
   fail "window paints a white box" "the box corners never showed up white and still; program $(program_alive && echo running || echo exited)"
   finish
 fi
+cp "$work/client.ppm" "$work/start.ppm"  # the start picture, for the dark desktop theme below
 
 right=$((box_x + box_w)) bottom=$((box_y + box_h))  # first column and row past the box
 check "outer frame ring (x $((box_x - 2))/$((right + 1)), y $((box_y - 2))/$((bottom + 1)))" \
@@ -270,6 +290,39 @@ else
   xs_untrack "$prog_pid"
   prog_pid=""
   check "Alt+F4 closes the window and the program exits with code 0" same "exit code" "$rc" 0
+fi
+
+# --- a dark desktop theme changes nothing -------------------------------------------------------
+
+# GTK's dark Adwaita through Qt's gtk3 platform theme (qt6-gtk-platformtheme) would otherwise
+# darken the window, its buttons and the message; without a window manager the client area sits
+# where it sat at the start, so the whole start picture must come again, pixel for pixel.
+gtk3_theme=$(find /usr/lib/*/qt6/plugins/platformthemes -name 'libqgtk3.so' 2>/dev/null | head -n1)
+if [ -n "$gtk3_theme" ]; then
+  kill "$xs_openbox_pid" 2>/dev/null
+  wait "$xs_openbox_pid" 2>/dev/null
+  xs_untrack "$xs_openbox_pid"
+  xdotool mousemove 5 5
+  xs_program_env "$runtime_dir" QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark "$prog" \
+    </dev/null >"$work/dark.log" 2>&1 &
+  prog_pid=$!
+  xs_track "$prog_pid"
+  abs_x=$client_x abs_y=$client_y
+  if xs_find_window "$prog_pid" 200 && wait_painted; then
+    # Background, a button's face, the message's ink: named, then the whole picture.
+    points=("30 200" "40 20" "140 20" "20 636")
+    check "dark theme (gtk3, Adwaita:dark): background, button faces and message as at the start" \
+      same "pixels at ${points[*]}" "$(pixels "$work/client.ppm" "${points[@]}" | tr '\n' ' ')" \
+      "$(pixels "$work/start.ppm" "${points[@]}" | tr '\n' ' ')"
+    check "dark theme: the whole start picture unchanged" \
+      same "client checksum" "$(checksum "$work/client.ppm")" "$(checksum "$work/start.ppm")"
+  else
+    fail "dark theme: the window appears and paints" "$(head -c 500 "$work/dark.log")"
+  fi
+  xdotool windowclose "$wid" 2>/dev/null
+  xs_wait_exit "$prog_pid" || true
+else
+  fail "dark theme" "Qt's gtk3 platform theme is missing (scripts/setup test installs qt6-gtk-platformtheme)"
 fi
 
 finish

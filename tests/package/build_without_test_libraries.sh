@@ -54,6 +54,14 @@ for f in bin/crossings bin/river-crossing share/man/man1/crossings.1.gz share/ma
          share/icons/hicolor/256x256/apps/river-crossing.png; do
   [ -f "$prefix/$f" ] || fail "cmake --install did not install $f"
 done
+# Outside /usr the menu entry names the program by its full path (the prefix's bin folder may
+# not be on the login session's PATH), and stays a valid entry.
+entry=$prefix/share/applications/io.github.rivercrossing.RiverCrossing.desktop
+exec_line=$(grep '^Exec=' "$entry")
+[ "$exec_line" = "Exec=$prefix/bin/river-crossing" ] || fail "the installed entry says $exec_line"
+if command -v desktop-file-validate >/dev/null 2>&1; then
+  out=$(desktop-file-validate "$entry" 2>&1) && [ -z "$out" ] || fail "desktop-file-validate: $out"
+fi
 count=$("$prefix/bin/crossings" --count) || fail "crossings --count failed"
 [ "$count" = 1560 ] || fail "crossings --count printed '$count'"
 bash "$here/start_and_close.sh" "$prefix/bin/river-crossing" "$work/window" || fail "installed river-crossing"

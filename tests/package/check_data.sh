@@ -3,6 +3,11 @@
 #   check_data.sh desktop FILE           desktop-file-validate says nothing
 #   check_data.sh metainfo FILE          appstreamcli validate --no-net passes, no error or warning
 #   check_data.sh man PAGE...            man renders each page without a warning
+#   check_data.sh mandoc PAGE...         mandoc -Tlint finds nothing at warning level or above
+#   check_data.sh apropos PAGE...        apropos, over an index of these pages alone, finds each
+#                                        page by the words its users search for
+#   check_data.sh icon PNG...            each rendered launcher icon's outline reads on a dark
+#                                        and on a white panel (icon_contrast.py)
 #   check_data.sh completion FILE CROSSINGS
 #                                        the completion offers exactly the long options of --help
 #   check_data.sh version VERSION CROSSINGS METAINFO CHANGELOG
@@ -21,7 +26,7 @@ fail() {
   exit 1
 }
 
-what=${1:?usage: check_data.sh desktop|metainfo|man|completion|version ...}
+what=${1:?usage: check_data.sh desktop|metainfo|man|mandoc|apropos|icon|completion|version ...}
 shift
 case "$what" in
   desktop)
@@ -45,6 +50,43 @@ case "$what" in
       [ "$(MANWIDTH=80 man -l "$page" 2>/dev/null | grep -c .)" -ge 10 ] || fail "$page renders almost nothing"
     done
     ;;
+  mandoc)
+    need mandoc
+    for page in "$@"; do
+      # Style notes (long source lines that help2man writes) are left out; a date it cannot
+      # read, a bad macro or a bad argument is a warning or worse.
+      out=$(mandoc -Tlint -W warning "$page" 2>&1)
+      [ -z "$out" ] || fail "mandoc -Tlint: $out"
+    done
+    ;;
+  apropos)
+    need mandb
+    need apropos
+    dir=$(mktemp -d) || fail "mktemp"
+    trap 'rm -rf "$dir"' EXIT
+    for page in "$@"; do
+      name=$(basename "$page" .gz)
+      mkdir -p "$dir/man${name##*.}" && cp "$page" "$dir/man${name##*.}/" || fail "copying $page"
+    done
+    mandb -q -c "$dir" >/dev/null 2>&1 || fail "mandb could not index $*"
+    # Each word and the pages whose NAME line it must find.
+    while read -r word pages; do
+      found=$(apropos -M "$dir" "$word" 2>/dev/null | sed 's/ (.*//' | sort -u | tr '\n' ' ')
+      [ "$found" = "$pages " ] || fail "apropos $word finds [${found% }], expected [$pages]"
+    done <<'WORDS'
+missionaries crossings
+cannibals crossings
+boat crossings
+jealous crossings river-crossing
+couples crossings river-crossing
+window river-crossing
+WORDS
+    ;;
+  icon)
+    need python3
+    need convert
+    python3 "$(dirname "${BASH_SOURCE[0]}")/icon_contrast.py" "$@" || fail "icon contrast"
+    ;;
   completion)
     file=$1 crossings=$2
     # The long options as --help lists them, one per line, sorted.
@@ -61,6 +103,26 @@ case "$what" in
                      printf "%s\n" "${COMPREPLY[@]}"' _ "$file" "$prefix")
       grep -qx -- "$option" <<<"$got" || fail "completing $prefix does not offer $option (got: $got)"
     done
+    # The values of --format, wherever bash puts the word being completed: the next word, after
+    # "=" split off as a word of its own (COMP_WORDBREAKS holds "=" by default) or kept in the
+    # word, after an abbreviation of the option; and nothing for the values of other options.
+    while IFS='|' read -r cword words expected; do
+      got=$(bash -c 'source "$1"; COMP_CWORD=$2; eval "COMP_WORDS=($3)"; _crossings
+                     echo "${COMPREPLY[*]}"' _ "$file" "$cword" "$words")
+      [ "$got" = "$expected" ] || fail "completing [$words] (word $cword) offers [$got], expected [$expected]"
+    done <<'CASES'
+2|crossings --format ''|text json
+2|crossings --format j|json
+2|crossings --format =|text json
+3|crossings --format = t|text
+1|crossings --format=|--format=text --format=json
+1|crossings --format=js|--format=json
+2|crossings --fo ''|text json
+4|crossings --couples 3 --format ''|text json
+2|crossings --couples ''|
+2|crossings --couples =|
+4|crossings --format = json --sh|--shortest
+CASES
     # After "--" the words are arguments; neither options nor numbers are offered.
     got=$(bash -c 'source "$1"; COMP_WORDS=(crossings -- --); COMP_CWORD=2; _crossings
                    echo "${#COMPREPLY[@]}"' _ "$file")

@@ -51,16 +51,29 @@ files=$(dpkg-deb -c "$deb" | grep -v '^d' | awk '{ print $6 }' | sort)
   fail "the package's files differ from the expected list:$(diff <(echo "$expected") <(echo "$files") | grep '^[<>]' | sed 's/^/ /')"
 
 # The control fields that the install relies on.
+# Any face that stands in for Arial will do, so the fonts are one dependency with alternatives;
+# Qt's Wayland platform is only suggested (a session without XWayland needs it).
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in fonts-liberation libqt6widgets6 libc6; do
-  grep -q "\\b$needed\\b" <<<"$depends" || fail "Depends lacks $needed: $depends"
+for needed in 'fonts-liberation | fonts-liberation2 | fonts-croscore' libqt6widgets6 libc6; do
+  grep -qF -- "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
-[ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] || fail "Recommends is '$(dpkg-deb -f "$deb" Recommends)', not qt6-wayland"
+for field in Recommends:'' Suggests:qt6-wayland; do
+  got=$(dpkg-deb -f "$deb" "${field%%:*}")
+  [ "$got" = "${field#*:}" ] || fail "${field%%:*} is '$got', expected '${field#*:}'"
+done
+# The description names both families of the puzzle (what a search in apt finds).
+description=$(dpkg-deb -f "$deb" Description)
+for word in missionaries cannibals 'jealous couples'; do
+  grep -qi -- "$word" <<<"$description" || fail "the package description does not say '$word'"
+done
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$deb" Version), project $version"
 
 # Each PNG icon has the size its folder names.
 root=$work/root
 dpkg -x "$deb" "$root" || fail "dpkg -x failed"
+# Under /usr the menu entry finds the program on the PATH, as Debian's entries do.
+exec_line=$(grep '^Exec=' "$root/usr/share/applications/io.github.rivercrossing.RiverCrossing.desktop")
+[ "$exec_line" = Exec=river-crossing ] || fail "the packaged entry says $exec_line"
 for size in 48 64 128 256; do
   png=$root/usr/share/icons/hicolor/${size}x$size/apps/river-crossing.png
   got=$(file -b "$png" | grep -Eo '[0-9]+ x [0-9]+')

@@ -95,7 +95,8 @@ TEST(Application, RunsTheMainFormUntilItIsClosed) {
   EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
 }
 
-// Runs the probe with the caller's environment less every display variable, plus vars, in a
+// Runs the probe with the caller's environment less every display variable, plus vars (NAME=VALUE,
+// or -NAME to unset), in a
 // private runtime directory (so that no compositor of the machine's own is found there).
 struct ProbeRun {
   int exitCode = -1;
@@ -112,7 +113,12 @@ ProbeRun RunProbe(const QStringList& vars, const QStringList& args = {},
                            "QT_LOGGING_RULES", "FONTCONFIG_FILE"})
     env.remove(name);
   env.insert("XDG_RUNTIME_DIR", runtime.path());
-  for (const QString& v : vars) env.insert(v.section('=', 0, 0), v.section('=', 1));
+  for (const QString& v : vars) {
+    if (v.startsWith('-'))
+      env.remove(v.mid(1));  // -NAME: unset
+    else
+      env.insert(v.section('=', 0, 0), v.section('=', 1));
+  }
   QProcess probe;
   probe.setProcessEnvironment(env);
   probe.start(RC_NODISPLAY_PROBE, args);
@@ -214,17 +220,22 @@ TEST(NoFonts, OneWarningLineAndTheWindowStillRuns) {
   const ProbeRun run =
       RunProbe({"QT_QPA_PLATFORM=offscreen", "FONTCONFIG_FILE=" + conf.fileName()}, {"--form"});
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-  EXPECT_EQ(run.out, "offscreen\n");
+  EXPECT_EQ(run.out, "offscreen\ntoolkit destroyed\n");
   EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();
   EXPECT_TRUE(run.err.contains("no font stands in for Arial")) << run.err.toStdString();
   EXPECT_TRUE(run.err.contains("fonts-liberation")) << run.err.toStdString();
 }
 
-// With the machine's fonts (Liberation Sans from fonts-liberation) nothing is said.
+// With the machine's fonts (Liberation Sans from fonts-liberation) nothing is said, with or
+// without a runtime directory; and the toolkit the application object created is gone after Run.
 TEST(NoFonts, NothingSaidWhenArialHasItsStandIn) {
-  const ProbeRun run = RunProbe({"QT_QPA_PLATFORM=offscreen"}, {"--form"});
-  EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.err.toStdString(), "");
+  for (const QStringList& vars : {QStringList{"QT_QPA_PLATFORM=offscreen"},
+                                  QStringList{"QT_QPA_PLATFORM=offscreen", "-XDG_RUNTIME_DIR"}}) {
+    const ProbeRun run = RunProbe(vars, {"--form"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "offscreen\ntoolkit destroyed\n");
+    EXPECT_EQ(run.err.toStdString(), "") << vars.join(' ').toStdString();
+  }
 }
 
 }  // namespace

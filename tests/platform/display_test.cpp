@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
-#include "platform/fonts.h"
+#include "platform/qt/display.h"
+#include "platform/qt/fonts.h"
 
 namespace {
 
@@ -14,11 +14,17 @@ using platform_detail::ChoosePlatform;
 using platform_detail::DisplayEnvironment;
 using platform_detail::DisplayProbes;
 
-// A machine with an X server at ":0" (":9" does not answer), a compositor socket
+// A machine with an X server at ":0", one at ":7" that refuses the program (no XAUTHORITY), ":9"
+// that does not answer, a compositor socket
 // /run/user/0/wayland-0 and /tmp/wl-abs, and the platform plugins of Debian's Qt with qt6-wayland.
 DisplayProbes FakeMachine(bool waylandPlugin = true) {
   DisplayProbes p;
-  p.xReachable = [](const std::string& d) { return d == ":0"; };
+  p.xServer = [](const std::string& d) {
+    platform_detail::XAnswer a;
+    a.accepted = d == ":0";
+    if (d == ":7") a.refusal = "Authorization required, but no authorization protocol specified";
+    return a;
+  };
   p.socketExists = [](const std::string& path) {
     return path == "/run/user/0/wayland-0" || path == "/tmp/wl-abs";
   };
@@ -76,6 +82,23 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    "",
                    "the X display \":9\" does not answer, and no Wayland compositor"},
+        ChoiceCase{"RefusingXOnly",
+                   {"", ":7", "", "", ""},
+                   true,
+                   "",
+                   "the X display \":7\" refuses the program (Authorization required, but no "
+                   "authorization protocol specified), and no Wayland compositor"},
+        ChoiceCase{
+            "RefusingXBesideACompositor", {"", ":7", "wayland-0", "", run}, true, "wayland", ""},
+        // A list with no name in it chooses nothing: the automatic choice stands.
+        ChoiceCase{"EmptyListWithX", {";", ":0", "", "", run}, true, "xcb", ""},
+        ChoiceCase{
+            "EmptyListsWithACompositor", {";;", "", "wayland-0", "", run}, true, "wayland", ""},
+        ChoiceCase{"OptionsWithoutAName",
+                   {":configfile=/x.json", "", "", "", ""},
+                   true,
+                   "",
+                   "neither DISPLAY nor WAYLAND_DISPLAY is set"},
         ChoiceCase{"StaleWaylandName",
                    {"", "", "wayland-5", "", run},
                    true,
@@ -103,6 +126,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    "unknown platform \"bogus\" (QT_QPA_PLATFORM=bogus); the platforms are: eglfs, "
                    "linuxfb, minimal, offscreen, vnc, wayland, wayland-egl, xcb"},
+        ChoiceCase{"UserListWithEmptyEntries", {";xcb;", ":0", "", "", ""}, true, "", ""},
+        ChoiceCase{"UserXcbOnARefusingServer",
+                   {"xcb", ":7", "wayland-0", "", run},
+                   true,
+                   "",
+                   "xcb: the X display \":7\" refuses the program (Authorization required"},
         ChoiceCase{"UserXcbWithoutDisplay",
                    {"xcb", "", "wayland-0", "", run},
                    true,

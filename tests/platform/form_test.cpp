@@ -347,17 +347,17 @@ TEST_P(FormKeys, KeyDownGetsTheVirtualKeyAndShiftState) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, FormKeys,
-    ::testing::Values(KeyCase{Qt::Key_Space, {}, VK_SPACE, 0, "Space"},
+    ::testing::Values(KeyCase{Qt::Key_Space, {}, VK_SPACE, {}, "Space"},
                       KeyCase{Qt::Key_Space, Qt::ShiftModifier | Qt::ControlModifier, VK_SPACE,
                               ssShift | ssCtrl, "ShiftCtrlSpace"},
-                      KeyCase{Qt::Key_A, {}, 'A', 0, "LetterA"},
+                      KeyCase{Qt::Key_A, {}, 'A', {}, "LetterA"},
                       KeyCase{Qt::Key_A, Qt::ShiftModifier, 'A', ssShift, "ShiftA"},
                       KeyCase{Qt::Key_7, Qt::AltModifier, '7', ssAlt, "AltDigit7"},
-                      KeyCase{Qt::Key_Return, {}, VK_RETURN, 0, "Return"},
-                      KeyCase{Qt::Key_Escape, {}, VK_ESCAPE, 0, "Escape"},
-                      KeyCase{Qt::Key_Left, {}, VK_LEFT, 0, "Left"},
-                      KeyCase{Qt::Key_Down, {}, VK_DOWN, 0, "Down"},
-                      KeyCase{Qt::Key_F3, {}, VK_F1 + 2, 0, "F3"}),
+                      KeyCase{Qt::Key_Return, {}, VK_RETURN, {}, "Return"},
+                      KeyCase{Qt::Key_Escape, {}, VK_ESCAPE, {}, "Escape"},
+                      KeyCase{Qt::Key_Left, {}, VK_LEFT, {}, "Left"},
+                      KeyCase{Qt::Key_Down, {}, VK_DOWN, {}, "Down"},
+                      KeyCase{Qt::Key_F3, {}, VK_F1 + 2, {}, "F3"}),
     [](const auto& tpi) { return std::string(tpi.param.name); });
 
 // An auto-sized label takes the caption's advance and the font's cell; it is opaque on the

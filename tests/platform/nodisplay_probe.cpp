@@ -1,6 +1,7 @@
 // Starts the toolkit the way the program does and prints the platform it got; the platform tests and the
 // Wayland end-to-end test run it under chosen displays. With --form it also shows a window with a
-// caption in the layout's font until the event loop has run once, then closes it.
+// caption in the layout's font until the event loop has run once, then closes it, and says
+// whether the toolkit outlived Run.
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
@@ -48,5 +49,8 @@ int main(int argc, char** argv) {
     Application->CreateForm(probeForm);
     QTimer::singleShot(0, [] { probeForm->Handle()->close(); });
   }
-  return Application->Run();  // with no form it only takes the toolkit down
+  const int code = Application->Run();  // with no form it only takes the toolkit down
+  // Run takes down the toolkit that Initialize created, however the loop ended.
+  if (argc > 1) std::printf("toolkit %s\n", QCoreApplication::instance() ? "alive" : "destroyed");
+  return code;
 }

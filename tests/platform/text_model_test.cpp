@@ -216,4 +216,44 @@ TEST(TextModel, GridJoinsTextsOfOneColumn) {
   EXPECT_EQ(grid.lines[1].cells, (std::vector<std::string>{"a b"}));
 }
 
+// The edges that decide the grid: cells are half-open, so texts that merely touch keep columns of
+// their own, and texts share a line when they overlap by half the lower one's height, not only
+// when they overlap wholly.
+TEST(TextModel, GridBoundaries) {
+  struct Case {
+    const char* name;
+    std::vector<TTextRun> runs;
+    std::vector<int> columns;
+    std::vector<std::vector<std::string>> lines;
+  };
+  const Case cases[] = {
+      {"touching texts are two columns",
+       {{0, 0, 20, 18, "a"}, {20, 0, 40, 18, "b"}},
+       {0, 20},
+       {{"a", "b"}}},
+      {"overlapping texts are one column",
+       {{0, 0, 21, 18, "a"}, {20, 20, 40, 38, "b"}},
+       {0},
+       {{"a"}, {"b"}}},
+      {"half the height shared is one line",
+       {{0, 0, 20, 18, "a"}, {40, 9, 60, 27, "b"}},
+       {0, 40},
+       {{"a", "b"}}},
+      {"less than half is two lines",
+       {{0, 0, 20, 18, "a"}, {40, 10, 60, 28, "b"}},
+       {0, 40},
+       {{"a", ""}, {"", "b"}}},
+  };
+  for (const Case& c : cases) {
+    TTextModel model;
+    for (const TTextRun& run : c.runs)
+      model.Text(run.left, run.top, run.right, run.bottom, run.text);
+    const TTextGrid grid = model.Grid(0, 0, 100, 100);
+    EXPECT_EQ(grid.columns, c.columns) << c.name;
+    std::vector<std::vector<std::string>> lines;
+    for (const TTextGrid::Line& line : grid.lines) lines.push_back(line.cells);
+    EXPECT_EQ(lines, c.lines) << c.name;
+  }
+}
+
 }  // namespace

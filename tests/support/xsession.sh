@@ -137,17 +137,19 @@ _xs_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'win
 # xs_program_env RUNTIME-DIR [-u NAME]... [NAME=VALUE]... COMMAND...: runs COMMAND as a Qt program
 # on this X display with none of the desktop's theme, style or scaling, no D-Bus session, and
 # RUNTIME-DIR, made private here, as XDG_RUNTIME_DIR (Qt warns without one). The -u names and
-# NAME=VALUE pairs are the caller's own additions.
+# NAME=VALUE pairs are the caller's own additions; -u QT_QPA_PLATFORM leaves the platform to the
+# program's own choice instead of xcb.
 xs_program_env() {
-  local _runtime=$1 _unset=()
+  local _runtime=$1 _unset=() _platform=(QT_QPA_PLATFORM=xcb)
   shift
   mkdir -p "$_runtime" && chmod 0700 "$_runtime"
   while [ "${1:-}" = -u ]; do
     _unset+=(-u "$2")
+    [ "$2" = QT_QPA_PLATFORM ] && _platform=()
     shift 2
   done
   env -u QT_QPA_PLATFORMTHEME -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI -u QT_AUTO_SCREEN_SCALE_FACTOR \
       -u QT_ENABLE_HIGHDPI_SCALING -u QT_STYLE_OVERRIDE "${_unset[@]}" \
-      QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 DBUS_SESSION_BUS_ADDRESS=disabled: \
+      "${_platform[@]}" QT_SCALE_FACTOR=1 DBUS_SESSION_BUS_ADDRESS=disabled: \
       XDG_RUNTIME_DIR="$_runtime" "$@"
 }

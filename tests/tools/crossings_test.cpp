@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -175,6 +176,11 @@ TEST(Crossings, CountAndStatistics) {
   EXPECT_EQ(byFirst,
             (std::vector<std::pair<std::string, int>>{
                 {"Aa", 196}, {"ab", 324}, {"ac", 324}, {"Bb", 196}, {"bc", 324}, {"Cc", 196}}));
+
+  // A crossing limit keeps the shorter ones only.
+  const ToolRun shorter = Crossings({"--stats", "--max-crossings", "11"});
+  ASSERT_TRUE(shorter.ExitedWith(0)) << shorter.err;
+  EXPECT_EQ(shorter.out.substr(0, 15), "Solutions: 216\n");
 }
 
 TEST(Crossings, HelpGoesToStandardOutput) {
@@ -207,6 +213,13 @@ TEST(Crossings, AbbreviationsAndEndOfOptionsMeanTheSameAsTheFullForm) {
        {"--couples", "4", "--boat", "3", "--max-crossings", "9", "--count"}},
       {{"--sh", "--mi", "3", "--fo", "json"}, {"--shortest", "--missionaries=3", "--format=json"}},
       {{"--t", "--couples", "1-3"}, {"--table", "--couples", "1-3"}},
+      // A repeated option: the last one wins, as with getopt_long.
+      {{"--couples", "2", "--couples", "4", "--count"}, {"--couples", "4", "--count"}},
+      {{"--no-repeat=state", "--no-rep=arrangement", "--mi=3", "--count"},
+       {"--missionaries", "3", "--count"}},
+      // Leading zeros are read as the number they write.
+      {{"--couples", "0000000003", "--boat", "02", "--count"}, {"--couples", "3", "--count"}},
+      {{"0000000001"}, {"1"}},
   };
   for (const auto& [given, meaning] : full) {
     const ToolRun run = Crossings(given);
@@ -233,8 +246,13 @@ TEST(Crossings, BadInputGivesOneLineAndAPointerToTheHelp) {
       {{"--s"}, "'--s' is ambiguous (it could be --stats, --shortest)"},
       {{"--couples"}, "'--couples' needs a value"},
       // The puzzle's family: sizes out of range, ranges, families and modes that do not go together.
-      {{"--couples", "11"}, "from 1 to 10 (not 11)"},
-      {{"--couples", "0"}, "from 1 to 10 (not 0)"},
+      // Sizes out of range are quoted as written, however long.
+      {{"--couples", "11"}, "from 1 to 10 (not '11')"},
+      {{"--couples", "0"}, "from 1 to 10 (not '0')"},
+      {{"--couples", "99999999999999999999"}, "from 1 to 10 (not '99999999999999999999')"},
+      {{"--couples", "00000000011"}, "from 1 to 10 (not '00000000011')"},
+      {{"--max-crossings", "1234567890"}, "from 1 to 1000 (not '1234567890')"},
+      {{"--max-crossings", "4294967316"}, "(not '4294967316')"},
       {{"--couples", "3", "--boat", "7"}, "from 1 to 6"},
       {{"--missionaries", "1001"}, "from 1 to 1000"},
       {{"--couples", "x"}, "from 1 to 10, not 'x'"},
@@ -242,18 +260,38 @@ TEST(Crossings, BadInputGivesOneLineAndAPointerToTheHelp) {
       {{"--couples", "1-8", "--count"}, "'1-8' for --couples needs --table"},
       {{"--couples", "3", "--boat", "2-3", "--shortest"}, "'2-3' for --boat needs --table"},
       {{"--table", "--couples", "8-1"}, "'8-1' of --couples is backwards"},
-      {{"--table", "--couples", "1-11"}, "from 1 to 10 (not 11)"},
+      {{"--table", "--couples", "1-11"}, "from 1 to 10 (not '11')"},
+      {{"--table", "--couples", "2-1", "--boat", "3-3"}, "'2-1' of --couples is backwards"},
       {{"--table", "--boat", "2-4"}, "--table needs a puzzle: --couples N or --missionaries N"},
       {{"--couples", "3", "--missionaries", "3"}, "--couples or --missionaries, not both"},
       {{"--format", "xml"}, "'xml' (text or json)"},
       {{"--dot", "--format=json"}, "--format json"},
       {{"--shortest", "--max-crossings", "5"}, "--max-crossings applies to listings"},
       {{"--max-crossings", "0"}, "from 1 to 1000 (not '0')"},
+      {{"--no-repeat", "boat"}, "unknown rule 'boat' for --no-repeat (arrangement or state)"},
+      {{"--no-repeat=state", "--table", "--couples", "3"}, "--no-repeat applies to listings"},
+      {{"--large-as-string", "--count"}, "--large-as-string applies to --format json only"},
+      {{"--check"}, "'--check' needs a value"},
+      {{"--check", "-", "--count"}, "'--count' cannot be combined with '--check'"},
+      {{"--check", "-", "--format", "json"}, "--check answers in text"},
+      {{"--check", "/nonexistent/file"}, "cannot read '/nonexistent/file': No such file"},
       {{"--count", "--shortest"}, "'--shortest' cannot be combined with '--count'"},
       {{"--couples", "4", "--boat", "2", "1"}, "no solution of at most 20 crossings"},
-      {{"-"}, "'-'"},
+      // Solution numbers that cannot be one, answered without a search.
+      {{"--couples", "3", "--boat", "5", "99999999999999999999999"},
+       "no solution '99999999999999999999999' (this puzzle has fewer solutions)"},
+      {{"--couples", "10", "--boat", "6", "99999999999999999999999"},
+       "'99999999999999999999999' is out of reach"},
+      {{"--couples", "2", "18446744073709551615"}, "(this puzzle has fewer solutions)"},
+      {{"--couples", "10", "--boat", "6", "--max-crossings", "3", "1"},
+       "no solution '1' (this puzzle has no solution of at most 3 crossings)"},
+      // Past the end, found by listing to the end: the last number is named.
+      {{"--missionaries", "3", "--no-repeat=state", "5"},
+       "no solution '5' (the solutions are numbered 1 to 4)"},
+      {{"-"}, "'-' is not a solution number"},
       {{""}, "''"},
-      {{"0"}, "0"},
+      {{"0"}, "no solution '0' (solutions are numbered from 1)"},
+      {{"00"}, "no solution '00' (solutions are numbered from 1)"},
       {{"1561"}, "1561"},
       {{"-1"}, "'-1'"},
       {{"+5"}, "'+5'"},
@@ -278,6 +316,10 @@ TEST(Crossings, BadInputGivesOneLineAndAPointerToTheHelp) {
       {{"\xc2\x9b"
         "2J"},
        "'\\u009B2J'"},
+      {{"\xc2\x9f"
+        "x"},
+       "'\\u009Fx'"},
+      {{"\xed\xa0\x80"}, "'\\xED\\xA0\\x80'"},  // a UTF-16 surrogate is no character
       {{"caf\xc3\xa9"}, "'caf\xc3\xa9'"},
       {{"a\\b"}, "'a\\\\b'"},
       {{overlong}, "'7777777777777777777777777777777777777777...'"},
@@ -300,7 +342,7 @@ TEST(Crossings, BadInputGivesOneLineAndAPointerToTheHelp) {
 }
 
 TEST(Crossings, OutOfRangeNamesTheNumberOfSolutions) {
-  for (const char* n : {"0", "1561"}) {
+  for (const char* n : {"1561", "0001561"}) {
     const ToolRun run = Crossings({n});
     EXPECT_NE(run.err.find("1 to 1560"), std::string::npos) << run.err;
   }
@@ -335,7 +377,8 @@ TEST(Crossings, ReaderThatGoesAwayEndsTheListingQuietly) {
 
   EXPECT_EQ(ReadAll(err), "");
   std::fclose(err);
-  EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) || WIFEXITED(status)) << status;
+  // The status the help documents: the conventional death by SIGPIPE (141 in a shell).
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
 }
 
 TEST(Crossings, WriteErrorIsReported) {
@@ -450,26 +493,36 @@ TEST(CrossingsFamily, ShortestAnswersAsTextAndAsOneJsonObject) {
       {{"--missionaries", "3"},
        "3 missionaries and 3 cannibals, a boat of 2\nMinimum crossings: 11\nShortest solutions: 4\n"
        "Without a repeated arrangement: 0\nFirst shortest solution (it repeats an arrangement):\n",
-       "11 4 0\n"},
-      {{"--couples", "4", "--boat", "2"}, "4 couples, a boat of 2\nno solution\n", "None 0 None\n"},
+       "11 4 0 None\n"},
+      // By the state rule the four shortest ones repeat nothing.
+      {{"--missionaries", "3", "--no-repeat=state"},
+       "3 missionaries and 3 cannibals, a boat of 2\nMinimum crossings: 11\nShortest solutions: 4\n"
+       "Without a repeated state: 4\nFirst shortest solution:\n",
+       "11 4 4 None\n"},
+      // No solution: 0 without repeats is exact, not "not counted".
+      {{"--couples", "4", "--boat", "2"},
+       "4 couples, a boat of 2\nno solution\n",
+       "None 0 0 None\n"},
       {{"--missionaries", "6", "--boat", "3"},
        "6 missionaries and 6 cannibals, a boat of 3\nno solution\n",
-       "None 0 None\n"},
+       "None 0 0 None\n"},
       // Beyond a double's 53 bits: the count must come through digit for digit.
       {{"--couples", "10", "--boat", "4"},
        "10 couples, a boat of 4\nMinimum crossings: 17\nShortest solutions: 470376761431500000\n"
        "Without a repeated arrangement: not counted (more than 100000000 shortest solutions)\n"
        "First shortest solution:\n",
-       "17 470376761431500000 None\n"},
+       "17 470376761431500000 None more than 100000000 shortest solutions\n"},
   };
   const std::string readCounts = R"(
 s = json.loads(sys.stdin.read())
-assert list(s) == ["family", "n", "boat", "minimum_crossings", "shortest_solutions",
-                   "shortest_without_repeats", "first"], list(s)
+assert list(s) == ["family", "n", "boat", "no_repeat", "minimum_crossings", "shortest_solutions",
+                   "shortest_without_repeats", "not_counted_because", "first"], list(s)
 assert (s["first"] is None) == (s["minimum_crossings"] is None)
+assert (s["shortest_without_repeats"] is None) == (s["not_counted_because"] is not None)
 if s["first"] is not None:
     assert len(s["first"]["crossings"]) == s["minimum_crossings"]
-print(s["minimum_crossings"], s["shortest_solutions"], s["shortest_without_repeats"])
+print(s["minimum_crossings"], s["shortest_solutions"], s["shortest_without_repeats"],
+      s["not_counted_because"])
 )";
   for (const Case& c : cases) {
     std::vector<std::string> args = c.puzzle;
@@ -501,6 +554,9 @@ TEST(CrossingsFamily, TableOfMinimumCrossings) {
   const ToolRun text = Crossings({"--table", "--couples", "1-8", "--boat", "2-4"});
   EXPECT_TRUE(text.ExitedWith(0));
   EXPECT_EQ(text.out, couples);
+  // A range with equal ends is a range of one.
+  EXPECT_EQ(Crossings({"--table", "--couples", "3-3", "--boat", "2-2"}).out,
+            "couples  boat 2\n      3      11\n");
 
   // One JSON object a cell, row by row, the same figures.
   const ToolRun json =
@@ -633,6 +689,273 @@ TEST(CrossingsFamily, LongRunShowsProgressOnATerminalAndEndsAtOnceOnInterrupt) {
     std::fclose(out);
     std::fclose(errFile);
   }
+}
+
+// Counts beyond 2^53 are exact integers in JSON; --large-as-string writes those (and only those)
+// as strings of digits, which a reader with doubles keeps digit for digit.
+TEST(CrossingsFamily, BigCountsAsStringsOnRequest) {
+  const std::string read = R"(
+s = json.loads(sys.stdin.read())
+print(repr(s["shortest_solutions"]), repr(s["shortest_without_repeats"]), s["no_repeat"])
+)";
+  struct Case {
+    std::vector<std::string> args;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {{"--couples", "10", "--boat", "4", "--shortest", "--format", "json"},
+       "470376761431500000 None arrangement\n"},
+      {{"--couples", "10", "--boat", "4", "--shortest", "--format", "json", "--large-as-string"},
+       "'470376761431500000' None arrangement\n"},
+      {{"--couples", "10", "--boat", "4", "--shortest", "--format", "json", "--large-as-string",
+        "--no-repeat", "state"},
+       "'470376761431500000' '470376761431500000' state\n"},
+      {{"--couples", "3", "--shortest", "--format", "json", "--large-as-string"},
+       "486 216 arrangement\n"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = Crossings(c.args);
+    EXPECT_TRUE(run.ExitedWith(0)) << testing::PrintToString(c.args) << run.err;
+    EXPECT_EQ(Python(read, run.out), c.expected) << testing::PrintToString(c.args);
+  }
+  // Counts and statistics say which rule they follow.
+  const ToolRun count =
+      Crossings({"--missionaries", "3", "--no-repeat=state", "--count", "--format", "json"});
+  EXPECT_EQ(count.out,
+            "{\"family\":\"missionaries\",\"n\":3,\"boat\":2,\"max_crossings\":20,"
+            "\"no_repeat\":\"state\",\"solutions\":4}\n");
+}
+
+// By the state rule the classic missionaries puzzle has its four shortest solutions; every
+// listing follows the rule, and each solution is replayed by a checker of the rule written
+// here, which allows an arrangement back only with the boat on the other side.
+TEST(CrossingsFamily, StateRuleListingsReplayUnderTheRule) {
+  const std::string replay =
+      std::string(checkListing)
+          .replace(std::string(checkListing).find("print(count)"), 12, R"(    seen = set()
+    for k, (near, far) in enumerate(banks):
+        state = (''.join(sorted(far)), k % 2)
+        assert state not in seen, ("state repeated", s["number"], k)
+        seen.add(state)
+print(count)
+)");
+  for (const std::vector<std::string>& puzzle :
+       {std::vector<std::string>{"--missionaries", "3"},
+        {"--couples", "3", "--max-crossings", "13"},
+        {"--missionaries", "4", "--boat", "3", "--max-crossings", "15"}}) {
+    std::vector<std::string> json = puzzle, count = puzzle, stats = puzzle;
+    for (auto* args : {&json, &count, &stats}) args->push_back("--no-repeat=state");
+    json.insert(json.end(), {"--format", "json"});
+    count.push_back("--count");
+    stats.push_back("--stats");
+    const ToolRun listing = Crossings(json);
+    EXPECT_TRUE(listing.ExitedWith(0));
+    const std::string counted = Crossings(count).out;
+    EXPECT_EQ(Python(replay, listing.out), counted) << testing::PrintToString(puzzle);
+    EXPECT_EQ(Lines(Crossings(stats).out).front(), "Solutions: " + Lines(counted).front());
+  }
+  EXPECT_EQ(Crossings({"--missionaries", "3", "--no-repeat=state", "--count"}).out, "4\n");
+  EXPECT_EQ(Crossings({"--missionaries", "3", "--count"}).out, "0\n");
+}
+
+ToolRun Check(const std::vector<std::string>& puzzle, const std::string& proposal) {
+  std::vector<std::string> args = puzzle;
+  args.insert(args.end(), {"--check", "-"});
+  return RunProgram(CROSSINGS_PATH, args, proposal);
+}
+
+// Every solution the tool lists for the program's puzzle, fed back as written: valid, and found
+// at its own number in the window's order.
+TEST(CrossingsCheck, EveryListedSolutionIsValidAtItsNumber) {
+  const std::vector<std::string> blocks = Blocks(Crossings({}).out);
+  ASSERT_EQ(blocks.size(), 1560u);
+  for (std::size_t n = 0; n < blocks.size(); ++n) {
+    const ToolRun run = Check({}, blocks[n]);
+    const std::size_t crossings = Lines(blocks[n]).size() - 2;
+    ASSERT_TRUE(run.ExitedWith(0)) << n + 1 << ": " << run.out << run.err;
+    ASSERT_EQ(run.out, "valid: " + std::to_string(crossings) +
+                           " crossings\nshortest: " + (crossings == 11 ? "yes" : "no") +
+                           " (the minimum is 11 crossings)\nwindow's order: solution " +
+                           std::to_string(n + 1) + " of 1560\n");
+  }
+}
+
+TEST(CrossingsCheck, NotationsAndPuzzles) {
+  struct Case {
+    std::vector<std::string> puzzle;
+    std::string proposal;
+    std::string verdict;
+  };
+  const std::string classic =
+      "MC -->\n<-- M\nCC -->\n<-- C\nMM -->\n<-- MC\nMM -->\n<-- C\n"
+      "CC -->\n<-- M\nMC -->\n";
+  const Case cases[] = {
+      // Bare crossings, arrows glued to the letters, blank lines and carriage returns.
+      {{},
+       "Aa -->\n<-- A\nbc-->\n<--a\n\nBC -->\r\n<-- Bb\nAB -->\n<-- c\nab -->\n<-- a\nac -->\n",
+       "valid: 11 crossings\nshortest: yes (the minimum is 11 crossings)\n"
+       "window's order: solution 1 of 1560\n"},
+      // Another puzzle: no place in the window's order.
+      {{"--couples", "2"},
+       "Aa -->\n<-- A\nAB -->\n<-- a\nab -->\n",
+       "valid: 5 crossings\nshortest: yes (the minimum is 5 crossings)\n"},
+      {{"--missionaries", "3", "--no-repeat", "state"},
+       classic,
+       "valid: 11 crossings\nshortest: yes (the minimum is 11 crossings)\n"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = Check(c.puzzle, c.proposal);
+    EXPECT_TRUE(run.ExitedWith(0)) << c.proposal << run.err;
+    EXPECT_EQ(run.out, c.verdict) << c.proposal;
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+// A broken solution: status 1 and one line naming the first crossing that breaks a rule, the
+// rule and the persons.
+TEST(CrossingsCheck, BrokenSolutionsNameTheFirstBrokenRule) {
+  struct Case {
+    std::vector<std::string> puzzle;
+    std::string proposal;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{},
+       "bc -->\n<-- c\nAa -->\n",
+       "crossing 3: wife b would be with husband A on the far bank without husband B"},
+      {{},
+       "Aa -->\n<-- A\nbc -->\n<-- b\nAB -->\n",
+       "crossing 5: wife b would be with husband C on the near bank without husband B"},
+      {{}, "Ab -->\n", "crossing 1: wife b would be with husband A in the boat without husband B"},
+      {{},
+       "AB -->\n",
+       "crossing 1: wife a would be with husband C on the near bank without husband A"},
+      {{},
+       "Aa -->\n<-- a\n",
+       "crossing 2: wife a would be with husband B on the near bank without husband A"},
+      {{}, "Aa -->\nBb -->\n", "crossing 2: the boat is on the far bank, so it must go back (<--)"},
+      {{}, "<-- A\n", "crossing 1: the boat is on the near bank, so it must go over (-->)"},
+      {{}, "ABC -->\n", "crossing 1: the boat holds at most 2 persons, not 3"},
+      {{}, "Aa -->\n<-- B\n", "crossing 2: husband B is not on the far bank"},
+      {{},
+       "Aa -->\n<-- Aa\n",
+       "crossing 2: the banks would be as at the start (AaBbCc | ): no arrangement may come back"},
+      {{},
+       "Aa -->\n<-- A\nbc -->\n<-- a\nBC -->\n",
+       "after crossing 5: husband A, wife a are still on the near bank"},
+      {{"--couples", "1"},
+       "Aa -->\n<-- a\n",
+       "crossing 2: everyone is across already after crossing 1"},
+      {{"--missionaries", "3"},
+       "CC -->\n<-- C\nMM -->\n",
+       "crossing 3: 2 cannibals would outnumber 1 missionary on the near bank"},
+      {{"--missionaries", "3", "--boat", "3"},
+       "MCC -->\n",
+       "crossing 1: 2 cannibals would outnumber 1 missionary in the boat"},
+      {{"--missionaries", "3"},
+       "MC -->\n<-- C\n",
+       "crossing 2: 3 cannibals would outnumber 2 missionaries on the near bank"},
+      {{"--missionaries", "3"},
+       "MC -->\n<-- MM\n",
+       "crossing 2: the far bank has 1 missionary, not 2"},
+      {{"--missionaries", "3"},
+       "MC -->\n<-- CC\n",
+       "crossing 2: the far bank has 1 cannibal, not 2"},
+      // The classic answer comes back to an arrangement with the boat on the other side.
+      {{"--missionaries", "3"},
+       "MC -->\n<-- M\nCC -->\n<-- C\nMM -->\n<-- MC\n",
+       "crossing 6: the banks would be as after crossing 1 (MMCC | MC): no arrangement may come "
+       "back (--no-repeat=state allows it, the boat being on the other side)"},
+      {{"--missionaries", "3", "--no-repeat=state"},
+       "CC -->\n<-- C\nCC -->\n<-- CC\n",
+       "crossing 4: the banks would be as after crossing 2 (MMMCC | C), the boat on the same "
+       "side: no state may come back"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = Check(c.puzzle, c.proposal);
+    EXPECT_TRUE(run.ExitedWith(1)) << c.proposal << run.err;
+    EXPECT_EQ(run.out, c.message + "\n") << c.proposal;
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+// Input that is not a list of crossings: status 2, one line naming the line, as bad usage.
+TEST(CrossingsCheck, UnreadableInputIsBadUsage) {
+  struct Case {
+    std::string proposal;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"Aa -->\nhello\n", "line 2: 'hello' is not a crossing (write one as 'Aa -->' or '<-- A')"},
+      {"Dd -->\n", "line 1: 'D' is nobody in this puzzle (3 couples: A-C, a-c)"},
+      {"AA -->\n", "line 1: 'AA' names husband A twice"},
+      {"Aa --> <-- A\n", "line 1: 'Aa --> <-- A' holds more than one crossing"},
+      {"", "the proposed solution holds no crossing"},
+      {"Solution 1 (11 crossings)\n\n", "the proposed solution holds no crossing"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = Check({}, c.proposal);
+    EXPECT_TRUE(run.ExitedWith(2)) << c.proposal;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "crossings: " + c.message + "\nTry 'crossings --help' for more information.\n")
+        << c.proposal;
+  }
+}
+
+// The README's examples, run as written (through sh, in a scratch folder, with this build's
+// crossings first on PATH) and compared byte for byte with the output the README shows: the
+// layouts a reader sees (no trailing blanks, the number column's width, the --stats columns) and
+// the README itself stay true together. A code block takes part when a command in it runs
+// crossings; a command's output runs to the next command, less one blank separating line.
+TEST(CrossingsReadme, ExamplesPrintWhatTheReadmeShows) {
+  std::FILE* file = std::fopen(README_PATH, "r");
+  ASSERT_NE(file, nullptr) << README_PATH;
+  const std::vector<std::string> lines = Lines(ReadAll(file));
+  std::fclose(file);
+
+  struct Example {
+    std::string command, output;
+  };
+  std::vector<std::vector<Example>> blocks;
+  bool inBlock = false;
+  for (const std::string& line : lines) {
+    if (line.starts_with("```")) {
+      inBlock = !inBlock;
+      if (inBlock) blocks.emplace_back();
+      continue;
+    }
+    if (!inBlock) continue;
+    if (line.starts_with("$ "))
+      blocks.back().push_back({line.substr(2), ""});
+    else if (!blocks.back().empty())
+      blocks.back().back().output += line + "\n";
+  }
+  std::erase_if(blocks, [](const std::vector<Example>& block) {
+    return std::none_of(block.begin(), block.end(), [](const Example& e) {
+      return e.command.find("crossings ") != std::string::npos;
+    });
+  });
+  ASSERT_GE(blocks.size(), 2u) << "the README's examples were not found";
+
+  const std::string tools =
+      std::string(CROSSINGS_PATH).substr(0, std::string(CROSSINGS_PATH).rfind('/'));
+  std::size_t examples = 0;
+  for (std::vector<Example>& block : blocks) {
+    char folder[] = "/tmp/crossings-readme-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    for (Example& e : block) {
+      if (e.output.ends_with("\n\n")) e.output.pop_back();
+      const ToolRun run = RunProgram(
+          "/bin/sh",
+          {"-c", "cd " + std::string(folder) + " && PATH=" + tools + ":$PATH && " + e.command});
+      EXPECT_EQ(run.out, e.output) << "$ " << e.command;
+      EXPECT_EQ(run.err, "") << "$ " << e.command;
+      ++examples;
+    }
+    RunProgram("/bin/rm", {"-rf", folder});
+  }
+  EXPECT_GE(examples, 10u);
 }
 
 }  // namespace

@@ -69,7 +69,10 @@ protected:
       for (int c = 0; c < table->columnCount(); ++c) rows[r].push_back(Text(table->cellAt(r, c)));
     return rows;
   }
-  static QAccessibleInterface* Row(int r) { return Listing()->child(r); }
+  static QAccessibleInterface* Cell(int r, int c) {
+    return Listing()->tableInterface()->cellAt(r, c);
+  }
+  static std::string Message() { return Form1->msglabel->Caption(); }
 };
 
 // The window is named by its caption; the listing comes first, a table named for what it shows,
@@ -93,13 +96,17 @@ TEST_F(Accessibility, WindowHoldsTheListingLabelsAndButtons) {
     EXPECT_EQ(window->indexOfChild(window->child(i)), i);
   }
   const std::vector<std::pair<QAccessible::Role, std::string>> expected = {
-      {QAccessible::StaticText, "press GO for solution"},
+      {QAccessible::Notification, "press GO for solution"},
       {QAccessible::StaticText, "A, B, C :  husbands"},
       {QAccessible::StaticText, "a,  b,  c :  wives"},
       {QAccessible::Button, "restart"},
       {QAccessible::Button, "GO"},
   };
   EXPECT_EQ(others, expected);
+  // "Where am I" on the window says the message.
+  EXPECT_EQ(Text(window, QAccessible::Description), "press GO for solution");
+  Go(1);
+  EXPECT_EQ(Text(window, QAccessible::Description), "Solution 1. Press GO for more");
 }
 
 // After each GO the table holds exactly the rows crossings lists for that solution, for every
@@ -113,40 +120,99 @@ TEST_F(Accessibility, TableEqualsCrossingsAfterEveryGo) {
   }
 }
 
-// Rows: the line as one text, and a description to be spoken; the cells belong to their row.
-TEST_F(Accessibility, RowsReadAsOneTextWithASpokenDescription) {
+// The cells are the table's children, row by row (index = row x columns + column), so that every
+// table call of a screen reader finds them; each names its column header and is described by the
+// spoken form of its line; a point inside a cell finds that cell; the caption names the solution.
+TEST_F(Accessibility, CellsAreTheTablesChildrenWithHeadersAndSpokenRows) {
   Go(1);
-  ASSERT_EQ(Listing()->childCount(), 12);
+  QAccessibleInterface* listing = Listing();
+  QAccessibleTableInterface* table = listing->tableInterface();
+  ASSERT_EQ(table->columnCount(), 4);
+  ASSERT_EQ(listing->childCount(), 12 * 4);
   struct Expected {
     int row;
-    std::string name, description;
+    std::vector<std::string> cells;
+    std::string description;
   };
   const Expected rows[] = {
-      {0, "1  AaBbCc  Aa -->",
-       "crossing 1: A and a go over; near bank A, a, B, b, C, c; far bank empty"},
-      {1, "2  BbCc  <-- A  Aa", "crossing 2: A comes back; near bank B, b, C, c; far bank A, a"},
-      {9, "10  c  <-- a  AaBbC", "crossing 10: a comes back; near bank c; far bank A, a, B, b, C"},
-      {11, "AaBbCc", "at the end: near bank empty; far bank A, a, B, b, C, c"},
+      {0,
+       {"1", "AaBbCc", "Aa -->", ""},
+       "crossing 1: husband A and wife a go over; near bank: husbands A, B, C; wives a, b, c; far "
+       "bank: empty"},
+      {1,
+       {"2", "BbCc", "<-- A", "Aa"},
+       "crossing 2: husband A comes back; near bank: husbands B, C; wives b, c; far bank: husband "
+       "A; wife a"},
+      {9,
+       {"10", "c", "<-- a", "AaBbC"},
+       "crossing 10: wife a comes back; near bank: wife c; far bank: husbands A, B, C; wives a, b"},
+      {11,
+       {"", "", "", "AaBbCc"},
+       "at the end: near bank: empty; far bank: husbands A, B, C; wives a, b, c"},
   };
+  const std::vector<std::string> headers = {"number", "near bank", "crossing", "far bank"};
   for (const Expected& e : rows) {
-    QAccessibleInterface* row = Row(e.row);
-    EXPECT_EQ(row->role(), QAccessible::Row);
-    EXPECT_EQ(Text(row), e.name);
-    EXPECT_EQ(Text(row, QAccessible::Description), e.description);
-    EXPECT_EQ(Listing()->tableInterface()->rowDescription(e.row),
-              QString::fromStdString(e.description));
-    EXPECT_EQ(row->parent(), Listing());
-    EXPECT_EQ(Listing()->indexOfChild(row), e.row);
+    for (int c = 0; c < 4; ++c) {
+      QAccessibleInterface* cell = listing->child(e.row * 4 + c);
+      ASSERT_NE(cell, nullptr);
+      EXPECT_EQ(cell, Cell(e.row, c));
+      EXPECT_EQ(cell->role(), QAccessible::Cell);
+      EXPECT_EQ(Text(cell), e.cells[c]) << e.row << "," << c;
+      EXPECT_EQ(Text(cell, QAccessible::Description), e.description);
+      EXPECT_EQ(cell->parent(), listing);
+      EXPECT_EQ(listing->indexOfChild(cell), e.row * 4 + c);
+      QAccessibleTableCellInterface* tc = cell->tableCellInterface();
+      ASSERT_NE(tc, nullptr);
+      EXPECT_EQ(tc->rowIndex(), e.row);
+      EXPECT_EQ(tc->columnIndex(), c);
+      EXPECT_EQ(tc->table(), listing);
+      ASSERT_EQ(tc->columnHeaderCells().size(), 1);
+      EXPECT_EQ(Text(tc->columnHeaderCells()[0]), headers[c]);
+      EXPECT_EQ(tc->columnHeaderCells()[0]->role(), QAccessible::ColumnHeader);
+      // Hit testing: the middle of the cell's column band on its line finds it.
+      EXPECT_EQ(listing->childAt(cell->rect().center().x(), cell->rect().center().y()), cell);
+    }
+    EXPECT_EQ(table->rowDescription(e.row), QString::fromStdString(e.description));
   }
-  QAccessibleInterface* cell = Listing()->tableInterface()->cellAt(1, 2);
-  EXPECT_EQ(Text(cell), "<-- A");
-  EXPECT_EQ(cell->parent(), Row(1));
-  ASSERT_NE(cell->tableCellInterface(), nullptr);
-  EXPECT_EQ(cell->tableCellInterface()->rowIndex(), 1);
-  EXPECT_EQ(cell->tableCellInterface()->columnIndex(), 2);
-  EXPECT_EQ(cell->tableCellInterface()->table(), Listing());
-  // The row of line 2 lies on the box's second 20-pixel line.
-  EXPECT_EQ(Row(1)->rect().top(), Form1->Handle()->mapToGlobal(QPoint(0, 8 + 20)).y());
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(table->columnDescription(c).toStdString(), headers[c]);
+  // Line 2 lies on the box's second 20-pixel line; the far bank's column ends at the box's edge.
+  const QPoint box = Form1->Handle()->mapToGlobal(QPoint(328, 8));
+  EXPECT_EQ(Cell(1, 1)->rect(), QRect(box + QPoint(60, 20), QSize(100, 18)));
+  EXPECT_EQ(Cell(1, 3)->rect().right(), box.x() + 359);
+  ASSERT_NE(table->caption(), nullptr);
+  EXPECT_EQ(Text(table->caption()), "Solution 1, 11 crossings");
+  EXPECT_EQ(Text(listing, QAccessible::Description), "Solution 1, 11 crossings");
+  EXPECT_EQ(table->cellAt(12, 0), nullptr);
+  EXPECT_EQ(table->cellAt(0, 4), nullptr);
+}
+
+// After drawing, the cells of the lines that changed are new objects (told as gone and as new
+// where a screen reader listens: the AT-SPI test sees those events); lines that stayed keep their
+// objects, and a repaint that draws the same texts keeps them all.
+TEST_F(Accessibility, CellsOfChangedLinesAreNewObjects) {
+  Go(1);
+  auto ids = [] {
+    std::vector<QAccessible::Id> all;
+    for (int i = 0; i < Listing()->childCount(); ++i)
+      all.push_back(QAccessible::uniqueId(Listing()->child(i)));
+    return all;
+  };
+  const std::vector<QAccessible::Id> before = ids();
+  Repaint();
+  QTest::qWait(250);  // changes are told a moment after drawing
+  EXPECT_EQ(ids(), before) << "a repaint with the same texts replaced cells";
+
+  // Solution 2 keeps solution 1's first lines and ends differently.
+  Go(1);
+  QTest::qWait(250);
+  const std::vector<QAccessible::Id> after = ids();
+  ASSERT_EQ(after.size(), before.size());
+  int kept = 0;
+  for (std::size_t i = 0; i < after.size(); ++i) kept += after[i] == before[i];
+  EXPECT_EQ(after[0], before[0]);
+  EXPECT_EQ(kept % 4, 0) << "lines keep or lose all their cells";
+  EXPECT_GT(kept, 0);
+  EXPECT_LT(kept, static_cast<int>(after.size()));
 }
 
 // Restart leaves the table empty; a repaint then shows the start row alone.
@@ -159,33 +225,47 @@ TEST_F(Accessibility, RestartEmptiesAndRepaintShowsTheStartRow) {
 
   Repaint();
   EXPECT_EQ(TableRows(), (Rows{{"AaBbCc"}}));
-  EXPECT_EQ(Text(Row(0), QAccessible::Description),
-            "at the start: near bank A, a, B, b, C, c; far bank empty");
+  EXPECT_EQ(Text(Cell(0, 0), QAccessible::Description),
+            "at the start: near bank: husbands A, B, C; wives a, b, c; far bank: empty");
+  EXPECT_EQ(Text(Listing()->tableInterface()->caption()), "no solution shown");
 }
 
-// GO and restart pressed through their accessible actions; the message label's name follows.
-// (Change events need an active accessibility bridge, which offscreen Qt lacks: the AT-SPI end
-// to end test sees them arrive.)
-TEST_F(Accessibility, ActionsPressTheButtons) {
+// GO and restart pressed through their accessible actions: each press is one click, at once, also
+// in quick succession; the message label's name follows.
+TEST_F(Accessibility, ActionsPressTheButtonsOncePerPress) {
   QAccessibleInterface* window = Window();
   QAccessibleInterface* go = window->child(5);
   ASSERT_EQ(Text(go), "GO");
   ASSERT_NE(go->actionInterface(), nullptr);
-  for (int press = 1; press <= 3; ++press) {
+  ASSERT_EQ(go->actionInterface()->actionNames().value(0),
+            QAccessibleActionInterface::pressAction());
+  for (int press = 1; press <= 3; ++press)
     go->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    // A press through the action is an animated click: it completes after a short delay.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return solutionCount == press; }, 2000));
-    EXPECT_EQ(Text(window->child(1)), "Solution " + std::to_string(press) + ". Press GO for more");
-    EXPECT_EQ(Listing()->childCount(), depth + 1);  // the crossings and the final line
-  }
-  EXPECT_EQ(Text(Row(1)), "2  BbCc  <-- A  Aa");
+  EXPECT_EQ(solutionCount, 3);
+  EXPECT_EQ(Text(window->child(1)), "Solution 3. Press GO for more");
+  EXPECT_EQ(Listing()->childCount(), (depth + 1) * 4);  // the crossings and the final line
 
   QAccessibleInterface* restart = window->child(4);
   ASSERT_EQ(Text(restart), "restart");
   restart->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-  ASSERT_TRUE(QTest::qWaitFor([] { return solutionCount == 0; }, 2000));
+  EXPECT_EQ(solutionCount, 0);
   EXPECT_EQ(Text(window->child(1)), "press GO for solution");
   EXPECT_EQ(Listing()->childCount(), 0);
+}
+
+// Without a screen reader the keys do what they always did: Tab, the arrows and Space change
+// nothing, no cell takes the focus. (With one, the AT-SPI and Orca tests walk the listing.)
+TEST_F(Accessibility, KeysAreUnchangedWithoutAScreenReader) {
+  ASSERT_FALSE(QAccessible::isActive());
+  Go(1);
+  QWindow* window = Form1->Handle()->windowHandle();
+  for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Down, Qt::Key_Right, Qt::Key_Space, Qt::Key_Backtab})
+    QTest::keyClick(window, key);
+  for (int i = 0; i < Listing()->childCount(); ++i)
+    EXPECT_FALSE(Listing()->child(i)->state().focused);
+  EXPECT_TRUE(Window()->state().focused || !Form1->Handle()->isActiveWindow());
+  EXPECT_EQ(solutionCount, 1);
+  EXPECT_EQ(Form1->ActiveControl(), nullptr);
 }
 
 }  // namespace

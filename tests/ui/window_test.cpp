@@ -11,12 +11,30 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 
 #include "engine/search.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/Unit1.h"
 
 namespace {
+
+// The search status (ssStart, ssFound, ssExhausted) and the modifier keys (ssShift, ssAlt, ssCtrl)
+// share a prefix; a mix-up of the two, or of a flag set with a number or another flag set, must
+// not compile. Mixable holds where the program could compare, combine or convert the two kinds.
+template <class A, class B>
+concept Mixable = requires(A a, B b) {
+  a == b;
+}
+|| requires(A a, B b) { a | b; }
+|| requires(A a, B b) { a& b; }
+|| std::is_convertible_v<A, B>;
+static_assert(Mixable<TShiftState, TShiftFlag> && Mixable<TShiftFlag, TShiftFlag>,
+              "the check sees a legal use");
+static_assert(!Mixable<TShiftState, TSearchStatus> && !Mixable<TSearchStatus, TShiftState>);
+static_assert(!Mixable<TShiftFlag, TSearchStatus> && !Mixable<TSearchStatus, TShiftFlag>);
+static_assert(!Mixable<TShiftState, int> && !Mixable<int, TShiftState>);
+static_assert(!Mixable<TShiftState, TBorderIcon> && !Mixable<TBorderIcons, TShiftFlag>);
 
 const std::string readyText = "press GO for solution";
 const std::string exhaustedText = "No more solutions. Press restart";
@@ -225,6 +243,11 @@ TEST(Icon, MainIconIsLoadedAndUsed) {
   EXPECT_EQ(img.pixel(31, 31), qRgb(0, 0, 255));
   EXPECT_EQ(img.pixel(16, 20), qRgb(192, 192, 192)) << "a grey boat";
   EXPECT_EQ(img.pixel(16, 17), qRgb(0, 0, 0)) << "with a black rim";
+  // Larger sizes for task switchers, rendered from the scalable drawing, beside it;
+  // the 32 px picture above stays the one drawn for that size.
+  EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(32, 32), QSize(48, 48), QSize(64, 64)}));
+  EXPECT_EQ(QGuiApplication::desktopFileName().toStdString(),
+            "io.github.rivercrossing.RiverCrossing");
 }
 
 }  // namespace

@@ -18,6 +18,12 @@ TEST(BigCount, DecimalTextAcrossLimbs) {
   big += BigCount(UINT64_MAX);  // 2^65 - 2
   BigCount billion = 999'999'999;
   billion += 1;
+  // 2^65 - 2 plus 2, each way round: the carry out of the one-limb operand runs through the
+  // two limbs of the longer one that the shorter does not reach.
+  BigCount carriedPast = big;
+  carriedPast += BigCount(2);
+  BigCount carriedInto = 2;
+  carriedInto += big;
   const Case cases[] = {
       {BigCount(), "0"},
       {BigCount(7), "7"},
@@ -25,8 +31,10 @@ TEST(BigCount, DecimalTextAcrossLimbs) {
       {BigCount(UINT64_MAX), "18446744073709551615"},
       {twoTo64, "18446744073709551616"},
       {big, "36893488147419103230"},
+      {carriedPast, "36893488147419103232"},
+      {carriedInto, "36893488147419103232"},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.value.ToString(), c.text);
+  for (const Case& c : cases) EXPECT_EQ(c.value.ToString(), c.text) << c.text;
   EXPECT_FALSE(twoTo64.FitsIn64());
   EXPECT_EQ(twoTo64.Low64(), 0u);
 }

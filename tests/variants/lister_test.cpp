@@ -31,10 +31,12 @@ Solution Held(const Puzzle& puzzle, const Lister& lister) {
 }
 
 // Every solution, each checked as it is held: its banks are the replay of its loads and it obeys
-// the rule with no arrangement twice.
-std::vector<Solution> ListAll(const Description& d, int limit, std::uint64_t budget = UINT64_MAX) {
+// the rule with no arrangement (or, by the other rule, no state) twice.
+std::vector<Solution> ListAll(const Description& d, int limit, std::uint64_t budget = UINT64_MAX,
+                              variants::NoRepeat rule = variants::NoRepeat::Arrangement) {
   const Puzzle puzzle(d);
-  Lister lister(puzzle, limit);
+  const bool byState = rule == variants::NoRepeat::State;
+  Lister lister(puzzle, limit, rule);
   std::vector<Solution> found;
   for (;;) {
     const Lister::Status status = lister.Next(budget);
@@ -42,7 +44,8 @@ std::vector<Solution> ListAll(const Description& d, int limit, std::uint64_t bud
     if (status == Lister::Status::Paused) continue;
     const Solution solution = Held(puzzle, lister);
     EXPECT_LE(solution.size(), static_cast<std::size_t>(limit));
-    EXPECT_EQ(rule::Faults(d.family, d.n, d.boat, solution, false), std::vector<std::string>{})
+    EXPECT_EQ(rule::Faults(d.family, d.n, d.boat, solution, false, byState),
+              std::vector<std::string>{})
         << Name(d, limit) << " solution " << found.size() + 1;
     variants::Group far = 0;
     EXPECT_EQ(lister.Banks()[0], 0u);
@@ -98,6 +101,29 @@ TEST(VariantsLister, ListingsAgreeWithTheRule) {
         rule::Reference(c.puzzle.family, c.puzzle.n, c.puzzle.boat).Listing(c.limit);
     const std::vector<Solution> actual = ListAll(c.puzzle, c.limit);
     EXPECT_EQ(actual.size(), expected.size()) << Name(c.puzzle, c.limit);
+    EXPECT_TRUE(actual == expected) << Name(c.puzzle, c.limit);
+  }
+}
+
+// The other rule: an arrangement may come back with the boat on the other side, never a state.
+// The classic missionaries puzzle has no solution by the first rule and its 4 shortest by this.
+TEST(VariantsLister, ListingsByStateAgreeWithTheRule) {
+  struct Case {
+    Description puzzle;
+    int limit;
+    std::size_t count;  // as the search from the rule finds it, pinned
+  };
+  const Case cases[] = {
+      {{Family::Missionaries, 3, 2}, 20, 4},   {{Family::Missionaries, 2, 2}, 20, 4},
+      {{Family::Couples, 2, 2}, 20, 18},       {{Family::Couples, 2, 3}, 20, 46},
+      {{Family::Missionaries, 4, 3}, 15, 200}, {{Family::Couples, 3, 2}, 11, 486},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Solution> expected =
+        rule::Reference(c.puzzle.family, c.puzzle.n, c.puzzle.boat).Listing(c.limit, true);
+    const std::vector<Solution> actual =
+        ListAll(c.puzzle, c.limit, 1000, variants::NoRepeat::State);
+    EXPECT_EQ(actual.size(), c.count) << Name(c.puzzle, c.limit);
     EXPECT_TRUE(actual == expected) << Name(c.puzzle, c.limit);
   }
 }

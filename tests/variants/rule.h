@@ -84,12 +84,16 @@ inline std::vector<int> Near(const Persons& p) {
 
 // The faults of a sequence of boat loads (as texts), in words; empty for a solution.
 // repeatsAllowed: whether an arrangement may come back (the shortest sequences as the literature
-// counts them) or not (the listing's rule).
+// counts them) or not (the listing's rule); byState: an arrangement may come back, but not with
+// the boat on the same side (the other rule of the listings).
 inline std::vector<std::string> Faults(variants::Family family, int n, int boat,
-                                       const std::vector<std::string>& loads, bool repeatsAllowed) {
+                                       const std::vector<std::string>& loads, bool repeatsAllowed,
+                                       bool byState = false) {
   std::vector<std::string> faults;
   Persons bank = Persons::Nobody(family, n);
-  std::set<Persons> seen{bank};
+  // The arrangements so far, each with the side the boat was on (both sides when the rule is
+  // by arrangement: then any side matches).
+  std::set<std::pair<Persons, bool>> seen{{bank, false}};
   for (std::size_t k = 0; k < loads.size(); ++k) {
     const std::string at = "crossing " + std::to_string(k + 1) + " (" + loads[k] + "): ";
     bool ok = true;
@@ -107,7 +111,12 @@ inline std::vector<std::string> Faults(variants::Family family, int n, int boat,
     }
     if (!GroupIsSafe(family, bank.far) || !GroupIsSafe(family, Near(bank)))
       faults.push_back(at + "unsafe bank");
-    if (!seen.insert(bank).second && !repeatsAllowed) faults.push_back(at + "arrangement repeated");
+    const bool boatFar = over;
+    const bool again =
+        seen.count({bank, boatFar}) != 0 || (!byState && seen.count({bank, !boatFar}) != 0);
+    seen.insert({bank, boatFar});
+    if (again && !repeatsAllowed)
+      faults.push_back(at + (byState ? "state" : "arrangement") + " repeated");
   }
   if (std::any_of(bank.far.begin(), bank.far.end(),
                   [&](int x) { return x != (family == variants::Family::Missionaries ? n : 1); }))
@@ -223,13 +232,14 @@ public:
     return {-1, 0};
   }
 
-  // Every solution of at most limit crossings that never repeats an arrangement, depth first
-  // in load order, as texts of the loads.
-  std::vector<std::vector<std::string>> Listing(int limit) const {
+  // Every solution of at most limit crossings that never repeats an arrangement (byState: a
+  // state, the arrangement with the boat's side), depth first in load order, as texts of the
+  // loads.
+  std::vector<std::vector<std::string>> Listing(int limit, bool byState = false) const {
     std::vector<std::vector<std::string>> found;
     std::vector<std::string> path;
-    std::set<Persons> seen{Start().bank};
-    Walk(Start(), limit, path, seen, found);
+    std::set<State> seen{Start()};
+    Walk(Start(), limit, byState, path, seen, found);
     return found;
   }
 
@@ -238,19 +248,20 @@ public:
   std::vector<std::vector<int>> loads;
 
 private:
-  void Walk(const State& s, int limit, std::vector<std::string>& path, std::set<Persons>& seen,
-            std::vector<std::vector<std::string>>& found) const {
+  void Walk(const State& s, int limit, bool byState, std::vector<std::string>& path,
+            std::set<State>& seen, std::vector<std::vector<std::string>>& found) const {
     if (IsGoal(s)) {
       found.push_back(path);
       return;
     }
     if (static_cast<int>(path.size()) == limit) return;
     for (const auto& [load, t] : Moves(s)) {
-      if (!seen.insert(t.bank).second) continue;
+      if (seen.count(t) != 0 || (!byState && seen.count({t.bank, !t.boatFar}) != 0)) continue;
+      seen.insert(t);
       path.push_back(Text(family, loads[load]));
-      Walk(t, limit, path, seen, found);
+      Walk(t, limit, byState, path, seen, found);
       path.pop_back();
-      seen.erase(t.bank);
+      seen.erase(t);
     }
   }
 };

@@ -119,6 +119,24 @@ TEST(VariantsShortest, CountsAgreeWithTheRuleAndTheListing) {
   }
 }
 
+// By the state rule every shortest sequence counts (none comes back to a state), whatever their
+// number, and the first is the first in load order; an unsolvable puzzle counts 0, not "unknown".
+TEST(VariantsShortest, StateRuleCountsEveryShortestSequence) {
+  const ShortestAnswer m3 = variants::Shortest(
+      Puzzle({Family::Missionaries, 3, 2}), variants::defaultCountLimit, variants::NoRepeat::State);
+  EXPECT_EQ(m3.withoutRepeats, 4u);
+  EXPECT_FALSE(m3.firstRepeats);
+  EXPECT_EQ(rule::Faults(Family::Missionaries, 3, 2,
+                         Texts(Puzzle({Family::Missionaries, 3, 2}), m3.first), false, true),
+            std::vector<std::string>{});
+  const ShortestAnswer c8 = variants::Shortest(
+      Puzzle({Family::Couples, 8, 4}), variants::defaultCountLimit, variants::NoRepeat::State);
+  ASSERT_TRUE(c8.withoutRepeats);
+  EXPECT_EQ(*c8.withoutRepeats, c8.shortestSolutions);
+  for (const variants::NoRepeat rule : {variants::NoRepeat::Arrangement, variants::NoRepeat::State})
+    EXPECT_EQ(variants::Shortest(Puzzle({Family::Couples, 4, 2}), 100, rule).withoutRepeats, 0u);
+}
+
 TEST(VariantsShortest, CountLimitLeavesRepeatsUncounted) {
   const Puzzle puzzle({Family::Couples, 3, 2});
   EXPECT_TRUE(variants::Shortest(puzzle, 486).withoutRepeats);

@@ -1,12 +1,12 @@
 // The check that the system can stand in for Arial, the window's font, with the package that gives it the face.
-#include "platform/fonts.h"
+#include "platform/qt/fonts.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QStringList>
 #include <cstdio>
 
-#include "platform/dispatch.h"
+#include "platform/qt/dispatch.h"
 
 namespace platform_detail {
 

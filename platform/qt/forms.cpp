@@ -10,9 +10,11 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <set>
 #include <stdexcept>
@@ -21,10 +23,11 @@
 #include <vector>
 #include <xcb/xcb.h>
 
-#include "platform/accessibility.h"
-#include "platform/desktop.h"
-#include "platform/dispatch.h"
-#include "platform/qt_bridge.h"
+#include "platform/qt/accessibility.h"
+#include "platform/qt/desktop.h"
+#include "platform/qt/dispatch.h"
+#include "platform/qt/display.h"
+#include "platform/qt/qt_bridge.h"
 
 using platform_detail::Dispatch;
 using platform_detail::ToQColor;
@@ -128,7 +131,7 @@ std::uint16_t VirtualKey(int key) {
 }
 
 TShiftState ShiftState(Qt::KeyboardModifiers m) {
-  TShiftState s = 0;
+  TShiftState s;
   if (m & Qt::ShiftModifier) s |= ssShift;
   if (m & Qt::AltModifier) s |= ssAlt;
   if (m & Qt::ControlModifier) s |= ssCtrl;
@@ -201,6 +204,9 @@ private:
 // the window being destroyed by another program (xdotool windowclose, a misbehaving window
 // manager): the form then closes as if its close box had been used.
 class TForm::Impl::WindowEvents : public QObject, public QAbstractNativeEventFilter {
+  // How long a server whose window manager destroyed the window gets to show that it is going.
+  static constexpr std::chrono::milliseconds kDestroyedGrace{500};
+
 public:
   explicit WindowEvents(Impl* form) : form_(form) {
     qApp->installEventFilter(this);
@@ -245,8 +251,14 @@ public:
     const auto* destroy = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
     QWidget* widget = form_->widget.data();
     if (widget != nullptr && destroy->window == widget->internalWinId()) {
-      // Not from inside Qt's handling of the event: closing makes requests of its own.
-      QMetaObject::invokeMethod(widget, &QWidget::close, Qt::QueuedConnection);
+      // A window manager that goes down with its X server (a compositor's XWayland) destroys
+      // its frames, and with them this window, just before the connection breaks: so the
+      // window closes only if the server still answers a moment later; otherwise the display
+      // is lost (status 1 and its one line), not closed by the user.
+      QTimer::singleShot(kDestroyedGrace, widget, [widget] {
+        if (!platform_detail::XDisplayAnswers()) platform_detail::LostDisplay();
+        widget->close();
+      });
     }
     return false;
   }
@@ -390,10 +402,10 @@ void TForm::Build(const TFormLayout& layout, std::span<const TPublishedField> fi
   // Flags first: changing them later would recreate the native window. Customised flags are
   // what makes Qt tell the window manager "no maximise"; the fixed size tells it "no resize".
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-  if (layout.borderIcons & biSystemMenu)
+  if (layout.borderIcons.Contains(biSystemMenu))
     flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-  if (layout.borderIcons & biMinimize) flags |= Qt::WindowMinimizeButtonHint;
-  if (layout.borderIcons & biMaximize) flags |= Qt::WindowMaximizeButtonHint;
+  if (layout.borderIcons.Contains(biMinimize)) flags |= Qt::WindowMinimizeButtonHint;
+  if (layout.borderIcons.Contains(biMaximize)) flags |= Qt::WindowMaximizeButtonHint;
   w->setWindowFlags(flags);
   d->caption = layout.caption != nullptr ? layout.caption : "";
   w->setWindowTitle(ToQString(d->caption));
@@ -401,8 +413,8 @@ void TForm::Build(const TFormLayout& layout, std::span<const TPublishedField> fi
   // surface included, by the device pixel ratio, so the layout is used as it is.
   w->setFixedSize(layout.clientWidth, layout.clientHeight);
   platform_detail::KeepFixedFrame(
-      w, QSize(layout.clientWidth, layout.clientHeight), (layout.borderIcons & biSystemMenu) != 0,
-      (layout.borderIcons & biMinimize) != 0, (layout.borderIcons & biMaximize) != 0);
+      w, QSize(layout.clientWidth, layout.clientHeight), layout.borderIcons.Contains(biSystemMenu),
+      layout.borderIcons.Contains(biMinimize), layout.borderIcons.Contains(biMaximize));
   w->move(layout.left, layout.top);  // a window's position is that of its frame
   d->color = layout.color;
   QPalette palette = w->palette();

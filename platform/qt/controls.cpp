@@ -1,4 +1,4 @@
-// Components and controls: ownership, the windowless paint box, labels and buttons as Qt child widgets.
+// Controls on Qt: the windowless paint box, labels and buttons as Qt child widgets.
 #include "platform/controls.h"
 
 #include <QLabel>
@@ -6,47 +6,14 @@
 #include <QPalette>
 #include <QPointer>
 #include <QPushButton>
-#include <algorithm>
 #include <utility>
 
-#include "platform/accessibility.h"
-#include "platform/dispatch.h"
-#include "platform/qt_bridge.h"
+#include "platform/qt/accessibility.h"
+#include "platform/qt/dispatch.h"
+#include "platform/qt/qt_bridge.h"
 
 using platform_detail::ToQColor;
 using platform_detail::ToQString;
-
-TComponent::TComponent(TComponent* owner) : owner_(owner) {
-  if (owner_ != nullptr) owner_->owned_.push_back(this);
-}
-
-TComponent::~TComponent() {
-  DestroyComponents();
-  if (owner_ != nullptr) {
-    auto& list = owner_->owned_;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-  }
-}
-
-void TComponent::DestroyComponents() {
-  // Newest first; each one leaves the list as it goes.
-  while (!owned_.empty()) {
-    TComponent* last = owned_.back();
-    owned_.pop_back();
-    last->owner_ = nullptr;
-    delete last;
-  }
-}
-
-void TComponent::AbandonComponents() {
-  static auto* kept = new std::vector<TComponent*>;  // never freed: the process is ending
-  for (TComponent* c : owned_) c->owner_ = nullptr;
-  kept->insert(kept->end(), owned_.begin(), owned_.end());
-  owned_.clear();
-}
-
-TControl::TControl(const TControlSite& site, int left, int top, int width, int height)
-    : TComponent(site.owner), left_(left), top_(top), width_(width), height_(height) {}
 
 // ---- TPaintBox -------------------------------------------------------------------------------
 
@@ -65,6 +32,7 @@ struct TLabel::Impl {
   QPointer<QLabel> label;
   platform_detail::ResolvedFont font;
   bool autoSize;
+  bool statusLine = false;
 };
 
 TLabel::TLabel(const TControlSite& site, int left, int top, int width, int height,
@@ -90,7 +58,10 @@ TLabel::TLabel(const TControlSite& site, int left, int top, int width, int heigh
   label->setVisible(true);
 }
 
-TLabel::~TLabel() { delete d->label.data(); }
+TLabel::~TLabel() {
+  if (d->statusLine) platform_detail::ForgetStatusLine(d->label.data());
+  delete d->label.data();
+}
 
 void TLabel::SetCaption(const std::string& caption) {
   caption_ = caption;
@@ -103,7 +74,15 @@ void TLabel::SetCaption(const std::string& caption) {
     d->label->setGeometry(left_, top_, width_, height_);
   }
   d->label->update();
+  if (d->statusLine) platform_detail::AnnounceStatusLine(d->label.data());
 }
+
+void TLabel::MakeStatusLine() {
+  d->statusLine = true;
+  platform_detail::RegisterStatusLine(d->label.data());
+}
+
+bool TLabel::IsStatusLine() const { return d->statusLine; }
 
 QWidget* TLabel::Handle() const { return d->label.data(); }
 
@@ -116,11 +95,20 @@ namespace {
 class LeftFocusButton : public QPushButton {
 public:
   using QPushButton::QPushButton;
+  // Whether the click being emitted comes from the mouse, and where it was released.
+  bool mouseClick = false;
+  QPoint releasedAt;
 
 protected:
   void mousePressEvent(QMouseEvent* event) override {
     if (event->button() == Qt::LeftButton) setFocus(Qt::MouseFocusReason);
     QPushButton::mousePressEvent(event);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    mouseClick = true;
+    releasedAt = event->globalPosition().toPoint();
+    QPushButton::mouseReleaseEvent(event);
+    mouseClick = false;
   }
 };
 
@@ -146,12 +134,16 @@ TBitBtn::TBitBtn(const TControlSite& site, int left, int top, int width, int hei
   // Focus from a left press (see LeftFocusButton), and from Tab only with a tab stop.
   button->setFocusPolicy(tabStop ? Qt::TabFocus : Qt::NoFocus);
   button->setGeometry(left, top, width, height);
-  QObject::connect(button, &QPushButton::clicked, button, [this] {
+  QObject::connect(button, &QPushButton::clicked, button, [this, button] {
+    if (platform_detail::RepeatedPress(button, button->mouseClick, button->releasedAt)) return;
     if (OnClick) platform_detail::Dispatch([this] { OnClick(this); });
   });
   button->setVisible(true);
 }
 
-TBitBtn::~TBitBtn() { delete d->button.data(); }
+TBitBtn::~TBitBtn() {
+  platform_detail::ForgetButton(d->button.data());
+  delete d->button.data();
+}
 
 QWidget* TBitBtn::Handle() const { return d->button.data(); }

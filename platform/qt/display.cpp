@@ -1,20 +1,25 @@
 // The display platform the toolkit starts on, chosen before it starts, and the one-line report when none can be opened.
-#include "platform/display.h"
+#include "platform/qt/display.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPluginLoader>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <xcb/xcb.h>
 
-#include "platform/dispatch.h"
+#include <QtGui/qguiapplication_platform.h>
+
+#include "platform/qt/dispatch.h"
 
 namespace platform_detail {
 
@@ -69,20 +74,35 @@ std::string WaylandProblem(const DisplayEnvironment& env, const DisplayProbes& p
          (env.waylandDisplay.empty() ? " (WAYLAND_DISPLAY is not set)" : "");
 }
 
+std::string XRefusal(const std::string& display, const std::string& reason) {
+  return "the X display \"" + display + "\" refuses the program (" + reason + ")";
+}
+
 }  // namespace
 
 PlatformChoice ChoosePlatform(const DisplayEnvironment& env, const DisplayProbes& probes) {
-  if (!env.qpaPlatform.empty()) {
+  const std::vector<std::string> entries = Split(env.qpaPlatform, ';');
+  const bool userChoice = std::any_of(entries.begin(), entries.end(), [](const std::string& e) {
+    return !e.empty() && e.front() != ':';
+  });
+  if (userChoice) {
     // The user's list, tried by the toolkit in order: refuse it only when no entry can work.
     std::vector<std::string> problems;
     std::vector<std::string> names;
     bool unknown = false;
-    for (const std::string& entry : Split(env.qpaPlatform, ';')) {
+    for (const std::string& entry : entries) {
       const std::string name = entry.substr(0, entry.find(':'));
       if (name.empty()) continue;
       if (name == "xcb") {
-        if (!env.display.empty()) return {};  // a dead display: the toolkit says why itself
-        problems.push_back("xcb needs DISPLAY, which is not set");
+        if (env.display.empty()) {
+          problems.push_back("xcb needs DISPLAY, which is not set");
+          continue;
+        }
+        // A server that does not answer is the toolkit's to report; one that refuses us is ours,
+        // since the toolkit would only print the server's reason without a line of its own.
+        const XAnswer x = probes.xServer(env.display);
+        if (x.refusal.empty()) return {};
+        problems.push_back("xcb: " + XRefusal(env.display, x.refusal));
       } else if (IsWayland(name)) {
         const std::string problem = WaylandProblem(env, probes);
         if (problem.empty()) return {};
@@ -96,7 +116,6 @@ PlatformChoice ChoosePlatform(const DisplayEnvironment& env, const DisplayProbes
         unknown = true;
       }
     }
-    if (problems.empty()) return {};  // nothing but separators: the toolkit's own default
     std::string error = Join(problems, "; ") + " (QT_QPA_PLATFORM=" + env.qpaPlatform + ")";
     if (unknown) {
       std::sort(names.begin(), names.end());
@@ -105,21 +124,29 @@ PlatformChoice ChoosePlatform(const DisplayEnvironment& env, const DisplayProbes
     return {"", error};
   }
 
-  if (!env.display.empty() && probes.xReachable(env.display)) return {"xcb", ""};
+  // No name chosen (unset, empty, or nothing but separators): the toolkit itself would try no
+  // platform at all for such a list, so the choice is ours and QT_QPA_PLATFORM is replaced.
+  XAnswer x;
+  if (!env.display.empty()) {
+    x = probes.xServer(env.display);
+    if (x.accepted) return {"xcb", ""};
+  }
   const std::string wayland = WaylandProblem(env, probes);
-  const std::string x = env.display.empty()
-                            ? "DISPLAY is not set"
-                            : "the X display \"" + env.display + "\" does not answer";
+  const std::string xProblem = env.display.empty() ? "DISPLAY is not set"
+                               : !x.refusal.empty()
+                                   ? XRefusal(env.display, x.refusal)
+                                   : "the X display \"" + env.display + "\" does not answer";
   if (!wayland.empty()) {
     if (env.display.empty() && env.waylandDisplay.empty() && env.waylandSocket.empty())
       return {"",
               "neither DISPLAY nor WAYLAND_DISPLAY is set; set one, or run with "
               "QT_QPA_PLATFORM=offscreen"};
-    return {"", x + ", and " + wayland};
+    return {"", xProblem + ", and " + wayland};
   }
   const std::vector<std::string> names = probes.platforms();
   if (std::find(names.begin(), names.end(), "wayland") == names.end())
-    return {"", x + ", and the toolkit's Wayland platform is not installed (Debian package "
+    return {"", xProblem +
+                    ", and the toolkit's Wayland platform is not installed (Debian package "
                     "qt6-wayland)"};
   return {"wayland", ""};
 }
@@ -131,18 +158,38 @@ DisplayEnvironment CurrentDisplayEnvironment() {
 
 DisplayProbes SystemDisplayProbes() {
   DisplayProbes probes;
-  probes.xReachable = [](const std::string& display) {
+  probes.xServer = [](const std::string& display) {
+    // libxcb writes a refusing server's reason straight to standard error, without a line end;
+    // it is caught here and becomes part of the program's one line.
+    int pipeFds[2] = {-1, -1};
+    const int savedErr = pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) == 0 ? dup(STDERR_FILENO) : -1;
+    if (savedErr >= 0) dup2(pipeFds[1], STDERR_FILENO);
     xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
+    std::string said;
+    if (savedErr >= 0) {
+      dup2(savedErr, STDERR_FILENO);
+      close(savedErr);
+      char buffer[512];
+      for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<std::size_t>(n));
+    }
+    for (const int fd : pipeFds)
+      if (fd >= 0) close(fd);
+    XAnswer answer;
     if (xcb_connection_has_error(c) != 0) {
       xcb_disconnect(c);
-      return false;
+      std::replace(said.begin(), said.end(), '\n', ' ');
+      while (!said.empty() && said.back() == ' ') said.pop_back();
+      answer.refusal = said;
+      return answer;
     }
     // Held until the toolkit has its own connection: an X server without other clients (Xvfb)
     // resets when its last client goes, and the toolkit's connection would then wait for the
     // reset (20 ms) or be refused.
     ReleaseDisplayCheck();
     heldConnection = c;
-    return true;
+    answer.accepted = true;
+    return answer;
   };
   probes.socketExists = [](const std::string& path) {
     struct stat st {};
@@ -186,6 +233,61 @@ void NoDisplay(const std::string& reason) {
   std::fprintf(stderr, "%s: cannot open a display: %s\n", ProgramName(), reason.c_str());
   std::fflush(stderr);
   _exit(1);
+}
+
+namespace {
+
+QtMessageHandler runningHandler = nullptr;  // the handler in place before WatchForLostDisplay
+
+// The toolkit's event reader says this, then ends the process itself with status 1.
+void RunningMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (text.startsWith(QLatin1String("The X11 connection broke"))) {
+    std::fprintf(stderr, "%s: lost the display (the X11 connection broke)\n", ProgramName());
+    std::fflush(stderr);
+    return;
+  }
+  if (runningHandler != nullptr) runningHandler(type, context, text);
+}
+
+// Xlib's handler for a broken connection; it must not return.
+int XlibIOError(void*) { LostDisplay(); }
+
+}  // namespace
+
+void WatchForLostDisplay() {
+  static bool watching = false;
+  if (watching || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  watching = true;
+  runningHandler = qInstallMessageHandler(RunningMessageHandler);
+  // The toolkit's X11 platform opens an Xlib display beside its xcb connection and gives Xlib a
+  // handler that prints a line before Xlib's own default prints one or two more. Xlib is only
+  // looked up where the toolkit has already loaded it: the program does not link it.
+  if (void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD)) {
+    using IOErrorHandler = int (*)(void*);
+    using SetIOErrorHandler = IOErrorHandler (*)(IOErrorHandler);
+    if (auto set = reinterpret_cast<SetIOErrorHandler>(dlsym(xlib, "XSetIOErrorHandler")))
+      set(XlibIOError);
+    dlclose(xlib);  // still loaded by the toolkit
+  }
+}
+
+bool XDisplayAnswers() {
+  auto* x11 =
+      qApp != nullptr ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (x11 == nullptr || x11->connection() == nullptr) return true;
+  xcb_connection_t* c = x11->connection();
+  xcb_get_input_focus_reply_t* reply =
+      xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+  const bool answered = reply != nullptr && xcb_connection_has_error(c) == 0;
+  std::free(reply);
+  return answered;
+}
+
+void LostDisplay() {
+  std::fprintf(stderr, "%s: lost the display (the X11 connection broke)\n", ProgramName());
+  std::fflush(stderr);
+  // As the toolkit itself ends the process when it notices first.
+  std::exit(1);
 }
 
 std::string ToolkitFailureReason(const std::vector<std::string>& messages) {

@@ -1,5 +1,5 @@
 // A form's fixed-size window on X11 window managers and Wayland compositors: Motif hints, sizes the system insists on, repaint after state changes.
-#include "platform/desktop.h"
+#include "platform/qt/desktop.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -10,6 +10,7 @@
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
+#include <string_view>
 #include <xcb/xcb.h>
 
 namespace platform_detail {
@@ -26,18 +27,33 @@ constexpr std::uint32_t kDecorBorder = 0x2, kDecorTitle = 0x8, kDecorMenu = 0x10
 bool OnX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
-void WriteMotifHints(QWindow* window, const MotifHints& hints) {
+xcb_atom_t Atom(xcb_connection_t* c, std::string_view name) {
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+      c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(name.size()), name.data()), nullptr);
+  if (reply == nullptr) return XCB_ATOM_NONE;
+  const xcb_atom_t atom = reply->atom;
+  std::free(reply);
+  return atom;
+}
+
+// The properties the toolkit cannot be told to write: the Motif hints, and the desktop entry's
+// name where KDE (_KDE_NET_WM_DESKTOP_FILE) and GNOME (_GTK_APPLICATION_ID) look for it.
+void WriteWindowProperties(QWindow* window, const MotifHints& hints) {
   auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
   if (x11 == nullptr || x11->connection() == nullptr) return;
   xcb_connection_t* c = x11->connection();
-  static const char name[] = "_MOTIF_WM_HINTS";
-  xcb_intern_atom_reply_t* reply =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
-  if (reply == nullptr) return;
-  const xcb_atom_t atom = reply->atom;
-  std::free(reply);
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), atom,
-                      atom, 32, 5, &hints);
+  const auto id = static_cast<xcb_window_t>(window->winId());
+  if (const xcb_atom_t motif = Atom(c, "_MOTIF_WM_HINTS"); motif != XCB_ATOM_NONE)
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, motif, motif, 32, 5, &hints);
+  const QByteArray entry = QGuiApplication::desktopFileName().toUtf8();
+  const xcb_atom_t utf8 = Atom(c, "UTF8_STRING");
+  if (!entry.isEmpty() && utf8 != XCB_ATOM_NONE) {
+    for (const std::string_view name : {"_KDE_NET_WM_DESKTOP_FILE", "_GTK_APPLICATION_ID"}) {
+      if (const xcb_atom_t atom = Atom(c, name); atom != XCB_ATOM_NONE)
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom, utf8, 8,
+                            static_cast<std::uint32_t>(entry.size()), entry.constData());
+    }
+  }
   xcb_flush(c);
 }
 
@@ -62,11 +78,11 @@ public:
     switch (event->type()) {
       case QEvent::PlatformSurface:
         // Qt writes its own Motif hints when it creates the native window; ours replace them
-        // before the window is mapped.
+        // before the window is mapped, together with the desktop entry's name.
         if (watched == window_->windowHandle() && OnX11() &&
             static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
                 QPlatformSurfaceEvent::SurfaceCreated)
-          WriteMotifHints(window_->windowHandle(), hints_);
+          WriteWindowProperties(window_->windowHandle(), hints_);
         break;
       case QEvent::WindowStateChange:
         if (watched == window_) {

@@ -15,7 +15,7 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "platform/qt_bridge.h"
+#include "platform/qt/qt_bridge.h"
 #include "platform/text_model.h"
 
 namespace platform_detail {

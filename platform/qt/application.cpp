@@ -3,22 +3,25 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPixmap>
 #include <QStyle>
 #include <QStyleFactory>
 #include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/dispatch.h"
-#include "platform/display.h"
-#include "platform/fonts.h"
 #include "platform/forms.h"
+#include "platform/qt/dispatch.h"
+#include "platform/qt/display.h"
+#include "platform/qt/fonts.h"
 
 namespace platform_detail {
 
@@ -57,15 +60,28 @@ const char* ProgramName() { return program_invocation_short_name; }
 
 namespace {
 
-std::map<std::string, const char* const*>& IconRegistry() {
-  static std::map<std::string, const char* const*> registry;  // filled during static init
+struct IconSource {
+  const char* const* xpm = nullptr;
+  struct Pixels {
+    const std::uint32_t* argb;
+    int width, height;
+  };
+  std::vector<Pixels> sizes;  // further sizes
+};
+
+std::map<std::string, IconSource>& IconRegistry() {
+  static std::map<std::string, IconSource> registry;  // filled during static init
   return registry;
 }
 
 }  // namespace
 
 TIconResource::TIconResource(const char* name, const char* const* xpm) {
-  IconRegistry()[name] = xpm;
+  IconRegistry()[name].xpm = xpm;
+}
+
+TIconResource::TIconResource(const char* name, const std::uint32_t* argb, int width, int height) {
+  IconRegistry()[name].sizes.push_back({argb, width, height});
 }
 
 // ---- Start-up without a display --------------------------------------------------------------
@@ -92,6 +108,29 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
     platform_detail::NoDisplay(platform_detail::ToolkitFailureReason(texts));
   }
   heldMessages->push_back({type, context.category != nullptr ? context.category : "", text});
+}
+
+// Fusion's light palette as the toolkit gives it without a desktop theme: each colour role
+// (QPalette::ColorRole order, WindowText to PlaceholderText) of the active, disabled and inactive
+// groups, as ARGB.
+QPalette FixedPalette() {
+  static constexpr QRgb active[] = {
+      0xff000000, 0xffefefef, 0xffffffff, 0xffcacaca, 0xff9f9f9f, 0xffb8b8b8, 0xff000000,
+      0xffffffff, 0xff000000, 0xffffffff, 0xffefefef, 0xff767676, 0xff308cc6, 0xffffffff,
+      0xff0000ff, 0xffff00ff, 0xfff7f7f7, 0xff000000, 0xffffffdc, 0xff000000, 0x80000000};
+  static constexpr QRgb disabled[] = {
+      0xffbebebe, 0xffefefef, 0xffffffff, 0xffcacaca, 0xffbebebe, 0xffb8b8b8, 0xffbebebe,
+      0xffffffff, 0xffbebebe, 0xffefefef, 0xffefefef, 0xffb1b1b1, 0xff919191, 0xffffffff,
+      0xff0000ff, 0xffff00ff, 0xfff7f7f7, 0xff000000, 0xffffffdc, 0xff000000, 0x80000000};
+  static_assert(std::size(active) == QPalette::NColorRoles);
+  QPalette palette;
+  for (int role = 0; role < QPalette::NColorRoles; ++role) {
+    const auto r = static_cast<QPalette::ColorRole>(role);
+    palette.setColor(QPalette::Active, r, QColor::fromRgba(active[role]));
+    palette.setColor(QPalette::Inactive, r, QColor::fromRgba(active[role]));
+    palette.setColor(QPalette::Disabled, r, QColor::fromRgba(disabled[role]));
+  }
+  return palette;
 }
 
 // The application object lives as long as the process: its destructor is an exit handler.
@@ -129,21 +168,35 @@ void TApplication::Initialize() {
     qInstallMessageHandler(previousHandler);
     heldMessages = nullptr;
     for (const HeldMessage& m : held) {
+      // Without XDG_RUNTIME_DIR the toolkit falls back to a directory of its own and says so on
+      // every start; the program needs no runtime directory, so the remark is not passed on.
+      if (m.text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) continue;
       // No category is no category, not an empty one (which would print as a stray ": ").
       const QMessageLogContext context(nullptr, 0, nullptr,
                                        m.category.empty() ? nullptr : m.category.c_str());
       qt_message_output(m.type, context, m.text);
     }
   }
+  platform_detail::WatchForLostDisplay();
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  // Fusion's own palette, so that the colours of the layout look alike on every desktop.
-  QApplication::setPalette(QApplication::style()->standardPalette());
+  // Fusion's light palette, fixed, so that the colours of the layout look alike on every desktop:
+  // the style's and the toolkit's own palettes follow a dark desktop theme, which would darken the
+  // window, its buttons and the message.
+  QApplication::setPalette(FixedPalette());
   QApplication::setQuitOnLastWindowClosed(true);
+  QGuiApplication::setDesktopFileName(QStringLiteral(RC_DESKTOP_FILE_NAME));
   platform_detail::CheckArialFont();
 
   const auto& icons = IconRegistry();
-  if (auto it = icons.find("MAINICON"); it != icons.end()) {
-    d->icon = QIcon(QPixmap(it->second));
+  if (auto it = icons.find("MAINICON"); it != icons.end() && it->second.xpm != nullptr) {
+    d->icon = QIcon(QPixmap(it->second.xpm));
+    const QSize own = d->icon.availableSizes().value(0);
+    for (const IconSource::Pixels& p : it->second.sizes) {
+      if (QSize(p.width, p.height) == own) continue;
+      // The image only borrows the pixels, which live as long as the program.
+      d->icon.addPixmap(QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(p.argb), p.width,
+                                                  p.height, QImage::Format_ARGB32)));
+    }
     QApplication::setWindowIcon(d->icon);
   }
   // Whoever destroys the toolkit (a test's main, or the teardown itself) takes the forms and

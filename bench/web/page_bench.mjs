@@ -1,0 +1,94 @@
+// The page's figures in headless Chromium: navigation to the first painted client area (side by
+// side with the desktop program's exec to first paint, alternately in one run), a GO press
+// (handler and drawing), and the bytes the site transfers. Run through measure.sh.
+// Usage: node page_bench.mjs SITE RUNS [PROBE PROGRAM]
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { launch, serve } from '../../tests/web/page_support.mjs';
+
+const [site, runsArg, probe, program] = process.argv.slice(2);
+const runs = Number(runsArg ?? 11);
+const median = (v) => { const s = [...v].sort((a, b) => a - b); const n = s.length; return n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2; };
+
+const server = await serve(path.resolve(site), { isolated: true });
+// The browser's floor, as the bare window is the toolkit's: a page that paints a canvas of the same
+// size in one colour, with no program and no fonts.
+const floorDir = fs.mkdtempSync(path.join(os.tmpdir(), 'rc-floor-'));
+fs.writeFileSync(path.join(floorDir, 'index.html'), `<!DOCTYPE html><html><body style="margin:0">
+<canvas id="c" width="695" height="672"></canvas><script>
+const g = document.getElementById('c').getContext('2d'); g.fillStyle = '#efefef'; g.fillRect(0, 0, 695, 672);
+requestAnimationFrame(() => { window.rcFirstPaint = performance.now(); });
+</script></body></html>`);
+const floorServer = await serve(floorDir);
+const browser = await launch({ accessibility: false });  // as for a user without a screen reader
+
+// A new tab with the cache off: the site is fetched, compiled and started as on a first visit.
+async function navigate(url = server.url) {
+  const page = await browser.newPage();
+  await page.setCacheEnabled(false);
+  await page.setViewport({ width: 800, height: 700 });
+  await page.goto(url);
+  await page.waitForFunction(() => window.rcFirstPaint !== undefined, { timeout: 60000 });
+  const ms = await page.evaluate(() => window.rcFirstPaint);
+  return { page, ms };
+}
+
+function desktop() {
+  const out = execFileSync(probe, ['204', '104', program], { encoding: 'utf8' });
+  const m = /painted_ms=([\d.]+)/.exec(out);
+  if (!m) throw new Error(`no painted_ms from the probe: ${out}`);
+  return Number(m[1]);
+}
+
+// Warm-up, not counted: the first start of each reads everything from disk.
+(await navigate()).page.close();
+if (probe) desktop();
+
+(await navigate(floorServer.url)).page.close();
+const page = [], exe = [], floor = [];
+for (let i = 0; i < runs; ++i) {
+  if (probe) exe.push(desktop());
+  const { page: p, ms } = await navigate();
+  page.push(ms);
+  await p.close();
+  const { page: f, ms: floorMs } = await navigate(floorServer.url);
+  floor.push(floorMs);
+  await f.close();
+}
+
+// GO pressed through the mirror's button (a click event, as a screen reader sends): the handler,
+// the drawing on the canvas and the mirror's update, timed on the page's own clock.
+const bytesBefore = server.stats.bytes;
+const { page: p } = await navigate();
+const transferred = server.stats.bytes - bytesBefore;
+const presses = await p.$eval('#mirror button:nth-of-type(2)', (b) => {
+  const t = [];
+  for (let i = 0; i < 1561; ++i) {
+    const t0 = performance.now();
+    b.click();
+    t.push(performance.now() - t0);
+  }
+  return t;
+});
+await p.close();
+await browser.close();
+server.close();
+floorServer.close();
+fs.rmSync(floorDir, { recursive: true });
+
+const files = fs.readdirSync(site).map((f) => fs.statSync(path.join(site, f)).size);
+const total = files.reduce((a, b) => a + b, 0);
+console.log(`runs: ${runs}; page navigation to first paint (ms): ${page.map((v) => v.toFixed(1)).join(' ')}`);
+if (probe) console.log(`desktop exec to first paint (ms): ${exe.map((v) => v.toFixed(1)).join(' ')}`);
+console.log('');
+console.log(`page: navigation to first painted client area   median ${median(page).toFixed(1)} ms`);
+console.log(`blank canvas page (the browser's floor)         median ${median(floor).toFixed(1)} ms   page / floor ${(median(page) / median(floor)).toFixed(2)}x`);
+if (probe) {
+  console.log(`desktop: exec to first paint                    median ${median(exe).toFixed(1)} ms`);
+  console.log(`page / desktop                                  ${(median(page) / median(exe)).toFixed(2)}x   (target: <= 1.5x)`);
+}
+const sorted = [...presses].sort((a, b) => a - b);
+console.log(`GO press, handler and drawing (${presses.length} presses)  median ${median(presses).toFixed(3)} ms, 99th percentile ${sorted[Math.floor(0.99 * sorted.length)].toFixed(3)} ms, worst ${sorted.at(-1).toFixed(3)} ms   (target: < 0.5, < 2)`);
+console.log(`site: ${files.length} files, ${total} bytes (${(total / 1048576).toFixed(3)} MiB); one visit transfers ${transferred} bytes   (target: <= 1 MiB)`);

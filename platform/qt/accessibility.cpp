@@ -1,0 +1,752 @@
+// Screen readers' view of a form: the window, each paint box as a table of the texts it shows, the status line, change and focus events.
+#include "platform/qt/accessibility.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/qt/dispatch.h"
+#include "platform/qt/qt_bridge.h"
+
+namespace platform_detail {
+namespace {
+
+class BoxAccessible;
+
+// What the accessibility layer keeps of a form: the interfaces of its paint boxes, made when a
+// screen reader first asks for them, what each box showed when it was last announced, and which
+// box holds the keyboard focus (none: the window itself).
+struct AccessibleForm {
+  QWidget* window;
+  TTextModel* texts;
+  const TComponent* form;
+  std::map<const TPaintBox*, QAccessible::Id> boxes;
+  std::map<const TPaintBox*, TTextGrid> told;
+  const TPaintBox* focus = nullptr;
+};
+
+std::map<const QObject*, AccessibleForm>& Forms() {
+  static std::map<const QObject*, AccessibleForm> forms;  // by the form's widget
+  return forms;
+}
+
+std::set<const QObject*>& StatusLines() {
+  static std::set<const QObject*> labels;
+  return labels;
+}
+
+// The form's paint boxes, in creation order.
+std::vector<const TPaintBox*> PaintBoxes(const AccessibleForm& entry) {
+  std::vector<const TPaintBox*> boxes;
+  for (const TComponent* c : entry.form->Components())
+    if (const auto* box = dynamic_cast<const TPaintBox*>(c)) boxes.push_back(box);
+  return boxes;
+}
+
+AccessibleForm* FindForm(const QObject* widget) {
+  auto& forms = Forms();
+  const auto it = forms.find(widget);
+  return it == forms.end() ? nullptr : &it->second;
+}
+
+// Interfaces without an object of their own are registered with Qt, which owns them from then
+// on; they are kept by id, so that one Qt has already deleted (the toolkit going down) is never
+// touched again.
+template <class T>
+T* Interface(QAccessible::Id id) {
+  return static_cast<T*>(QAccessible::accessibleInterface(id));
+}
+
+// The interface with id `*id`, made by make() and registered if there is none yet.
+template <class T, class Make>
+T* Kept(QAccessible::Id* id, Make make) {
+  if (T* iface = *id != 0 ? Interface<T>(*id) : nullptr) return iface;
+  T* iface = make();
+  *id = QAccessible::registerAccessibleInterface(iface);
+  return iface;
+}
+
+QRect OnScreen(const QWidget* widget, const QRect& client) {
+  if (widget == nullptr) return {};
+  return QRect(widget->mapToGlobal(client.topLeft()), client.size());
+}
+
+void Tell(QAccessibleInterface* iface, QAccessible::Event kind) {
+  if (iface == nullptr) return;
+  QAccessibleEvent event(iface, kind);
+  QAccessible::updateAccessibility(&event);
+}
+
+QAccessible::State ReadOnly() {
+  QAccessible::State s;
+  s.readOnly = true;
+  return s;
+}
+
+// A piece of text that belongs to a box's table without being one of its cells: a column's header
+// or the table's caption. Its text is asked of the box each time.
+class BoxTextAccessible : public QAccessibleInterface {
+public:
+  BoxTextAccessible(const BoxAccessible* box, QAccessible::Role role, int column)
+      : box_(box), role_(role), column_(column) {}
+
+  bool isValid() const override { return true; }  // it goes with its box
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override;
+  QAccessibleInterface* parent() const override;
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QString text(QAccessible::Text t) const override;
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override { return {}; }
+  QAccessible::Role role() const override { return role_; }
+  QAccessible::State state() const override { return ReadOnly(); }
+
+private:
+  const BoxAccessible* box_;
+  QAccessible::Role role_;
+  int column_;
+};
+
+// A cell of a box's table: the texts of one line in one column. Its description is what the
+// box's DescribeLine makes of its whole line, the form a speech synthesiser says well.
+class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+public:
+  CellAccessible(const BoxAccessible* box, int row, int column)
+      : box_(box), row_(row), column_(column) {}
+
+  bool isValid() const override;
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override;
+  QAccessibleInterface* parent() const override;
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QString text(QAccessible::Text t) const override;
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override;
+  QAccessible::Role role() const override { return QAccessible::Cell; }
+  QAccessible::State state() const override;
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    return t == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this)
+                                                : nullptr;
+  }
+
+  bool isSelected() const override { return false; }
+  QList<QAccessibleInterface*> columnHeaderCells() const override;
+  QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+  int columnIndex() const override { return column_; }
+  int rowIndex() const override { return row_; }
+  int columnExtent() const override { return 1; }
+  int rowExtent() const override { return 1; }
+  QAccessibleInterface* table() const override;
+
+private:
+  bool InGrid() const;
+  const BoxAccessible* box_;
+  int row_, column_;
+};
+
+// A paint box as a table of the lines of text it shows, read from the form's text model each time
+// a screen reader asks, so that it always says what the pixels show. Its cells are its children,
+// row by row; a cell object lives while its line stays as it was (see Update).
+class BoxAccessible : public QAccessibleInterface, public QAccessibleTableInterface {
+public:
+  BoxAccessible(QWidget* window, const TTextModel* texts, const TPaintBox* box)
+      : window_(window), texts_(texts), box_(box) {}
+  ~BoxAccessible() override {
+    for (QAccessible::Id id : cells_) QAccessible::deleteAccessibleInterface(id);
+    for (QAccessible::Id id : headers_) QAccessible::deleteAccessibleInterface(id);
+    QAccessible::deleteAccessibleInterface(caption_);
+  }
+
+  // What the box shows now; read again only after the model changed.
+  const TTextGrid& Grid() const {
+    if (!haveGrid_ || gridVersion_ != texts_->Version()) {
+      grid_ = texts_->Grid(box_->Left(), box_->Top(), box_->Left() + box_->Width(),
+                           box_->Top() + box_->Height());
+      gridVersion_ = texts_->Version();
+      haveGrid_ = true;
+    }
+    return grid_;
+  }
+  const TPaintBox& Box() const { return *box_; }
+  QWidget* Widget() const { return window_; }
+
+  // The box's content changed from `told` to what it shows now: the cells of every line that
+  // changed go (each telling so first), and the new lines are told as added, so that
+  // no screen reader keeps the text of a line that is no longer there under an old object, and
+  // lines that stayed keep their objects. New columns renumber every cell: all go.
+  void Update(const TTextGrid& told) {
+    const TTextGrid& now = Grid();
+    const int columns = static_cast<int>(now.columns.size());
+    const bool sameColumns = told.columns == now.columns && cellColumns_ == columns;
+    std::vector<bool> changed(now.lines.size(), true);
+    for (int row = 0; row < RowsKept(); ++row) {
+      const bool same = sameColumns && row < static_cast<int>(now.lines.size()) &&
+                        row < static_cast<int>(told.lines.size()) &&
+                        told.lines[row] == now.lines[row];
+      if (same) {
+        changed[row] = false;
+        continue;
+      }
+      for (int column = 0; column < cellColumns_; ++column) {
+        QAccessible::Id& id = cells_[row * cellColumns_ + column];
+        if (id == 0) continue;
+        Tell(QAccessible::accessibleInterface(id), QAccessible::ObjectDestroyed);
+        QAccessible::deleteAccessibleInterface(id);
+        id = 0;
+      }
+    }
+    if (!sameColumns) {
+      for (QAccessible::Id id : headers_) QAccessible::deleteAccessibleInterface(id);
+      headers_.clear();
+      cells_.clear();
+    }
+    cellColumns_ = columns;
+    cells_.resize(now.lines.size() * static_cast<std::size_t>(columns), 0);
+    // Each new line is told once, by its first cell: a screen reader reads a line as a whole, and
+    // one event per cell would flood it (Orca drops the pending notifications, the message among
+    // them, once more than 50 events wait).
+    for (int row = 0; row < static_cast<int>(now.lines.size()); ++row)
+      if (changed[row]) Tell(cellAt(row, 0), QAccessible::ObjectCreated);
+    const QString summary = Summary();
+    if (summary != toldSummary_) {
+      toldSummary_ = summary;
+      Tell(this, QAccessible::DescriptionChanged);
+    }
+    row_ = std::clamp(row_, 0, std::max(rowCount() - 1, 0));
+    column_ = std::clamp(column_, 0, std::max(columnCount() - 1, 0));
+  }
+  void Told() { toldSummary_ = Summary(); }
+
+  // The current cell while the box holds the keyboard focus (screen readers only).
+  bool focused = false;
+  int CurrentRow() const { return row_; }
+  int CurrentColumn() const { return column_; }
+  // Moves the current cell by (rows, columns), kept inside the table; true if there is one.
+  bool Move(int rows, int columns) {
+    if (rowCount() == 0 || columnCount() == 0) return false;
+    row_ = std::clamp(row_ + rows, 0, rowCount() - 1);
+    column_ = std::clamp(column_ + columns, 0, columnCount() - 1);
+    return true;
+  }
+  // The current cell if there is one, else the table itself: what holds the focus.
+  QAccessibleInterface* FocusTarget() {
+    QAccessibleInterface* cell = cellAt(row_, column_);
+    return cell != nullptr ? cell : this;
+  }
+
+  QString Summary() const {
+    std::string summary;
+    if (box_->Summarize) Dispatch([&] { summary = box_->Summarize(); });
+    return ToQString(summary);
+  }
+  QString ColumnName(int column) const {
+    const TTextGrid& grid = Grid();
+    if (!box_->NameColumn || column < 0 || column >= static_cast<int>(grid.columns.size()))
+      return {};
+    std::string name;
+    Dispatch([&] { name = box_->NameColumn(grid.columns[static_cast<std::size_t>(column)]); });
+    return ToQString(name);
+  }
+  QAccessibleInterface* Header(int column) const {
+    if (!box_->NameColumn || column < 0 || column >= columnCount()) return nullptr;
+    if (headers_.size() <= static_cast<std::size_t>(column)) headers_.resize(column + 1, 0);
+    return Kept<BoxTextAccessible>(&headers_[column], [&] {
+      return new BoxTextAccessible(this, QAccessible::ColumnHeader, column);
+    });
+  }
+
+  bool isValid() const override { return true; }  // it goes with its box
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override {
+    return Widget() != nullptr ? Widget()->windowHandle() : nullptr;
+  }
+  QAccessibleInterface* parent() const override {
+    return Widget() != nullptr ? QAccessible::queryAccessibleInterface(Widget()) : nullptr;
+  }
+  QAccessibleInterface* child(int index) const override {
+    const int columns = columnCount();
+    return columns == 0 || index < 0 ? nullptr : cellAt(index / columns, index % columns);
+  }
+  int childCount() const override { return rowCount() * columnCount(); }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    for (std::size_t i = 0; i < cells_.size(); ++i)
+      if (cells_[i] != 0 && QAccessible::accessibleInterface(cells_[i]) == child) {
+        const int row = static_cast<int>(i) / cellColumns_,
+                  column = static_cast<int>(i) % cellColumns_;
+        return row < rowCount() && column < columnCount() ? row * columnCount() + column : -1;
+      }
+    return -1;
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    for (int i = 0; i < childCount(); ++i)
+      if (child(i)->rect().contains(x, y)) return child(i);
+    return nullptr;
+  }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Description) return Summary();
+    if (t != QAccessible::Name) return {};
+    return ToQString(box_->AccessibleName.empty() ? box_->Name() : box_->AccessibleName);
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override {
+    return OnScreen(Widget(), QRect(box_->Left(), box_->Top(), box_->Width(), box_->Height()));
+  }
+  QAccessible::Role role() const override { return QAccessible::Table; }
+  QAccessible::State state() const override {
+    QAccessible::State s = ReadOnly();
+    s.focusable = QAccessible::isActive();
+    s.focused = focused && rowCount() == 0;  // with cells, the current cell holds the focus
+    return s;
+  }
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    return t == QAccessible::TableInterface ? static_cast<QAccessibleTableInterface*>(this)
+                                            : nullptr;
+  }
+
+  QAccessibleInterface* caption() const override {
+    if (!box_->Summarize) return nullptr;
+    return Kept<BoxTextAccessible>(
+        &caption_, [&] { return new BoxTextAccessible(this, QAccessible::StaticText, -1); });
+  }
+  QAccessibleInterface* summary() const override { return caption(); }
+  QAccessibleInterface* cellAt(int row, int column) const override {
+    const int columns = columnCount();
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columns) return nullptr;
+    if (cellColumns_ != columns) {  // the table was never read with these columns
+      for (QAccessible::Id id : cells_) QAccessible::deleteAccessibleInterface(id);
+      cells_.clear();
+      cellColumns_ = columns;
+    }
+    const std::size_t index = static_cast<std::size_t>(row * columns + column);
+    if (cells_.size() <= index) cells_.resize(static_cast<std::size_t>(rowCount() * columns), 0);
+    return Kept<CellAccessible>(&cells_[index],
+                                [&] { return new CellAccessible(this, row, column); });
+  }
+  int selectedCellCount() const override { return 0; }
+  QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+  QString columnDescription(int column) const override { return ColumnName(column); }
+  QString rowDescription(int row) const override {
+    QAccessibleInterface* cell = cellAt(row, 0);
+    return cell != nullptr ? cell->text(QAccessible::Description) : QString();
+  }
+  int selectedColumnCount() const override { return 0; }
+  int selectedRowCount() const override { return 0; }
+  int columnCount() const override { return static_cast<int>(Grid().columns.size()); }
+  int rowCount() const override { return static_cast<int>(Grid().lines.size()); }
+  QList<int> selectedColumns() const override { return {}; }
+  QList<int> selectedRows() const override { return {}; }
+  bool isColumnSelected(int) const override { return false; }
+  bool isRowSelected(int) const override { return false; }
+  bool selectRow(int) override { return false; }
+  bool selectColumn(int) override { return false; }
+  bool unselectRow(int) override { return false; }
+  bool unselectColumn(int) override { return false; }
+  void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+private:
+  int RowsKept() const {
+    return cellColumns_ == 0 ? 0 : static_cast<int>(cells_.size()) / cellColumns_;
+  }
+
+  QWidget* window_;
+  const TTextModel* texts_;
+  const TPaintBox* box_;
+  mutable std::vector<QAccessible::Id> cells_;  // row * cellColumns_ + column
+  mutable int cellColumns_ = 0;
+  mutable std::vector<QAccessible::Id> headers_;
+  mutable QAccessible::Id caption_ = 0;
+  QString toldSummary_;
+  int row_ = 0, column_ = 0;
+  mutable TTextGrid grid_;
+  mutable unsigned long gridVersion_ = 0;
+  mutable bool haveGrid_ = false;
+};
+
+QWindow* BoxTextAccessible::window() const { return box_->window(); }
+QAccessibleInterface* BoxTextAccessible::parent() const { return const_cast<BoxAccessible*>(box_); }
+QString BoxTextAccessible::text(QAccessible::Text t) const {
+  if (t != QAccessible::Name) return {};
+  return role_ == QAccessible::ColumnHeader ? box_->ColumnName(column_) : box_->Summary();
+}
+
+// A cell lives until its line changes (then it goes, see Update), and is told as gone while it
+// still exists: a cell whose line has meanwhile left the box reads as empty.
+bool CellAccessible::isValid() const { return true; }
+
+bool CellAccessible::InGrid() const {
+  return row_ < box_->rowCount() && column_ < box_->columnCount();
+}
+QWindow* CellAccessible::window() const { return box_->window(); }
+QAccessibleInterface* CellAccessible::parent() const { return const_cast<BoxAccessible*>(box_); }
+QAccessibleInterface* CellAccessible::table() const { return const_cast<BoxAccessible*>(box_); }
+QList<QAccessibleInterface*> CellAccessible::columnHeaderCells() const {
+  QAccessibleInterface* header = box_->Header(column_);
+  return header != nullptr ? QList<QAccessibleInterface*>{header} : QList<QAccessibleInterface*>{};
+}
+
+QAccessible::State CellAccessible::state() const {
+  QAccessible::State s = ReadOnly();
+  s.focusable = QAccessible::isActive();
+  s.focused = box_->focused && box_->CurrentRow() == row_ && box_->CurrentColumn() == column_;
+  return s;
+}
+
+QString CellAccessible::text(QAccessible::Text t) const {
+  const TTextGrid& grid = box_->Grid();
+  if (!InGrid()) return {};
+  const TTextGrid::Line& line = grid.lines[static_cast<std::size_t>(row_)];
+  if (t == QAccessible::Name) return ToQString(line.cells[static_cast<std::size_t>(column_)]);
+  if (t != QAccessible::Description || !box_->Box().DescribeLine) return {};
+  std::vector<TTextCell> cells;
+  for (std::size_t c = 0; c < line.cells.size(); ++c)
+    if (!line.cells[c].empty()) cells.push_back({grid.columns[c], line.cells[c]});
+  std::string description;
+  Dispatch([&] { description = box_->Box().DescribeLine(row_, cells); });
+  return ToQString(description);
+}
+
+QRect CellAccessible::rect() const {
+  if (!InGrid()) return {};
+  const TTextGrid& grid = box_->Grid();
+  const TTextGrid::Line& line = grid.lines[static_cast<std::size_t>(row_)];
+  // The column reaches from its left edge to the next column's, or to the box's right edge.
+  const TPaintBox& box = box_->Box();
+  const std::vector<int>& columns = grid.columns;
+  const int right =
+      column_ + 1 < static_cast<int>(columns.size()) ? columns[column_ + 1] : box.Width();
+  return OnScreen(box_->Widget(), QRect(box.Left() + columns[column_], box.Top() + line.top,
+                                        right - columns[column_], line.bottom - line.top));
+}
+
+// The interface of a box, made when a screen reader first asks for it. From then on changes to
+// the form's texts are announced; what the box shows at that moment the reader is about to read.
+BoxAccessible* BoxInterface(AccessibleForm& entry, const TPaintBox* box) {
+  return Kept<BoxAccessible>(&entry.boxes[box], [&] {
+    auto* iface = new BoxAccessible(entry.window, entry.texts, box);
+    entry.told[box] = iface->Grid();
+    iface->Told();
+    entry.texts->Announced();
+    return iface;
+  });
+}
+
+// The form's status line, if it has one: the first label made one.
+const QLabel* StatusLine(const AccessibleForm& entry) {
+  for (const TComponent* c : entry.form->Components())
+    if (const auto* label = dynamic_cast<const TLabel*>(c); label && label->IsStatusLine())
+      return qobject_cast<const QLabel*>(label->Handle());
+  return nullptr;
+}
+
+// The window: named by its caption (Qt's own reading of a window), described by its status line,
+// its paint boxes first, in creation order, then the labels and buttons as Qt presents them.
+class FormAccessible : public QAccessibleWidget {
+public:
+  explicit FormAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Window) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Description)
+      if (const AccessibleForm* entry = FindForm(widget()))
+        if (const QLabel* status = StatusLine(*entry)) return status->text();
+    return QAccessibleWidget::text(t);
+  }
+  int childCount() const override { return Boxes() + QAccessibleWidget::childCount(); }
+  QAccessibleInterface* child(int index) const override {
+    if (index < 0) return nullptr;
+    AccessibleForm* entry = FindForm(widget());
+    const std::vector<const TPaintBox*> boxes =
+        entry != nullptr ? PaintBoxes(*entry) : std::vector<const TPaintBox*>();
+    if (index < static_cast<int>(boxes.size()))
+      return BoxInterface(*entry, boxes[static_cast<std::size_t>(index)]);
+    return QAccessibleWidget::child(index - static_cast<int>(boxes.size()));
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    if (AccessibleForm* entry = FindForm(widget())) {
+      const std::vector<const TPaintBox*> boxes = PaintBoxes(*entry);
+      for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const auto it = entry->boxes.find(boxes[i]);
+        if (it != entry->boxes.end() && QAccessible::accessibleInterface(it->second) == child)
+          return static_cast<int>(i);
+      }
+    }
+    const int index = QAccessibleWidget::indexOfChild(child);
+    return index < 0 ? index : Boxes() + index;
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    // While a paint box holds the keyboard focus, the window does not.
+    if (const AccessibleForm* entry = FindForm(widget()); entry && entry->focus) s.focused = false;
+    return s;
+  }
+
+private:
+  int Boxes() const {
+    const AccessibleForm* entry = FindForm(widget());
+    return entry != nullptr ? static_cast<int>(PaintBoxes(*entry).size()) : 0;
+  }
+};
+
+// The status line reads as a notification: screen readers speak a notification that shows, while
+// they ignore a label's change of name.
+class StatusLineAccessible : public QAccessibleWidget {
+public:
+  explicit StatusLineAccessible(QWidget* label)
+      : QAccessibleWidget(label, QAccessible::Notification) {}
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name) return static_cast<QLabel*>(widget())->text();
+    return QAccessibleWidget::text(t);
+  }
+};
+
+// A button of a form: Qt's own reading, except that its press action clicks at once. Qt's
+// animates the click over a tenth of a second and drops further presses in that time, so that
+// presses by action in quick succession would be lost.
+class ButtonAccessible : public QAccessibleWidget {
+public:
+  explicit ButtonAccessible(QWidget* button) : QAccessibleWidget(button, QAccessible::Button) {}
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name)
+      return Button()->text().replace(QLatin1String("&&"), QLatin1String("&"));
+    return QAccessibleWidget::text(t);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.pressed = Button()->isDown();
+    return s;
+  }
+  QStringList actionNames() const override {
+    return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString& action) override {
+    if (action == pressAction()) {
+      if (Button()->isEnabled()) Button()->click();
+      return;
+    }
+    QAccessibleWidget::doAction(action);
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+  QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
+};
+
+QAccessibleInterface* FormFactory(const QString&, QObject* object) {
+  if (object == nullptr || !object->isWidgetType()) return nullptr;
+  if (auto* button = qobject_cast<QAbstractButton*>(object);
+      button != nullptr && FindForm(button->window()) != nullptr)
+    return new ButtonAccessible(button);
+  if (StatusLines().count(object) != 0)
+    return new StatusLineAccessible(static_cast<QWidget*>(object));
+  if (FindForm(object) == nullptr) return nullptr;
+  return new FormAccessible(static_cast<QWidget*>(object));
+}
+
+// After drawing: each box whose texts differ from what it last told says which cells changed
+// (screen readers then read them again). Cells rather than one reorder of the table: Qt 6.4's
+// bridge sends a reorder with a signature AT-SPI clients reject.
+void Announce(const QObject* widget) {
+  AccessibleForm* entry = FindForm(widget);
+  if (entry == nullptr) return;
+  entry->texts->Announced();
+  for (const TPaintBox* box : PaintBoxes(*entry)) {
+    BoxAccessible* iface = BoxInterface(*entry, box);
+    TTextGrid& told = entry->told[box];
+    if (iface->Grid() == told) continue;
+    iface->Update(told);
+    told = iface->Grid();
+  }
+}
+
+// How long the changes of the texts gather before they are told.
+constexpr int announceDelayMs = 100;
+
+// Moves the keyboard focus by Tab (forward) or Backtab: from the window into the first paint
+// box, from box to box, and from the last back to the window; the new holder is told as focused.
+void TabFocus(AccessibleForm& entry, bool forward) {
+  std::vector<const TPaintBox*> stops = PaintBoxes(entry);
+  stops.insert(stops.begin(), nullptr);  // the window itself
+  const auto at = std::find(stops.begin(), stops.end(), entry.focus);
+  const std::size_t here = at == stops.end() ? 0 : static_cast<std::size_t>(at - stops.begin());
+  const std::size_t next = (here + (forward ? 1 : stops.size() - 1)) % stops.size();
+  if (entry.focus != nullptr) BoxInterface(entry, entry.focus)->focused = false;
+  entry.focus = stops[next];
+  if (entry.focus == nullptr) {
+    Tell(QAccessible::queryAccessibleInterface(entry.window), QAccessible::Focus);
+    return;
+  }
+  BoxAccessible* box = BoxInterface(entry, entry.focus);
+  box->focused = true;
+  Tell(box->FocusTarget(), QAccessible::Focus);
+}
+
+// A key for the box holding the focus: the arrows move by one cell, Home and End to the first
+// and last column (with Ctrl: the first and last cell). False for any other key.
+bool MoveInBox(AccessibleForm& entry, const QKeyEvent& key) {
+  BoxAccessible* box = BoxInterface(entry, entry.focus);
+  const bool ctrl = (key.modifiers() & Qt::ControlModifier) != 0;
+  constexpr int far = 1 << 20;
+  int rows = 0, columns = 0;
+  switch (key.key()) {
+    case Qt::Key_Up: rows = -1; break;
+    case Qt::Key_Down: rows = 1; break;
+    case Qt::Key_Left: columns = -1; break;
+    case Qt::Key_Right: columns = 1; break;
+    case Qt::Key_Home: columns = -far, rows = ctrl ? -far : 0; break;
+    case Qt::Key_End: columns = far, rows = ctrl ? far : 0; break;
+    default: return false;
+  }
+  box->Move(rows, columns);
+  Tell(box->FocusTarget(), QAccessible::Focus);  // said again at an edge, as tables do
+  return true;
+}
+
+// Keys of a form's window while a screen reader runs: Tab and Backtab move the focus between the
+// window and its paint boxes, and a box with the focus takes its navigation keys. They go no
+// further (no control, no key handler sees them); any other key, and every key without a screen
+// reader, goes on as before.
+class KeyNavigation : public QObject {
+public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || !QAccessible::isActive()) return false;
+    for (auto& [widget, entry] : Forms()) {
+      if (entry.window->windowHandle() != watched) continue;
+      const auto* key = static_cast<const QKeyEvent*>(event);
+      const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+      if ((key->key() == Qt::Key_Tab && mods == Qt::NoModifier) ||
+          (key->key() == Qt::Key_Backtab && (mods & ~Qt::ShiftModifier) == Qt::NoModifier)) {
+        TabFocus(entry, key->key() == Qt::Key_Tab);
+        return true;
+      }
+      return entry.focus != nullptr && MoveInBox(entry, *key);
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+void RegisterAccessibleForm(QWidget* window, TTextModel* texts, const TComponent* form) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(FormFactory);
+    return true;
+  }();
+  static_cast<void>(factoryInstalled);
+  static KeyNavigation* navigation = nullptr;
+  if (navigation == nullptr && QCoreApplication::instance() != nullptr) {
+    // Owned by the application, so it goes with it; installed after the forms' own key filters,
+    // so it sees a key first.
+    navigation = new KeyNavigation;
+    navigation->setParent(QCoreApplication::instance());
+    QObject::connect(navigation, &QObject::destroyed, [] { navigation = nullptr; });
+    QCoreApplication::instance()->installEventFilter(navigation);
+  }
+  AccessibleForm& entry = Forms()[window];  // a map's entries stay where they are
+  entry = AccessibleForm{window, texts, form, {}, {}, nullptr};
+  // Drawing tells the model of every text; the first change after an announcement schedules the
+  // next one, a moment after the handler that draws has finished: the changes of a burst of
+  // presses (a script, a held key) are told once, as where they ended, rather than flooding the
+  // screen reader with cells that are gone before it reads them. Until a screen reader has asked
+  // for a paint box there is no one to tell: the model stays marked as changed, so that drawing
+  // costs nothing more, and asking for a box clears the mark.
+  texts->SetOnChange([window, &entry] {
+    if (entry.boxes.empty()) return;
+    QTimer::singleShot(announceDelayMs, window, [window] { Announce(window); });
+  });
+}
+
+void UnregisterAccessibleForm(QWidget* window) {
+  AccessibleForm* entry = FindForm(window);
+  if (entry == nullptr) return;
+  entry->texts->SetOnChange({});
+  for (auto& [box, id] : entry->boxes) QAccessible::deleteAccessibleInterface(id);
+  Forms().erase(window);
+}
+
+void ForgetAccessibleBox(const TPaintBox* box) {
+  for (auto& [window, entry] : Forms()) {
+    if (const auto it = entry.boxes.find(box); it != entry.boxes.end()) {
+      QAccessible::deleteAccessibleInterface(it->second);
+      entry.boxes.erase(it);
+    }
+    entry.told.erase(box);
+    if (entry.focus == box) entry.focus = nullptr;
+  }
+}
+
+void RegisterStatusLine(QWidget* label) {
+  StatusLines().insert(label);
+  // An interface made before the label became one is Qt's plain label: make it again.
+  QAccessible::deleteAccessibleInterface(
+      QAccessible::uniqueId(QAccessible::queryAccessibleInterface(label)));
+}
+
+// Qt's label already told the new name; a notification that shows is what screen readers speak.
+void AnnounceStatusLine(QWidget* label) {
+  QAccessibleEvent shown(label, QAccessible::ObjectShow);
+  QAccessible::updateAccessibility(&shown);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  // Qt's own announcement, where there is one, for readers that listen for it.
+  QAccessibleAnnouncementEvent announcement(label, static_cast<QLabel*>(label)->text());
+  QAccessible::updateAccessibility(&announcement);
+#endif
+}
+
+void ForgetStatusLine(QWidget* label) { StatusLines().erase(label); }
+
+namespace {
+
+// The last mouse click on a button that counted while a screen reader ran.
+struct LastClick {
+  const QWidget* button = nullptr;
+  QElapsedTimer when;
+  QPoint at;
+};
+
+LastClick& Last() {
+  static LastClick last;
+  return last;
+}
+
+// A screen reader's fallbacks follow its first click within a second (the first attempt may take
+// most of one to return); a person means a press as a new one after that.
+constexpr qint64 repeatMs = 1500;
+constexpr int repeatDistance = 4;
+
+}  // namespace
+
+bool RepeatedPress(const QWidget* button, bool mouse, QPoint at) {
+  if (!QAccessible::isActive()) return false;
+  LastClick& last = Last();
+  const bool recent =
+      last.button == button && last.when.isValid() && last.when.elapsed() < repeatMs;
+  if (recent && (!mouse || (at - last.at).manhattanLength() <= repeatDistance)) return true;
+  // A press that counts is a command of its own: only a mouse click has fallbacks that follow.
+  last.button = mouse ? button : nullptr;
+  last.when.start();
+  last.at = at;
+  return false;
+}
+
+void ForgetButton(const QWidget* button) {
+  if (Last().button == button) Last().button = nullptr;
+}
+
+}  // namespace platform_detail

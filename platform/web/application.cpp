@@ -1,0 +1,94 @@
+// TApplication in the browser: the icon as the page's favicon, the main form shown on the page; the
+// browser's own event loop then runs the program.
+#include "platform/application.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/forms.h"
+#include "platform/web/page.h"
+
+namespace {
+
+std::map<std::string, const char* const*>& IconRegistry() {
+  static std::map<std::string, const char* const*> registry;  // filled during static init
+  return registry;
+}
+
+// An XPM picture with one character per pixel as RGBA; empty when it is not one.
+std::vector<std::uint8_t> XpmToRgba(const char* const* xpm, int& width, int& height) {
+  int colours = 0, perPixel = 0;
+  // (sscanf rather than a string stream: streams would double the size of the program)
+  if (std::sscanf(xpm[0], "%d %d %d %d", &width, &height, &colours, &perPixel) != 4 ||
+      perPixel != 1 || width <= 0 || height <= 0 || colours <= 0)
+    return {};
+  std::map<char, std::uint32_t> palette;  // 0 alpha: None
+  for (int i = 1; i <= colours; ++i) {
+    const std::string line = xpm[i];
+    const std::size_t c = line.find(" c ");
+    if (line.empty() || c == std::string::npos) return {};
+    const std::string value = line.substr(c + 3);
+    palette[line[0]] =
+        value[0] == '#' ? 0xFF000000u | std::strtoul(value.c_str() + 1, nullptr, 16) : 0u;
+  }
+  std::vector<std::uint8_t> rgba;
+  rgba.reserve(static_cast<std::size_t>(width * height * 4));
+  for (int y = 0; y < height; ++y) {
+    const std::string row = xpm[1 + colours + y];
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t v = x < static_cast<int>(row.size()) ? palette[row[x]] : 0u;
+      for (int shift : {16, 8, 0, 24}) rgba.push_back(static_cast<std::uint8_t>(v >> shift));
+    }
+  }
+  return rgba;
+}
+
+TApplication theApplication;
+
+}  // namespace
+
+TApplication* Application = &theApplication;
+
+TIconResource::TIconResource(const char* name, const char* const* xpm) {
+  IconRegistry()[name] = xpm;
+}
+
+struct TApplication::Impl {};
+
+TApplication::TApplication() : TComponent(nullptr), d(std::make_unique<Impl>()) {}
+
+// The page's process ends with the page: nothing is torn down then.
+TApplication::~TApplication() { Teardown(Way::ProcessExit); }
+
+// The browser needs no set-up; the icon MAINICON becomes the page's icon.
+void TApplication::Initialize() {
+  auto it = IconRegistry().find("MAINICON");
+  if (it == IconRegistry().end()) return;
+  int width = 0, height = 0;
+  const std::vector<std::uint8_t> rgba = XpmToRgba(it->second, width, height);
+  if (!rgba.empty()) web_detail::PageIcon(rgba.data(), width, height);
+}
+
+void TApplication::AddForm(TForm* form) {
+  if (mainForm_ == nullptr) mainForm_ = form;
+  form->AfterConstruction();
+}
+
+// Shows the main form and returns 0 at once: the browser's own loop delivers the events from
+// then on, and the forms live as long as the page.
+int TApplication::Run() {
+  if (mainForm_ != nullptr) mainForm_->Show();
+  return 0;
+}
+
+void TApplication::Teardown(Way way) {
+  if (way == Way::ProcessExit) {
+    AbandonComponents();
+    return;
+  }
+  mainForm_ = nullptr;
+  DestroyComponents();
+}

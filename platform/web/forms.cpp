@@ -1,0 +1,321 @@
+// TForm in the browser: the page's client area with its two layers, the repaint model, pointer and
+// key input, the DOM mirror kept in step after every event; built from a layout.
+#include "platform/forms.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string_view>
+
+#include "platform/text_model.h"
+#include "platform/web/page.h"
+
+namespace {
+
+// What the page's input reaches: the client area of the form it shows (a page shows one window).
+struct ClientArea {
+  virtual void Pointer(int kind, double x, double y) = 0;
+  virtual void Key(int vk, int shift) = 0;
+  virtual void Activate(int id) = 0;
+  virtual void Expose() = 0;
+
+protected:
+  ~ClientArea() = default;
+};
+ClientArea* shown = nullptr;
+
+}  // namespace
+
+struct TForm::Impl final : ClientArea {
+  explicit Impl(TForm* form) : self(form) {}
+  ~Impl() {
+    if (shown == this) shown = nullptr;
+  }
+  TForm* self;
+  std::string caption;
+  TColor color = clBtnFace;
+  int width = 0, height = 0;
+  std::unique_ptr<TWebSurface> surface;
+  std::unique_ptr<TWebWidget> widget;
+  std::unique_ptr<TCanvas> canvas;
+  TTextModel texts;
+  TWinControl* active = nullptr;
+  bool painting = false;
+  // The text model's version each paint box's table was last mirrored at.
+  std::vector<std::pair<int, unsigned long>> mirrored;
+
+  TControlSite Site() { return TControlSite{self, widget.get(), surface.get(), {}, color, &texts}; }
+
+  // The paint handlers over the whole client area: the form's colour, the form's OnPaint, each
+  // paint box's OnPaint in creation order (clipped to it), and the controls above.
+  void Repaint() {
+    if (!surface || painting) return;
+    painting = true;
+    texts.Clear();
+    web_detail::PageFill(TWebSurface::Surface, {0, 0, width, height}, color);
+    if (self->OnPaint) self->OnPaint(self);
+    for (const TWebWidget::Box& b : widget->boxes)
+      if (b.box->OnPaint) b.box->OnPaint(b.box);
+    widget->DrawControls();
+    painting = false;
+  }
+
+  // The DOM mirror of each paint box: its texts as a table, when they changed.
+  void SyncMirror() {
+    for (const TWebWidget::Box& b : widget->boxes) {
+      auto it = std::find_if(mirrored.begin(), mirrored.end(),
+                             [&](const auto& m) { return m.first == b.id; });
+      if (it == mirrored.end()) it = mirrored.insert(mirrored.end(), {b.id, ~0ul});
+      if (it->second == texts.Version()) continue;
+      it->second = texts.Version();
+      const TPaintBox& box = *b.box;
+      const TTextGrid grid =
+          texts.Grid(box.Left(), box.Top(), box.Left() + box.Width(), box.Top() + box.Height());
+      std::string header, rows;
+      if (box.NameColumn) {
+        for (std::size_t c = 0; c < grid.columns.size(); ++c)
+          header += (c == 0 ? "" : "\x1f") + box.NameColumn(grid.columns[c]);
+      }
+      for (std::size_t l = 0; l < grid.lines.size(); ++l) {
+        if (l > 0) rows += '\x1e';
+        for (std::size_t c = 0; c < grid.lines[l].cells.size(); ++c)
+          rows += (c == 0 ? "" : "\x1f") + grid.lines[l].cells[c];
+      }
+      const std::string name = box.AccessibleName.empty() ? box.Name() : box.AccessibleName;
+      web_detail::MirrorTable(b.id, name, box.Summarize ? box.Summarize() : "", header, rows);
+    }
+  }
+
+  // Runs an event's handler; the tables of the mirror follow in a task of their own, right after
+  // (one update for any number of events before it), so that the press shows without waiting for
+  // the DOM. Captions reach the mirror at once.
+  template <class F>
+  void Dispatch(F&& handler) {
+    handler();
+    if (mirrorPending) return;
+    mirrorPending = true;
+    emscripten_async_call(
+        [](void* impl) {
+          auto* area = static_cast<Impl*>(impl);
+          area->mirrorPending = false;
+          area->SyncMirror();
+        },
+        this, 0);
+  }
+  bool mirrorPending = false;
+
+  const TWebWidget::Button* ButtonAt(double x, double y) const {
+    for (const TWebWidget::Button& b : widget->buttons) {
+      const TBitBtn& btn = *b.button;
+      if (x >= btn.Left() && x < btn.Left() + btn.Width() && y >= btn.Top() &&
+          y < btn.Top() + btn.Height())
+        return &b;
+    }
+    return nullptr;
+  }
+
+  void Click(TBitBtn* button) {
+    if (button->OnClick) button->OnClick(button);
+  }
+
+  // A click is a press of the primary pointer (mouse button or touch) and its release on the same
+  // button; the button shows pressed while the pointer is over it. kind: 0 press, 1 move,
+  // 2 release, 3 cancel (the browser took the touch over). x, y in client-area pixels.
+  void Pointer(int kind, double x, double y) override {
+    TWebWidget& w = *widget;
+    Dispatch([&] {
+      const TWebWidget::Button* over = ButtonAt(x, y);
+      if (kind == 0) {
+        if (over == nullptr) return;
+        w.pressed = over->button;
+        w.pressedInside = true;
+        active = over->button;  // a press gives a button the focus
+        w.DrawButton(*over);
+        return;
+      }
+      if (w.pressed == nullptr) return;
+      const TWebWidget::Button* pressed = w.FindButton(w.pressed);
+      const bool inside = over != nullptr && over->button == w.pressed;
+      if (kind == 1) {
+        if (inside != w.pressedInside) {
+          w.pressedInside = inside;
+          w.DrawButton(*pressed);
+        }
+        return;
+      }
+      TBitBtn* button = w.pressed;
+      w.pressed = nullptr;
+      w.pressedInside = false;
+      w.DrawButton(*pressed);
+      if (kind == 2 && inside) Click(button);
+    });
+  }
+
+  // A key went down (vk: its virtual-key code, shift: TShiftFlag bits). With KeyPreview the form
+  // hears it first; a key it lets through reaches the focused control, where Space presses a
+  // button (as on the desktop).
+  void Key(int vk, int shift) override {
+    Dispatch([&] {
+      std::uint16_t key = static_cast<std::uint16_t>(vk);
+      TShiftState state;
+      if (shift & 1) state |= ssShift;
+      if (shift & 2) state |= ssAlt;
+      if (shift & 4) state |= ssCtrl;
+      if (self->OnKeyDown) self->OnKeyDown(self, key, state);
+      if (key == VK_SPACE) {
+        if (auto* button = dynamic_cast<TBitBtn*>(active)) Click(button);
+      }
+    });
+  }
+
+  // The DOM mirror's button with this id was pressed (by a screen reader, or a click on it).
+  void Activate(int id) override {
+    for (const TWebWidget::Button& b : widget->buttons) {
+      if (b.id != id) continue;
+      TBitBtn* button = b.button;
+      Dispatch([&] { Click(button); });
+      return;
+    }
+  }
+
+  // The page lost what it showed (a new device pixel ratio): everything is painted again.
+  void Expose() override { self->Invalidate(); }
+};
+
+TForm::TForm(TComponent* owner) : TComponent(owner), d(std::make_unique<Impl>(this)) {}
+
+TForm::~TForm() {
+  DestroyComponents();  // the controls use the widget and surface
+}
+
+void TForm::SetActiveControl(TWinControl* control) { d->active = control; }
+
+TWinControl* TForm::ActiveControl() const { return d->active; }
+
+void TForm::Invalidate() {
+  d->Repaint();
+  d->SyncMirror();
+}
+
+void TForm::Show() {
+  shown = d.get();
+  web_detail::PageShow(d->caption, d->width, d->height, d->color);
+  d->widget->shown = true;
+  Invalidate();
+}
+
+const std::string& TForm::Caption() const { return d->caption; }
+
+TNativeWidget* TForm::Handle() const { return d->widget.get(); }
+
+const TSurface& TForm::Surface() const { return *d->surface; }
+
+void TForm::AfterConstruction() {
+  if (OnCreate) d->Dispatch([this] { OnCreate(this); });
+}
+
+namespace {
+
+const TPublishedMethod& FindMethod(std::span<const TPublishedMethod> methods, const char* name,
+                                   const char* event) {
+  for (const TPublishedMethod& m : methods)
+    if (std::string_view(m.name) == name) return m;
+  throw std::logic_error(std::string("layout names handler \"") + name + "\" for " + event +
+                         ", but the form publishes no method of that name");
+}
+
+TNotifyEvent NotifyHandler(TForm& form, std::span<const TPublishedMethod> methods, const char* name,
+                           const char* event) {
+  if (name == nullptr || *name == '\0') return {};
+  const TPublishedMethod& m = FindMethod(methods, name, event);
+  if (!m.notify)
+    throw std::logic_error(std::string("handler \"") + name + "\" for " + event +
+                           " is not a notify handler (TObject* Sender)");
+  return m.notify(form);
+}
+
+}  // namespace
+
+void TForm::Build(const TFormLayout& layout, std::span<const TPublishedField> fields,
+                  std::span<const TPublishedMethod> methods) {
+  // The page has no frame of its own to place: position, border style and border icons have no
+  // counterpart in a page; the caption becomes the document's title.
+  d->caption = layout.caption != nullptr ? layout.caption : "";
+  d->width = layout.clientWidth;
+  d->height = layout.clientHeight;
+  d->color = layout.color;
+  d->surface = std::make_unique<TWebSurface>(TWebSurface::Surface, d->width, d->height);
+  d->widget = std::make_unique<TWebWidget>(d->width, d->height, d->color);
+  d->canvas = std::make_unique<TCanvas>(d->surface.get(), 0, 0, d->width, d->height);
+  d->canvas->SetTextModel(&d->texts);
+  Canvas = d->canvas.get();
+  KeyPreview = layout.keyPreview;
+
+  OnCreate = NotifyHandler(*this, methods, layout.onCreate, "OnCreate of the form");
+  OnPaint = NotifyHandler(*this, methods, layout.onPaint, "OnPaint of the form");
+  if (layout.onKeyDown != nullptr && *layout.onKeyDown != '\0') {
+    const TPublishedMethod& m = FindMethod(methods, layout.onKeyDown, "OnKeyDown of the form");
+    if (!m.key)
+      throw std::logic_error(std::string("handler \"") + layout.onKeyDown +
+                             "\" for OnKeyDown is not a key handler (Sender, Key, Shift)");
+    OnKeyDown = m.key(*this);
+  }
+
+  const TControlSite site = d->Site();
+  for (const TControlLayout& c : layout.controls) {
+    const std::string name = c.name != nullptr ? c.name : "";
+    const TFont& font = c.font ? *c.font : layout.font;
+    const std::string event = "the event of " + name;
+    TComponent* control = nullptr;
+    switch (c.kind) {
+      case ckPaintBox: {
+        auto* box = new TPaintBox(site, c.left, c.top, c.width, c.height);
+        control = box;
+        box->OnPaint = NotifyHandler(*this, methods, c.event, event.c_str());
+        break;
+      }
+      case ckLabel: {
+        auto* label = new TLabel(site, c.left, c.top, c.width, c.height, font, c.autoSize);
+        control = label;
+        label->SetCaption(c.caption != nullptr ? c.caption : "");
+        if (c.event != nullptr && *c.event != '\0')
+          throw std::logic_error("label \"" + name + "\" has no event, yet the layout names \"" +
+                                 c.event + "\"");
+        break;
+      }
+      case ckBitBtn: {
+        auto* button = new TBitBtn(site, c.left, c.top, c.width, c.height,
+                                   c.caption != nullptr ? c.caption : "", font, c.tabStop);
+        control = button;
+        button->OnClick = NotifyHandler(*this, methods, c.event, event.c_str());
+        break;
+      }
+    }
+    control->SetName(name);
+    const auto field = std::find_if(fields.begin(), fields.end(),
+                                    [&](const TPublishedField& f) { return name == f.name; });
+    if (field == fields.end())
+      throw std::logic_error("layout has control \"" + name +
+                             "\", but the form publishes no field of that name");
+    if (!field->assign(*this, control))
+      throw std::logic_error("published field \"" + name + "\" is not of the control's class");
+  }
+}
+
+// ---- Input from the page (site/page.js) -------------------------------------------------------
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void rc_pointer(int kind, double x, double y) {
+  if (shown != nullptr) shown->Pointer(kind, x, y);
+}
+EMSCRIPTEN_KEEPALIVE void rc_key(int vk, int shift) {
+  if (shown != nullptr) shown->Key(vk, shift);
+}
+EMSCRIPTEN_KEEPALIVE void rc_activate(int id) {
+  if (shown != nullptr) shown->Activate(id);
+}
+EMSCRIPTEN_KEEPALIVE void rc_expose() {
+  if (shown != nullptr) shown->Expose();
+}
+}

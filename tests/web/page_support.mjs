@@ -1,0 +1,134 @@
+// Shared by the browser tests and the page's benchmark: the built site served from 127.0.0.1 and
+// headless Chromium with a page on it, and the few ways they look at and press the client area.
+import http from 'node:http';
+import fs from 'node:fs';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+export const CLIENT = { width: 695, height: 672 };
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                '.ttf': 'font/ttf', '.txt': 'text/plain', '.png': 'image/png' };
+
+// A static server for dir on 127.0.0.1 at a free port; counts the bytes it sends. isolated: the
+// page is cross-origin isolated, which gives it a clock of microseconds (for the benchmark).
+export async function serve(dir, { isolated = false } = {}) {
+  const stats = { bytes: 0 };
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = path.join(dir, name.endsWith('/') ? `${name}index.html` : name);
+    if (!file.startsWith(path.resolve(dir)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404).end();
+      return;
+    }
+    const body = fs.readFileSync(file);
+    stats.bytes += body.length;
+    const headers = { 'Content-Type': TYPES[path.extname(file)] ?? 'application/octet-stream',
+                      'Cache-Control': 'no-store' };
+    if (isolated) Object.assign(headers, { 'Cross-Origin-Opener-Policy': 'same-origin',
+                                           'Cross-Origin-Embedder-Policy': 'require-corp' });
+    res.writeHead(200, headers);
+    res.end(body);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/`, stats, close: () => server.close() };
+}
+
+// Chromium as root needs --no-sandbox; the rest keeps it from reaching out to the network.
+// accessibility: build the accessibility tree as when a screen reader runs.
+export function launch({ accessibility = true } = {}) {
+  return puppeteer.launch({
+    executablePath: process.env.RC_CHROMIUM ?? '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
+           '--disable-sync', '--no-first-run', '--disable-quic',
+           ...(accessibility ? ['--force-renderer-accessibility'] : [])],
+  });
+}
+
+// The page with the program started and its client area painted.
+export async function openPage(site, viewport) {
+  const server = await serve(path.resolve(site));
+  const browser = await launch();
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.goto(server.url);
+  await page.waitForFunction(() => window.rcFirstPaint !== undefined || document.getElementById('failure'),
+                             { timeout: 60000 });
+  const failure = await page.$eval('body', () => document.getElementById('failure')?.textContent);
+  if (failure) throw new Error(failure);
+  const cdp = await page.createCDPSession();
+
+  // Client-area logical pixel (x, y) in page coordinates, whatever the page's scale.
+  const clientOrigin = async (x, y) => page.$eval('#client', (e, x, y, w, h) => {
+    const r = e.getBoundingClientRect();
+    return { x: r.left + x * r.width / w, y: r.top + y * r.height / h };
+  }, x, y, CLIENT.width, CLIENT.height);
+
+  // The mirror's tables follow an event in a task of their own: one more task after it.
+  const settle = () => page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
+
+  return {
+    page, cdp, server, errors, clientOrigin, settle,
+    title: () => page.title(),
+    status: () => page.$eval('#mirror [role=status]', (e) => e.textContent),
+    table: async () => (await settle(), page.$eval('#mirror table', (t) => ({
+      header: [...t.querySelectorAll('thead th')].map((c) => c.textContent),
+      rows: [...t.querySelectorAll('tbody tr')].map((r) => [...r.cells].map((c) => c.textContent)),
+    }))),
+    async click(pt) {
+      const at = await clientOrigin(pt.x, pt.y);
+      await page.mouse.click(at.x, at.y);
+    },
+    async pressReleaseOutside(pt, outside) {
+      const a = await clientOrigin(pt.x, pt.y);
+      const b = await clientOrigin(outside.x, outside.y);
+      await page.mouse.move(a.x, a.y);
+      await page.mouse.down();
+      await page.mouse.move(b.x, b.y, { steps: 3 });
+      await page.mouse.up();
+    },
+    async tap(pt) {
+      const at = await clientOrigin(pt.x, pt.y);
+      await page.touchscreen.tap(at.x, at.y);
+    },
+    // The client area as shown: both layers composed, at device pixels.
+    async shot() {
+      const { ratio, w, h, data } = await page.evaluate(() => {
+        const [s, c] = [document.getElementById('surface'), document.getElementById('controls')];
+        const out = document.createElement('canvas');
+        out.width = s.width;
+        out.height = s.height;
+        const g = out.getContext('2d');
+        g.drawImage(s, 0, 0);
+        g.drawImage(c, 0, 0);
+        const px = g.getImageData(0, 0, out.width, out.height).data;
+        let bin = '';
+        for (let i = 0; i < px.length; i += 0x8000) bin += String.fromCharCode(...px.subarray(i, i + 0x8000));
+        return { ratio: s.width / 695, w: out.width, h: out.height, data: btoa(bin) };
+      });
+      const px = Buffer.from(data, 'base64');
+      const rgbAt = (dx, dy) => { const i = 4 * (dy * w + dx); return (px[i] << 16) | (px[i + 1] << 8) | px[i + 2]; };
+      return {
+        ratio, width: w, height: h,
+        // The colour of a logical pixel (its top-left device pixel).
+        rgb: (x, y) => rgbAt(Math.round(x * ratio), Math.round(y * ratio)),
+        // Every device pixel of a logical pixel.
+        devicePixels(x, y) {
+          const out = [];
+          for (let dy = Math.round(y * ratio); dy < Math.round((y + 1) * ratio); ++dy)
+            for (let dx = Math.round(x * ratio); dx < Math.round((x + 1) * ratio); ++dx) out.push(rgbAt(dx, dy));
+          return out;
+        },
+        equals: (other) => px.equals(other.raw),
+        raw: px,
+      };
+    },
+    async close() {
+      await browser.close();
+      server.close();
+      if (errors.length) throw new Error(`errors on the page: ${errors.join('; ')}`);
+    },
+  };
+}

@@ -1,0 +1,203 @@
+// Browser tests of the page: headless Chromium driven through puppeteer-core against the built
+// site served from 127.0.0.1. Usage: node page_test.mjs GROUP SITE_DIR CROSSINGS
+//   story          the end-to-end story on the canvas's pixels, with the DOM table against crossings
+//   accessibility  Chromium's accessibility tree, and a press of the mirror's GO button
+//   scale          device pixel ratio 2, and a 400 px wide viewport driven by touch
+import { strict as assert } from 'node:assert';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { openPage, CLIENT } from './page_support.mjs';
+
+const [group, site, crossings] = process.argv.slice(2);
+if (!group || !site || !crossings) {
+  console.error('usage: node page_test.mjs story|accessibility|scale SITE_DIR CROSSINGS');
+  process.exit(2);
+}
+
+// The window's geometry (ui/Unit1.cpp's layout table): the listing box and the two buttons.
+const LISTBOX = { left: 328, top: 8, width: 360, height: 600 };
+const GO = { x: 112 + 37, y: 16 + 12 };
+const RESTART = { x: 16 + 37, y: 16 + 12 };
+const READY = 'press GO for solution';
+const EXHAUSTED = 'No more solutions. Press restart';
+const solutionText = (n) => `Solution ${n}. Press GO for more`;
+
+// Solution n as crossings lists it, as the rows of the listing's table.
+function expectedRows(n) {
+  const s = JSON.parse(execFileSync(crossings, [String(n), '--format', 'json'], { encoding: 'utf8' }));
+  const rows = s.crossings.map((c, i) => [String(i + 1), c.near,
+    c.direction === 'over' ? `${c.load} -->` : `<-- ${c.load}`, c.far]);
+  rows.push(['', s.final.near, '', s.final.far]);
+  return rows;
+}
+
+// The rows of text in the listing box, found by where its pixels are not white: [top, bottom).
+function inkRows(shot) {
+  const rows = [];
+  for (let y = LISTBOX.top; y < LISTBOX.top + LISTBOX.height; ++y) {
+    let ink = false;
+    for (let x = LISTBOX.left; x < LISTBOX.left + LISTBOX.width && !ink; ++x) ink = shot.rgb(x, y) !== 0xffffff;
+    if (ink && (rows.length === 0 || rows.at(-1)[1] !== y)) rows.push([y, y + 1]);
+    else if (ink) rows.at(-1)[1] = y + 1;
+  }
+  return rows;
+}
+
+// One row of text per line of the listing, each inside its own 20-pixel line.
+function assertListingRows(shot, lines, what) {
+  const rows = inkRows(shot);
+  assert.equal(rows.length, lines, `${what}: ${rows.length} rows of ink, expected ${lines}: ${JSON.stringify(rows)}`);
+  rows.forEach(([top, bottom], i) => {
+    const lineTop = LISTBOX.top + 20 * i;
+    assert.ok(top >= lineTop && bottom <= lineTop + 20, `${what}: row ${i} at ${top}..${bottom}`);
+  });
+}
+
+// The sunken two-pixel frame around the listing: black above and left, grey below and right,
+// each logical pixel all one colour (no blur between device pixels).
+function assertFrame(shot) {
+  const { left: l, top: t, width: w, height: h } = LISTBOX;
+  const cases = [
+    [l - 2, t + 100, 0x000000], [l - 1, t + 100, 0x000000], [l + 100, t - 2, 0x000000], [l + 100, t - 1, 0x000000],
+    [l + w + 1, t + 100, 0x808080], [l + w, t + 100, 0x808080], [l + 100, t + h + 1, 0x808080], [l + 100, t + h, 0x808080],
+    [l - 3, t + 100, 0xefefef], [l + w + 2, t + 100, 0xefefef], [l + 100, t + 300, 0xffffff],
+  ];
+  for (const [x, y, colour] of cases) {
+    for (const v of shot.devicePixels(x, y))
+      assert.equal(v.toString(16), colour.toString(16), `frame pixel (${x}, ${y})`);
+  }
+}
+
+async function story() {
+  const p = await openPage(site, { width: 800, height: 700, deviceScaleFactor: 1 });
+  try {
+    assert.equal(await p.title(), 'river crossing problem (1)');
+    assert.equal(await p.status(), READY);
+    let shot = await p.shot();
+    assertFrame(shot);
+    assertListingRows(shot, 1, 'at the start');
+
+    // The first presses: message, rows of ink, and the DOM table equal to crossings' listing.
+    for (let n = 1; n <= 3; ++n) {
+      await p.click(GO);
+      assert.equal(await p.status(), solutionText(n));
+      const rows = expectedRows(n);
+      assert.deepEqual(await p.table(), { header: ['number', 'near bank', 'crossing', 'far bank'], rows });
+      assertListingRows(await p.shot(), rows.length, `solution ${n}`);
+    }
+
+    // A press released outside the button is no click; neither is Space, nor any other key,
+    // even with GO holding the focus from that press.
+    const before = await p.shot();
+    await p.pressReleaseOutside(GO, { x: GO.x, y: GO.y + 60 });
+    for (const key of ['Space', 'Enter', 'KeyG', 'Tab', 'Escape']) await p.page.keyboard.press(key);
+    assert.equal(await p.status(), solutionText(3));
+    assert.ok((await p.shot()).equals(before), 'the picture changed without a click');
+
+    await p.click(RESTART);
+    assert.equal(await p.status(), READY);
+    shot = await p.shot();
+    assertListingRows(shot, 0, 'after restart: the box is entirely white');
+    assertFrame(shot);
+
+    // Every solution, then the press after the last.
+    for (let n = 1; n <= 1560; ++n) await p.click(GO);
+    assert.equal(await p.status(), solutionText(1560));
+    const last = expectedRows(1560);
+    assert.deepEqual((await p.table()).rows, last);
+    await p.click(GO);
+    assert.equal(await p.status(), EXHAUSTED);
+    shot = await p.shot();
+    assertListingRows(shot, last.length, 'after the last solution');  // the listing stays
+
+    // The message as the canvas shows it, read by OCR from its label's area, magnified.
+    const png = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'rc-web-')), 'message.png');
+    await p.page.screenshot({ path: png, clip: { ...(await p.clientOrigin(16, 620)), width: 400, height: 32 }, scale: 3 });
+    const read = execFileSync('tesseract', [png, 'stdout', '--psm', '7'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+    assert.equal(read.trim(), EXHAUSTED, 'OCR of the message');
+  } finally {
+    await p.close();
+  }
+}
+
+async function accessibility() {
+  const p = await openPage(site, { width: 800, height: 700, deviceScaleFactor: 1 });
+  try {
+    // The tree's nodes (role and name), each status region with the text it holds.
+    const tree = async () => {
+      await p.settle();
+      const { nodes } = await p.cdp.send('Accessibility.getFullAXTree');
+      const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+      const text = (n) => (n.role?.value === 'StaticText' ? n.name?.value ?? ''
+        : (n.childIds ?? []).map((c) => text(byId.get(c))).join(''));
+      return nodes.filter((n) => !n.ignored).map((n) => ({
+        role: n.role?.value, name: n.name?.value ?? '', ...(n.role?.value === 'status' ? { text: text(n) } : {}),
+      }));
+    };
+    let nodes = await tree();
+    const tables = nodes.filter((n) => n.role === 'table');
+    assert.deepEqual(tables.map((n) => n.name), ['Solution listing']);
+    assert.deepEqual(nodes.filter((n) => n.role === 'button').map((n) => n.name), ['restart', 'GO']);
+    // At the start the listing is one line, everyone on the near bank: one column.
+    assert.deepEqual(nodes.filter((n) => n.role === 'columnheader').map((n) => n.name), ['near bank']);
+    assert.deepEqual(nodes.filter((n) => n.role === 'status').map((n) => n.text), [READY]);
+    // Nothing of the canvas itself reaches the tree.
+    assert.ok(!nodes.some((n) => n.role === 'canvas' || n.role === 'image'));
+
+    // The mirror's GO button, pressed as a screen reader presses it, presses GO.
+    await p.page.$eval('#mirror button:nth-of-type(2)', (b) => b.click());
+    assert.equal(await p.status(), solutionText(1));
+    nodes = await tree();
+    assert.deepEqual(nodes.filter((n) => n.role === 'status').map((n) => n.text), [solutionText(1)]);
+    assert.equal(nodes.filter((n) => n.role === 'row').length, 1 + expectedRows(1).length);
+    assert.deepEqual(nodes.filter((n) => n.role === 'columnheader').map((n) => n.name),
+      ['number', 'near bank', 'crossing', 'far bank']);
+    const shot = await p.shot();
+    assertListingRows(shot, expectedRows(1).length, 'after the mirror\'s GO');
+  } finally {
+    await p.close();
+  }
+}
+
+async function scale() {
+  // Device pixel ratio 2: the same logical pixels, each drawn as 2 x 2 device pixels.
+  let p = await openPage(site, { width: 800, height: 700, deviceScaleFactor: 2 });
+  try {
+    const shot = await p.shot();
+    assert.equal(shot.ratio, 2);
+    assertFrame(shot);
+    await p.click(GO);
+    assert.equal(await p.status(), solutionText(1));
+    assertListingRows(await p.shot(), expectedRows(1).length, 'ratio 2');
+  } finally {
+    await p.close();
+  }
+  // A phone's width: the client area scales down to fit, keeping its aspect, and takes taps.
+  p = await openPage(site, { width: 400, height: 700, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+  try {
+    const box = await p.page.$eval('#client', (e) => { const r = e.getBoundingClientRect(); return [r.width, r.height]; });
+    assert.ok(Math.abs(box[0] - 400) < 1 && Math.abs(box[1] - 400 * 672 / 695) < 1, `client area ${box}`);
+    await p.tap(GO);
+    assert.equal(await p.status(), solutionText(1));
+    await p.tap({ x: GO.x, y: GO.y + 100 });  // off the buttons: nothing
+    await p.tap(RESTART);
+    assert.equal(await p.status(), READY);
+    assertListingRows(await p.shot(), 0, 'after restart by touch');
+  } finally {
+    await p.close();
+  }
+}
+
+const groups = { story, accessibility, scale };
+if (!(group in groups)) {
+  console.error(`page_test: unknown group '${group}'`);
+  process.exit(2);
+}
+if (!fs.existsSync(path.join(site, 'index.html'))) {
+  console.error(`page_test: no site in ${site}: build it first (scripts/run web --no-serve)`);
+  process.exit(1);
+}
+await groups[group]();
+console.log(`page_test ${group}: ok`);

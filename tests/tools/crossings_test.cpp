@@ -907,7 +907,8 @@ TEST(CrossingsCheck, UnreadableInputIsBadUsage) {
 // crossings first on PATH) and compared byte for byte with the output the README shows: the
 // layouts a reader sees (no trailing blanks, the number column's width, the --stats columns) and
 // the README itself stay true together. A code block takes part when a command in it runs
-// crossings; a command's output runs to the next command, less one blank separating line.
+// crossings; a command's output runs to the next command, less one blank separating line. The
+// folder holds examples/ (a link to the checkout's), as the README's commands run from its top.
 TEST(CrossingsReadme, ExamplesPrintWhatTheReadmeShows) {
   std::FILE* file = std::fopen(README_PATH, "r");
   ASSERT_NE(file, nullptr) << README_PATH;
@@ -944,6 +945,9 @@ TEST(CrossingsReadme, ExamplesPrintWhatTheReadmeShows) {
   for (std::vector<Example>& block : blocks) {
     char folder[] = "/tmp/crossings-readme-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string readme = README_PATH;
+    RunProgram("/bin/ln", {"-s", readme.substr(0, readme.rfind('/')) + "/examples",
+                           std::string(folder) + "/examples"});
     for (Example& e : block) {
       if (e.output.ends_with("\n\n")) e.output.pop_back();
       const ToolRun run = RunProgram(

@@ -74,6 +74,28 @@ for name, minimum, shortest, least_time, fastest, source in rows:
             failures.append(f"{name}: solution {solution['number']}: {faults}")
             break
 
+    # Under the state rule no shortest sequence repeats: the counter (no time limit) or the
+    # lister counts every one; the listing's solutions replay.
+    state = ("--no-repeat", "state")
+    count = int(run("--puzzle", path, "--max-crossings", str(ref_min), *state, "--count"))
+    if ref.limit is None:
+        check(f"{name}: listed by state", count, answer["shortest_solutions"])
+    if count <= 2000:
+        listing = run("--puzzle", path, "--max-crossings", str(ref_min), *state, "--format", "json")
+        solutions = [json.loads(line) for line in listing.splitlines()]
+        check(f"{name}: listed by state", len(solutions), count)
+        for solution in solutions[:50]:
+            faults = ref.replay(solution, repeats_allowed=True)
+            if faults:
+                failures.append(f"{name}: by state, solution {solution['number']}: {faults}")
+                break
+    # The first listed solution, fed back as the listing wrote it, is valid.
+    first = run("--puzzle", path, "--max-crossings", str(ref_min), *state, "1")
+    verdict = subprocess.run([crossings, "--puzzle", path, "--no-repeat", "state", "--check", "-"],
+                             input=first, capture_output=True, text=True)
+    check(f"{name}: --check of solution 1", (verdict.returncode, verdict.stdout.split("\n")[0]),
+          (0, f"valid: {ref_min} crossings"))
+
 # The family examples list, count and report as the family options do.
 for family, example in (("--couples", "couples-3.json"), ("--missionaries", "missionaries-3.json")):
     path = os.path.join(examples, example)

@@ -2,6 +2,7 @@
 // them bank by bank, and naming the first rule a crossing breaks in words about the persons.
 #include "tools/check.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "variants/lister.h"
@@ -43,134 +45,140 @@ bool AllDigits(const std::string& word) {
   return !word.empty() && word.find_first_not_of("0123456789") == std::string::npos;
 }
 
-// The persons of a puzzle as they are named in messages.
+// "2 cannibals", "1 missionary": a count with a kind's name, in the plural past one.
+std::string CountOf(int n, const std::string& name) {
+  std::string text = std::to_string(n) + " " + name;
+  if (n == 1 || name.empty()) return text;
+  const char last = name.back();
+  const bool consonantY =
+      last == 'y' && name.size() > 1 &&
+      std::string_view("aeiou").find(name[name.size() - 2]) == std::string_view::npos;
+  if (consonantY) return text.substr(0, text.size() - 1) + "ies";
+  if (last == 's' || last == 'x' || name.ends_with("ch") || name.ends_with("sh"))
+    return text + "es";
+  return text + "s";
+}
+
+// The persons of a puzzle as they are named in messages: a kind of one by its name ("husband
+// A", "wolf"), a kind of many by count ("2 cannibals").
 class Persons {
 public:
-  explicit Persons(const variants::Puzzle& p) : puzzle(p), d(p.Describe()) {}
+  explicit Persons(const variants::Puzzle& p) : puzzle(p), persons(p.Define().persons) {}
 
-  // The group a load's letters name; a message (for "line N: ...") when they name nobody or
-  // someone twice.
+  // The group a load's letters name (one label a letter); a message (for "line N: ...") when
+  // they name nobody or someone more often than there are.
   std::optional<Group> Read(const std::string& letters, std::string& problem) const {
-    Group group = 0;
-    int m = 0, c = 0;
+    const std::vector<variants::Kind>& kinds = persons.Kinds();
+    std::vector<int> counts(kinds.size(), 0);
     for (const char letter : letters) {
-      if (d.family == Family::Missionaries) {
-        if (letter == 'M') {
-          ++m;
-        } else if (letter == 'C') {
-          ++c;
-        } else {
-          problem = Shown(std::string(1, letter)) + " is nobody in this puzzle (M for a " +
-                    "missionary, C for a cannibal)";
-          return std::nullopt;
-        }
-        continue;
-      }
-      const bool husband = letter >= 'A' && letter < 'A' + d.n && letter <= 'Z';
-      const bool wife = letter >= 'a' && letter < 'a' + d.n && letter <= 'z';
-      if (!husband && !wife) {
-        problem = Shown(std::string(1, letter)) + " is nobody in this puzzle (" +
-                  std::to_string(d.n) + (d.n == 1 ? " couple" : " couples") + ": A" +
-                  (d.n > 1 ? std::string("-") + static_cast<char>('A' + d.n - 1) : "") + ", a" +
-                  (d.n > 1 ? std::string("-") + static_cast<char>('a' + d.n - 1) : "") + ")";
+      std::size_t k = 0;
+      while (k < kinds.size() && kinds[k].label != std::string(1, letter)) ++k;
+      if (k == kinds.size()) {
+        problem = Shown(std::string(1, letter)) + " is nobody in this puzzle (" + Roster() + ")";
         return std::nullopt;
       }
-      const int k = husband ? letter - 'A' : letter - 'a';
-      const Group bit = Group{1} << (husband ? k : d.n + k);
-      if ((group & bit) != 0) {
-        problem = "'" + letters + "' names " + Name(bit) + " twice";
+      if (++counts[k] > kinds[k].count) {
+        problem = "'" + letters + "' names " +
+                  (kinds[k].count == 1 ? kinds[k].name + " twice"
+                                       : "more " + Plural(k) + " than there are (" +
+                                             std::to_string(kinds[k].count) + ")");
         return std::nullopt;
       }
-      group |= bit;
     }
-    if (d.family == Family::Missionaries) {
-      if (m > d.n || c > d.n) {
-        problem = "'" + letters + "' names more " + (m > d.n ? "missionaries" : "cannibals") +
-                  " than there are (" + std::to_string(d.n) + ")";
-        return std::nullopt;
-      }
-      group = static_cast<Group>(m) * (static_cast<Group>(d.n) + 1) + static_cast<Group>(c);
-    }
+    Group group = 0;
+    for (std::size_t k = 0; k < kinds.size(); ++k)
+      group += persons.Unit(k) * static_cast<Group>(counts[k]);
     return group;
-  }
-
-  // "husband A", "wife b" (couples, one person).
-  std::string Name(Group bit) const {
-    for (int k = 0; k < d.n; ++k) {
-      if (bit == Group{1} << k) return std::string("husband ") + static_cast<char>('A' + k);
-      if (bit == Group{1} << (d.n + k)) return std::string("wife ") + static_cast<char>('a' + k);
-    }
-    return "?";
   }
 
   // Why a load is not all on a bank ("the far bank"), in words: "husband A is not on the far
   // bank", "the far bank has 1 missionary, not 2".
   std::string NotOn(Group load, Group bank, const std::string& bankName) const {
-    if (d.family == Family::Couples) {
-      const Group missing = load & ~bank;
-      return List(missing) + (puzzle.Size(missing) == 1 ? " is" : " are") + " not on " + bankName;
+    for (std::size_t k = 0; k < persons.KindCount(); ++k) {
+      const int wanted = persons.Count(load, k), there = persons.Count(bank, k);
+      if (wanted <= there) continue;
+      if (persons.Kinds()[k].count == 1) {
+        // Every missing person of a kind of one, in one line.
+        std::string missing;
+        int number = 0;
+        for (std::size_t j = 0; j < persons.KindCount(); ++j) {
+          if (persons.Kinds()[j].count == 1 && persons.Count(load, j) > persons.Count(bank, j)) {
+            missing += (missing.empty() ? "" : ", ") + persons.Kinds()[j].name;
+            ++number;
+          }
+        }
+        return missing + (number == 1 ? " is" : " are") + " not on " + bankName;
+      }
+      return bankName + " has " + CountOf(there, persons.Kinds()[k].name) + ", not " +
+             std::to_string(wanted);
     }
-    const auto [lm, lc] = Split(load);
-    const auto [bm, bc] = Split(bank);
-    return lm > bm ? bankName + " has " + Count(bm, "missionary", "missionaries") + ", not " +
-                         std::to_string(lm)
-                   : bankName + " has " + Count(bc, "cannibal", "cannibals") + ", not " +
-                         std::to_string(lc);
+    return "the load is not on " + bankName;
   }
 
   // Why a group is not safe where it is ("on the far bank", "in the boat"), in words: "wife b
   // would be with husband A on the far bank without husband B", "2 cannibals would outnumber
-  // 1 missionary in the boat".
+  // 1 missionary in the boat"; for other puzzles, who would be together against the rules.
   std::string WhyUnsafe(Group group, const std::string& where) const {
-    if (d.family == Family::Missionaries) {
-      const auto [m, c] = Split(group);
-      return Count(c, "cannibal", "cannibals") + " would outnumber " +
-             Count(m, "missionary", "missionaries") + " " + where;
+    const auto& family = puzzle.FamilyPuzzle();
+    if (family && family->family == Family::Missionaries) {
+      return CountOf(persons.Count(group, 1), "cannibal") + " would outnumber " +
+             CountOf(persons.Count(group, 0), "missionary") + " " + where;
     }
-    const Group husbands = (Group{1} << d.n) - 1;
-    for (int k = 0; k < d.n; ++k) {
-      const bool wife = (group >> (d.n + k) & 1) != 0;
-      const bool herHusband = (group >> k & 1) != 0;
-      const Group others = group & husbands & ~(Group{1} << k);
-      if (wife && !herHusband && others != 0) {
-        const Group other = others & (~others + 1);
-        return Name(Group{1} << (d.n + k)) + " would be with " + Name(other) + " " + where +
-               " without " + Name(Group{1} << k);
+    if (family) {  // couples: kind 2k is husband k, 2k + 1 his wife
+      const std::size_t n = persons.KindCount() / 2;
+      for (std::size_t k = 0; k < n; ++k) {
+        if (persons.Count(group, 2 * k + 1) == 0 || persons.Count(group, 2 * k) != 0) continue;
+        for (std::size_t other = 0; other < n; ++other) {
+          if (other != k && persons.Count(group, 2 * other) != 0)
+            return persons.Kinds()[2 * k + 1].name + " would be with " +
+                   persons.Kinds()[2 * other].name + " " + where + " without " +
+                   persons.Kinds()[2 * k].name;
+        }
       }
     }
-    return "the rule would be broken " + where;
+    return List(group) + " may not be together " + where;
   }
 
   // Everyone in a group, in words: "husband A, wife a" or "1 missionary, 2 cannibals".
   std::string List(Group group) const {
     std::string text;
-    const auto add = [&text](const std::string& name) {
-      text += (text.empty() ? "" : ", ") + name;
-    };
-    if (d.family == Family::Missionaries) {
-      const auto [m, c] = Split(group);
-      if (m > 0) add(Count(m, "missionary", "missionaries"));
-      if (c > 0) add(Count(c, "cannibal", "cannibals"));
-      return text;
-    }
-    for (int k = 0; k < d.n; ++k) {
-      if ((group >> k & 1) != 0) add(Name(Group{1} << k));
-      if ((group >> (d.n + k) & 1) != 0) add(Name(Group{1} << (d.n + k)));
+    for (std::size_t k = 0; k < persons.KindCount(); ++k) {
+      const int count = persons.Count(group, k);
+      if (count == 0) continue;
+      text += (text.empty() ? "" : ", ") + (persons.Kinds()[k].count == 1
+                                                ? persons.Kinds()[k].name
+                                                : CountOf(count, persons.Kinds()[k].name));
     }
     return text;
   }
 
 private:
-  std::pair<int, int> Split(Group group) const {
-    const auto radix = static_cast<Group>(d.n) + 1;
-    return {static_cast<int>(group / radix), static_cast<int>(group % radix)};
+  std::string Plural(std::size_t k) const {
+    const std::string text = CountOf(2, persons.Kinds()[k].name);
+    return text.substr(2);
   }
-  static std::string Count(int n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
+  // Who may be named: "3 couples: A-C, a-c" for couples, "M for a missionary, C for a cannibal"
+  // otherwise.
+  std::string Roster() const {
+    const auto& family = puzzle.FamilyPuzzle();
+    if (family && family->family == Family::Couples) {
+      const int n = family->n;
+      return std::to_string(n) + (n == 1 ? " couple" : " couples") + ": A" +
+             (n > 1 ? std::string("-") + static_cast<char>('A' + n - 1) : "") + ", a" +
+             (n > 1 ? std::string("-") + static_cast<char>('a' + n - 1) : "");
+    }
+    std::string text;
+    for (const variants::Kind& kind : persons.Kinds()) {
+      const bool vowel = !kind.name.empty() &&
+                         std::string_view("aeiou").find(kind.name[0]) != std::string_view::npos;
+      text +=
+          (text.empty() ? "" : ", ") + kind.label + " for " + (vowel ? "an " : "a ") + kind.name;
+    }
+    return text;
   }
 
   const variants::Puzzle& puzzle;
-  const variants::Description& d;
+  const variants::Persons& persons;
 };
 
 // Reads the crossings; unreadable input ends the program (status 2).
@@ -186,7 +194,6 @@ std::vector<Crossing> ReadCrossings(std::istream& in, const Persons& persons) {
         line.replace(at, 3, std::string(" ") + arrow + " ");
     }
     std::vector<std::string> words = Words(line);
-    const bool numbered = !words.empty() && AllDigits(words[0]);
     std::size_t arrowAt = words.size(), arrows = 0;
     for (std::size_t i = 0; i < words.size(); ++i) {
       if (words[i] == "-->" || words[i] == "<--") {
@@ -195,11 +202,18 @@ std::vector<Crossing> ReadCrossings(std::istream& in, const Persons& persons) {
       }
     }
     const std::string where = "line " + std::to_string(number) + ": ";
+    std::string problemIgnored;
+    // A listing's row starts with its number: before the load and the near bank going over
+    // ("1  AaBbCc  Aa -->"), before the near bank coming back ("2  BbCc   <-- A   Aa"). Told
+    // from a bare load by the words before the arrow, since labels may be digits.
+    const bool numbered = !words.empty() && AllDigits(words[0]) && arrows == 1 &&
+                          (words[arrowAt] == "-->" ? arrowAt >= 2 : arrowAt >= 1);
     if (arrows == 0) {
       // What a listing writes around its rows: blank lines, "Solution N (C crossings)", the
       // last row with the banks alone.
       const bool heading = !words.empty() && words[0] == "Solution";
-      bool banksOnly = words.size() <= 2 && !numbered;
+      bool banksOnly = words.size() <= 2 && !(!words.empty() && AllDigits(words[0]) &&
+                                              !persons.Read(words[0], problemIgnored));
       for (const std::string& w : words) {
         std::string ignored;
         banksOnly = banksOnly && persons.Read(w, ignored).has_value();
@@ -241,33 +255,74 @@ std::vector<Crossing> ReadCrossings(std::istream& in, const Persons& persons) {
 // legal. far: the persons on the far bank before it; boatFar: where the boat is.
 std::string Broken(const variants::Puzzle& puzzle, const Persons& persons, const Crossing& c,
                    Group far, bool boatFar) {
-  const variants::Description& d = puzzle.Describe();
+  const variants::Definition& d = puzzle.Define();
+  const variants::Persons& people = d.persons;
   const Group near = puzzle.Everyone() - far;
   if (c.over == boatFar)
     return std::string("the boat is on the ") + (boatFar ? "far" : "near") +
            " bank, so it must go " + (boatFar ? "back (<--)" : "over (-->)");
   if (c.load == 0) return "the boat cannot cross empty";
   const int size = puzzle.Size(c.load);
-  if (size > d.boat)
-    return "the boat holds at most " + std::to_string(d.boat) +
-           (d.boat == 1 ? " person" : " persons") + ", not " + std::to_string(size);
+  const int capacity = d.boat.capacity;
+  if (size > capacity)
+    return "the boat holds at most " + std::to_string(capacity) +
+           (capacity == 1 ? " person" : " persons") + ", not " + std::to_string(size);
   const Group leaving = boatFar ? far : near;
   const char* leavingName = boatFar ? "far" : "near";
-  // The load must stand on the bank the boat leaves: each person of it, and for counts, enough.
-  const Group radix = static_cast<Group>(d.n) + 1;  // missionaries: m * radix + c
-  const bool onBank = d.family == Family::Couples
-                          ? (c.load & ~leaving) == 0
-                          : c.load / radix <= leaving / radix && c.load % radix <= leaving % radix;
-  if (!onBank) return persons.NotOn(c.load, leaving, std::string("the ") + leavingName + " bank");
-  if (!puzzle.GroupIsSafe(c.load)) return persons.WhyUnsafe(c.load, "in the boat");
+  // The load must stand on the bank the boat leaves.
+  if (!people.Contains(leaving, c.load))
+    return persons.NotOn(c.load, leaving, std::string("the ") + leavingName + " bank");
+  // What the boat itself allows: weight, a rower, loads forbidden or alone, company needed.
+  const auto has = [&people](Group group, Group some) {
+    for (std::size_t k = 0; k < people.KindCount(); ++k) {
+      if (people.Count(group, k) > 0 && people.Count(some, k) > 0) return true;
+    }
+    return false;
+  };
+  const auto only = [&people](Group group, Group some) {
+    Group part = 0;
+    for (std::size_t k = 0; k < people.KindCount(); ++k) {
+      if (people.Count(some, k) > 0)
+        part += people.Unit(k) * static_cast<Group>(people.Count(group, k));
+    }
+    return part;
+  };
+  if (d.boat.maxWeight > 0) {
+    int weight = 0;
+    for (std::size_t k = 0; k < people.KindCount(); ++k)
+      weight += people.Count(c.load, k) * people.Kinds()[k].weight;
+    if (weight > d.boat.maxWeight)
+      return "the load weighs " + std::to_string(weight) + ", more than the boat's " +
+             std::to_string(d.boat.maxWeight);
+  }
+  if (d.boat.needsRower) {
+    Group rowers = 0;
+    for (std::size_t k = 0; k < people.KindCount(); ++k) {
+      if (people.Kinds()[k].rows) rowers += people.Unit(k);
+    }
+    if (!has(c.load, rowers)) return "nobody in the boat can row (" + persons.List(c.load) + ")";
+  }
+  if (std::find(d.boat.forbidden.begin(), d.boat.forbidden.end(), c.load) != d.boat.forbidden.end())
+    return persons.List(c.load) + " may not cross together";
+  if (size > 1 && has(c.load, d.boat.alone))
+    return persons.List(only(c.load, d.boat.alone)) + " crosses only alone";
+  for (const variants::Boat::Needs& needs : d.boat.needs) {
+    if (has(c.load, needs.who) && !has(c.load, needs.with))
+      return persons.List(only(c.load, needs.who)) + " crosses only with " +
+             persons.List(needs.with);
+  }
+  for (const auto& rule : d.rules) {
+    if (rule->inBoat && !rule->Allows(people, c.load))
+      return persons.WhyUnsafe(c.load, "in the boat");
+  }
   const Group farAfter = c.over ? far + c.load : far - c.load;
   const Group nearAfter = puzzle.Everyone() - farAfter;
-  // The bank the boat leaves first, then the one it reaches.
+  // The bank the boat leaves first, then the one it reaches (when the boat's bank counts).
   const Group leftBank = c.over ? nearAfter : farAfter, reached = c.over ? farAfter : nearAfter;
   const char* reachedName = c.over ? "far" : "near";
   if (!puzzle.GroupIsSafe(leftBank))
     return persons.WhyUnsafe(leftBank, std::string("on the ") + leavingName + " bank");
-  if (!puzzle.GroupIsSafe(reached))
+  if (d.boatBankCounts && !puzzle.GroupIsSafe(reached))
     return persons.WhyUnsafe(reached, std::string("on the ") + reachedName + " bank");
   return {};
 }
@@ -281,10 +336,12 @@ int Invalid(const std::string& line) {
 
 }  // namespace
 
-int RunCheck(const Request& request) {
-  const variants::Description description = request.OnePuzzle();
-  const variants::Puzzle puzzle(description);
+int RunCheck(const Request& request, const variants::Puzzle& puzzle) {
+  if (!puzzle.Define().persons.AllSingleCharacter())
+    UsageError("--check reads loads one letter a person; this puzzle has longer labels");
   const Persons persons(puzzle);
+  const Group goal = puzzle.Define().goal;
+  const bool everyone = goal == puzzle.Everyone();
 
   std::vector<Crossing> crossings;
   if (request.checkFile == "-") {
@@ -303,8 +360,9 @@ int RunCheck(const Request& request) {
     const Crossing& c = crossings[k];
     const auto [far, boatFar] = after.back();
     const std::string at = "crossing " + std::to_string(k + 1) + ": ";
-    if (far == puzzle.Everyone())
-      return Invalid(at + "everyone is across already after crossing " + std::to_string(k));
+    if (far == goal && boatFar)
+      return Invalid(at + (everyone ? "everyone is across" : "the goal is reached") +
+                     " already after crossing " + std::to_string(k));
     if (const std::string broken = Broken(puzzle, persons, c, far, boatFar); !broken.empty())
       return Invalid(at + broken);
     const Group farAfter = c.over ? far + c.load : far - c.load;
@@ -325,21 +383,35 @@ int RunCheck(const Request& request) {
       if (puzzle.Loads()[i] == c.load) loads.push_back(i);
     }
   }
-  if (after.back().first != puzzle.Everyone()) {
+  const std::string last = "after crossing " + std::to_string(crossings.size()) + ": ";
+  if (everyone && after.back().first != goal) {
     const Group left = puzzle.Everyone() - after.back().first;
-    return Invalid("after crossing " + std::to_string(crossings.size()) + ": " +
-                   persons.List(left) + (puzzle.Size(left) == 1 ? " is" : " are") +
+    return Invalid(last + persons.List(left) + (puzzle.Size(left) == 1 ? " is" : " are") +
                    " still on the near bank");
   }
+  if (after.back().first != goal || !after.back().second)
+    return Invalid(last + "the goal is not reached (" + puzzle.Text(goal) +
+                   " on the far bank with the boat)");
+  // Under a time limit the schedule must keep to it.
+  std::uint32_t minutes = 0;
+  for (const std::uint32_t load : loads) minutes += puzzle.LoadTime(load);
+  const auto limit = puzzle.Define().timeLimit;
+  if (limit && minutes > static_cast<std::uint32_t>(*limit))
+    return Invalid(last + "it takes " + std::to_string(minutes) + " minutes, over the limit of " +
+                   std::to_string(*limit));
 
   const int minimum = *puzzle.MinimumCrossings();
   const auto count = static_cast<int>(crossings.size());
   std::printf("valid: %d crossings\n", count);
   std::printf("shortest: %s (the minimum is %d crossings)\n", count == minimum ? "yes" : "no",
               minimum);
+  if (puzzle.Timed())
+    std::printf("fastest: %s (%u minutes; the minimum is %d)\n",
+                minutes == static_cast<std::uint32_t>(*puzzle.MinimumTime()) ? "yes" : "no",
+                minutes, *puzzle.MinimumTime());
   // The program's own puzzle: where the window lists it (the lister yields the window's order).
-  if (request.IsProgramPuzzle() ||
-      (description == variants::Description{} && request.maxCrossings == 20 && !byState)) {
+  if (request.IsProgramPuzzle() || (puzzle.FamilyPuzzle() == variants::Description{} &&
+                                    request.maxCrossings == 20 && !byState)) {
     variants::Lister lister(puzzle, request.maxCrossings);
     std::uint64_t number = 0, found = 0;
     while (lister.Next() == variants::Lister::Status::Found) {

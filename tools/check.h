@@ -3,10 +3,12 @@
 #pragma once
 
 #include "tools/command_line.h"
+#include "variants/puzzle.h"
 
-// Reads request.checkFile ("-": standard input), one crossing a line as listings write them,
-// and prints the verdict. Returns the exit status: 0 for a valid solution (its crossings,
+// Reads request.checkFile ("-": standard input), one crossing a line as listings write them, for
+// the puzzle (a family's, or a described one whose labels are single letters), and prints the
+// verdict. Returns the exit status: 0 for a valid solution (its crossings,
 // whether it is shortest, and for the program's puzzle its number in the window's order), 1
 // when a crossing breaks a rule (one line naming it, the rule and the persons). Unreadable input
 // ends the program as bad usage does (status 2).
-int RunCheck(const Request& request);
+int RunCheck(const Request& request, const variants::Puzzle& puzzle);

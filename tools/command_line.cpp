@@ -91,10 +91,11 @@ constexpr std::string_view usageText =
     "Usage: crossings [PUZZLE] [N | --count | --stats | --shortest | --table | --dot | --check "
     "FILE]\n"
     "                 [--no-repeat RULE] [--format json [--large-as-string]]\n"
-    "List the solutions of the river-crossing puzzles of jealous couples and of missionaries and\n"
-    "cannibals in a fixed order, count them, find the shortest ones, tabulate minimum crossings,\n"
-    "draw the state graph and check a proposed solution. Without a puzzle option: the program's\n"
-    "own puzzle, three jealous husbands and their wives with a boat of two.\n"
+    "List the solutions of the river-crossing puzzles of jealous couples, of missionaries and\n"
+    "cannibals, or any one described in a file, in a fixed order, count them, find the shortest\n"
+    "(or fastest) ones, tabulate minimum crossings, draw the state graph and check a proposed\n"
+    "solution. Without a puzzle option: the program's own puzzle, three jealous husbands and\n"
+    "their wives with a boat of two.\n"
     "\n"
     "Puzzle:\n"
     "      --couples N        N jealous couples: husbands A, B, C ..., their wives a, b, c ...\n"
@@ -102,6 +103,8 @@ constexpr std::string_view usageText =
     "                         there, on either bank or in the boat\n"
     "      --missionaries N   N missionaries (M) and N cannibals (C) ({missionaries}); where any\n"
     "                         missionaries are, the cannibals may not outnumber them\n"
+    "      --puzzle FILE      the puzzle described in FILE (- for standard input): persons,\n"
+    "                         boat, rules, crossing times; see crossings-puzzle(5)\n"
     "      --boat K           the boat holds 1 to K persons (default 2; K from {boats})\n"
     "      --max-crossings L  list the solutions of at most L crossings (default 20; "
     "{maxCrossings})\n"
@@ -188,6 +191,7 @@ enum class Option {
   dot,
   couples,
   missionaries,
+  puzzle,
   boat,
   maxCrossings,
   format,
@@ -212,6 +216,7 @@ constexpr OptionName longOptions[] = {
     {"dot", Option::dot, false},
     {"couples", Option::couples, true},
     {"missionaries", Option::missionaries, true},
+    {"puzzle", Option::puzzle, true},
     {"boat", Option::boat, true},
     {"max-crossings", Option::maxCrossings, true},
     {"format", Option::format, true},
@@ -379,6 +384,7 @@ Request ReadRequest(int argc, char** argv) {
   // At most one task: a solution number or a task option.
   const Argument* taskGiven = nullptr;
   const Argument* familyGiven = nullptr;
+  const Argument* puzzleGiven = nullptr;
   const Argument* boatGiven = nullptr;
   const Argument* maxGiven = nullptr;
   const Argument* formatGiven = nullptr;
@@ -406,6 +412,7 @@ Request ReadRequest(int argc, char** argv) {
                      std::string(a.text) + ", not both");
         familyGiven = &a;
         break;
+      case Option::puzzle: puzzleGiven = &a; break;
       case Option::boat: boatGiven = &a; break;
       case Option::maxCrossings: maxGiven = &a; break;
       case Option::format: formatGiven = &a; break;
@@ -446,7 +453,18 @@ Request ReadRequest(int argc, char** argv) {
     if (request.task == Task::table || request.task == Task::dot)
       UsageError("--no-repeat applies to listings, --count, --stats, --shortest and --check only");
   }
-  if (familyGiven) {
+  if (puzzleGiven) {
+    if (familyGiven)
+      UsageError("give one puzzle: " + std::string(familyGiven->text) + " or " +
+                 std::string(puzzleGiven->text) + ", not both");
+    if (boatGiven) UsageError("--boat does not apply to --puzzle (the description gives the boat)");
+    if (table) UsageError("--table takes a family: --couples or --missionaries, not --puzzle");
+    if (puzzleGiven->value.empty()) UsageError("--puzzle needs a file name (- for standard input)");
+    if (puzzleGiven->value == "-" && request.task == Task::check && request.checkFile == "-")
+      UsageError("--puzzle - and --check - cannot both read standard input");
+    request.puzzleGiven = true;
+    request.puzzleFile = puzzleGiven->value;
+  } else if (familyGiven) {
     request.familyGiven = true;
     request.family = familyGiven->option->option == Option::couples
                          ? variants::Family::Couples
@@ -473,6 +491,7 @@ Request ReadRequest(int argc, char** argv) {
   }
 
   // Every corner of the grid (a single puzzle is a grid of one) must be supported.
+  if (request.puzzleGiven) return request;
   for (const int n : {request.n.low, request.n.high}) {
     for (const int boat : {request.boat.low, request.boat.high}) {
       const std::string problem = variants::Problem({request.family, n, boat}, mode);

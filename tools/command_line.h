@@ -29,10 +29,13 @@ struct Request {
   int maxCrossings = 20;
   std::string_view solution;   // the N of listOne, as written (decimal digits)
   std::string_view checkFile;  // --check: the file to read, "-" for standard input
+  // --puzzle FILE: a described puzzle ("-": standard input) instead of a family's.
+  bool puzzleGiven = false;
+  std::string_view puzzleFile;
 
   // The program's own puzzle, whose listings come from the engine.
   bool IsProgramPuzzle() const {
-    return !familyGiven && boat.low == 2 && boat.high == 2 && maxCrossings == 20 &&
+    return !familyGiven && !puzzleGiven && boat.low == 2 && boat.high == 2 && maxCrossings == 20 &&
            noRepeat == variants::NoRepeat::Arrangement;
   }
   // The one puzzle asked for (outside --table, n and boat are single values).

@@ -49,14 +49,20 @@ void WriteRows(const Layout& layout, const SolutionRows& rows) {
 }
 
 void WriteSolutionText(std::string_view number, const Layout& layout, const SolutionRows& rows) {
-  Write("Solution " + std::string(number) + " (" + std::to_string(rows.Crossings()) +
-        " crossings)\n");
+  Write("Solution " + std::string(number) + " (" + std::to_string(rows.Crossings()) + " crossings" +
+        (rows.minutes ? ", " + std::to_string(*rows.minutes) + " minutes" : "") + ")\n");
   WriteRows(layout, rows);
 }
 
 std::string JsonString(std::string_view text) {
   std::string json = "\"";
   for (char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(c));
+      json += escape;
+      continue;
+    }
     if (c == '"' || c == '\\') json += '\\';
     json += c;
   }
@@ -64,7 +70,9 @@ std::string JsonString(std::string_view text) {
 }
 
 std::string SolutionJson(const SolutionRows& rows) {
-  std::string json = "{\"crossings\":[";
+  std::string json = rows.minutes
+                         ? "{\"minutes\":" + std::to_string(*rows.minutes) + ",\"crossings\":["
+                         : "{\"crossings\":[";
   for (std::size_t k = 0; k < rows.Crossings(); ++k) {
     json += k == 0 ? "{" : ",{";
     json += "\"near\":" + JsonString(rows.near[k]) + ",\"load\":" + JsonString(rows.loads[k]) +

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,6 +15,7 @@
 // crossing k + 1. Odd crossings (k even) go over, even ones come back.
 struct SolutionRows {
   std::vector<std::string> near, far, loads;
+  std::optional<int> minutes;  // the total time, in a timed puzzle
   std::size_t Crossings() const { return loads.size(); }
 };
 
@@ -24,11 +26,11 @@ struct Layout {
   static Layout For(std::size_t everyoneLength, int boat, int maxCrossings);
 };
 
-// "Solution N (C crossings)" and its rows.
+// "Solution N (C crossings)" and its rows; "(C crossings, M minutes)" when timed.
 void WriteSolutionText(std::string_view number, const Layout& layout, const SolutionRows& rows);
 // The rows alone.
 void WriteRows(const Layout& layout, const SolutionRows& rows);
-// {"crossings":[{"near":..,"load":..,"direction":"over"|"back","far":..},...],"final":{"near":..,"far":..}}
+// {"minutes":M (when timed),"crossings":[{"near":..,"load":..,"direction":"over"|"back","far":..},...],"final":{"near":..,"far":..}}
 std::string SolutionJson(const SolutionRows& rows);
 // One line of a JSON listing: {"number":N,"crossings":...,"final":...}; number as JSON (JsonCount).
 void WriteSolutionJsonLine(std::string_view number, const SolutionRows& rows);
@@ -47,6 +49,5 @@ void WriteStatsText(const Stats& stats, int maxCrossings, int boat);
 // {"solutions":..,"by_crossings":[..],"by_first_crossing":[..] as members (no braces).
 std::string StatsJsonMembers(const Stats& stats, bool bigAsString);
 
-// The JSON text of a string of persons' letters and plain words (no character needs escaping
-// but the quote and the backslash, escaped all the same).
+// The JSON text of a string: the quote, the backslash and control characters escaped.
 std::string JsonString(std::string_view text);

@@ -12,6 +12,12 @@ namespace {
 constexpr std::uint64_t ticksPerReport = std::uint64_t{1} << 20;
 }
 
+bool Counter::Handles(const Puzzle& puzzle, NoRepeat rule) {
+  if (puzzle.Define().timeLimit.has_value()) return false;
+  const Puzzle::StateId goal = puzzle.Goal();
+  return rule == NoRepeat::State || goal == Puzzle::noState || !puzzle.IsState(goal ^ 1);
+}
+
 Counter::Counter(const Puzzle& p, int maxCrossings, NoRepeat rule)
     : puzzle(p), seenShift(rule == NoRepeat::State ? 0 : 1), goal(p.Goal()) {
   if (!maxCrossingsRange.Contains(maxCrossings)) {

@@ -19,7 +19,12 @@ namespace variants {
 // process (Ctrl-C).
 class Counter {
 public:
-  // The puzzle must outlive the counter. maxCrossings within maxCrossingsRange.
+  // Whether the counter can count this puzzle: not under a time limit, and (by arrangement)
+  // not where the goal's arrangement can stand with the boat on the other side, since it counts
+  // the last crossing unsearched. Otherwise count with a Lister.
+  static bool Handles(const Puzzle& puzzle, NoRepeat rule);
+
+  // The puzzle must outlive the counter, and Handles it. maxCrossings within maxCrossingsRange.
   Counter(const Puzzle& puzzle, int maxCrossings, NoRepeat rule = NoRepeat::Arrangement);
 
   // Called now and then during Run (about every 4 million states entered) with the solutions found

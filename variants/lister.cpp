@@ -21,6 +21,9 @@ Lister::Lister(const Puzzle& p, int maxCrossings, NoRepeat rule)
   states.assign(slots, Puzzle::noState);
   next.assign(slots, 0);
   seen.assign(rule == NoRepeat::State ? puzzle.StateSlots() : puzzle.RankSlots(), 0);
+  elapsed.assign(slots, 0);
+  limited = puzzle.Define().timeLimit.has_value();
+  if (limited) timeLimit = static_cast<std::uint32_t>(*puzzle.Define().timeLimit);
 }
 
 Lister::Status Lister::Next(std::uint64_t budget) {
@@ -32,7 +35,9 @@ Lister::Status Lister::Next(std::uint64_t budget) {
     banks[0] = 0;
     seen[puzzle.Start() >> seenShift] = 1;
     next[1] = 0;
-    if (puzzle.ToGoal(puzzle.Start()) > limit) return status = Status::Exhausted;
+    if (puzzle.Goal() == Puzzle::noState || puzzle.ToGoal(puzzle.Start()) > limit ||
+        (limited && puzzle.TimeToGoal(puzzle.Start()) > timeLimit))
+      return status = Status::Exhausted;
   } else if (status == Status::Found) {
     // Take back the crossing that reached the goal and go on after it.
     seen[states[depth] >> seenShift] = 0;
@@ -53,6 +58,12 @@ Lister::Status Lister::Next(std::uint64_t budget) {
       // Nothing twice (by the rule); no branch that cannot reach the goal within the limit
       // (k <= limit holds: the state at depth k - 1 could still reach the goal).
       if (seen[rank] != 0 || puzzle.ToGoal(move.to) > limit - k) continue;
+      // Nor one that cannot make the time limit.
+      if (limited) {
+        const std::uint32_t time = elapsed[k - 1] + puzzle.LoadTime(move.load);
+        if (time + puzzle.TimeToGoal(move.to) > timeLimit) continue;
+        elapsed[k] = time;
+      }
       seen[rank] = 1;
       path[k] = move.load;
       states[k] = move.to;

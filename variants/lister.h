@@ -15,7 +15,8 @@ namespace variants {
 // crossing may not lead to an arrangement already on the path (whatever side the boat is on);
 // under NoRepeat::State, only to a state (arrangement and boat side) already on it.
 // For 3 couples, a boat of 2 and L = 20 this yields the program's 1560 solutions in its order.
-// Branches that cannot reach the goal within L crossings (by breadth-first distance) are cut;
+// With a time limit, only solutions within it. Branches that cannot reach the goal within L
+// crossings (by breadth-first distance) or within the time limit are cut;
 // that changes no solution and no order, only the time spent on dead ends.
 class Lister {
 public:
@@ -59,6 +60,9 @@ private:
   std::vector<Puzzle::StateId> states;  // states[k]: state after crossing k
   std::vector<std::uint32_t> next;      // next[k]: index in Moves(states[k-1]) to try
   std::vector<std::uint8_t> seen;       // by arrangement rank (or state): on the current path
+  std::vector<std::uint32_t> elapsed;   // elapsed[k]: minutes after crossing k
+  bool limited = false;                 // the puzzle has a time limit
+  std::uint32_t timeLimit = 0;          // then: minutes
 };
 
 }  // namespace variants

@@ -1,334 +1,278 @@
-// The family's rules, loads and state space: safe arrangements ranked densely, the legal
-// crossings out of each state in load order, and breadth-first distances from start and goal.
+// The state space of a definition: the legal loads in listing order, breadth first from the
+// start over the legal crossings (ranking each arrangement as it is found), then the distances
+// back from the goal, in crossings and in time.
 #include "variants/puzzle.h"
 
 #include <algorithm>
-#include <bit>
+#include <functional>
+#include <queue>
 #include <stdexcept>
-#include <unordered_map>
+#include <utility>
 
 namespace variants {
 
 namespace {
 
-// Supported sizes, by family and mode. Couples: the state space is about 3 * 2^n arrangements and
-// a boat of k has up to sum C(2n, i) loads (i <= k); missionaries: 3n + 1 arrangements.
-struct LimitRow {
-  Family family;
-  Mode mode;
-  Limits limits;
-};
-constexpr LimitRow limitTable[] = {
-    {Family::Couples, Mode::List, {{1, 10}, {1, 6}}},
-    {Family::Couples, Mode::Shortest, {{1, 10}, {1, 6}}},
-    {Family::Couples, Mode::Table, {{1, 10}, {1, 6}}},
-    {Family::Couples, Mode::Graph, {{1, 10}, {1, 6}}},
-    {Family::Missionaries, Mode::List, {{1, 1000}, {1, 100}}},
-    {Family::Missionaries, Mode::Shortest, {{1, 1000}, {1, 100}}},
-    {Family::Missionaries, Mode::Table, {{1, 1000}, {1, 100}}},
-    {Family::Missionaries, Mode::Graph, {{1, 1000}, {1, 100}}},
-};
-
-// The widest limits over every mode: what a Puzzle can be built for.
-Limits AnyModeLimits(Family family) {
-  Limits widest{{1 << 30, 0}, {1 << 30, 0}};
-  for (const LimitRow& row : limitTable) {
-    if (row.family != family) continue;
-    widest.n.low = std::min(widest.n.low, row.limits.n.low);
-    widest.n.high = std::max(widest.n.high, row.limits.n.high);
-    widest.boat.low = std::min(widest.boat.low, row.limits.boat.low);
-    widest.boat.high = std::max(widest.boat.high, row.limits.boat.high);
+// Calls visit(load) for every group of exactly size persons, lexicographic over the persons in
+// the order of their kinds (more of an earlier kind first).
+void GroupsOfSize(const Persons& persons, std::size_t kind, int size, Group chosen,
+                  const std::function<void(Group)>& visit) {
+  if (size == 0) {
+    visit(chosen);
+    return;
   }
-  return widest;
-}
-
-std::string ProblemWith(const Description& puzzle, const Limits& limits) {
-  if (!limits.n.Contains(puzzle.n)) {
-    const char* what = puzzle.family == Family::Couples
-                           ? "the number of couples"
-                           : "the number of missionaries (and of cannibals)";
-    return std::string(what) + " must be from " + std::to_string(limits.n.low) + " to " +
-           std::to_string(limits.n.high) + " (not " + std::to_string(puzzle.n) + ")";
-  }
-  if (!limits.boat.Contains(puzzle.boat)) {
-    return "the boat must hold from " + std::to_string(limits.boat.low) + " to " +
-           std::to_string(limits.boat.high) + " persons (not " + std::to_string(puzzle.boat) + ")";
-  }
-  return {};
-}
-
-// The couples' rule on one group, husbands in the low n bits, wives in the next n: a group with
-// any husband in it may hold only wives whose husbands are there too.
-inline bool CouplesGroupSafe(Group group, int n, Group husbands) {
-  const Group h = group & husbands;
-  const Group w = group >> n;
-  return h == 0 || (w & ~h) == 0;
-}
-
-// Calls visit(load) for each subset of mask with at most k members, each once, the empty one too.
-template <class Visit>
-void SubsetsUpTo(Group mask, int k, Group chosen, Visit& visit) {
-  visit(chosen);
-  if (k == 0) return;
-  for (Group rest = mask; rest != 0; rest &= rest - 1) {
-    const Group bit = rest & (~rest + 1);
-    SubsetsUpTo(mask & ~((bit << 1) - 1), k - 1, chosen | bit, visit);
+  if (kind == persons.KindCount()) return;
+  for (int take = std::min(size, persons.Kinds()[kind].count); take >= 0; --take) {
+    GroupsOfSize(persons, kind + 1, size - take,
+                 chosen + static_cast<Group>(take) * persons.Unit(kind), visit);
   }
 }
 
-// Calls visit(load) for every boat load of 1 to boat persons from bank (the bank the boat
-// leaves) that is safe in the boat and leaves both banks safe, each once, in no set order.
-// A safe arrangement has no husband on one bank, or every couple whole, so what stays on the
-// bank is either (1) no husband: every husband leaves, with some wives; (2) every husband: the
-// bank held them all and only wives leave; or (3) some whole couples S, neither none nor all:
-// every husband and wife not in S leaves.
-template <class Visit>
-void CouplesLoadsLeavingSafe(Group bank, int n, int boat, Visit visit) {
-  const Group husbands = (Group{1} << n) - 1;
-  const Group h = bank & husbands, w = bank >> n;
-  const int hCount = std::popcount(h);
-  auto load = [n](Group hs, Group ws) { return hs | ws << n; };
-  // (1) A husband in the boat takes only wives whose husbands are in it too.
-  if (hCount <= boat) {
-    auto take = [&](Group ws) {
-      if (h != 0 || ws != 0) visit(load(h, ws));
-    };
-    SubsetsUpTo(h != 0 ? w & h : w, boat - hCount, 0, take);
+bool Intersects(const Persons& persons, Group a, Group b) {
+  if (persons.SinglePersons()) return (a & b) != 0;
+  for (std::size_t k = 0; k < persons.KindCount(); ++k) {
+    if (persons.Count(a, k) > 0 && persons.Count(b, k) > 0) return true;
   }
-  // (2) Wives only.
-  if (h == husbands && n > 0) {
-    auto take = [&](Group ws) {
-      if (ws != 0) visit(load(0, ws));
-    };
-    SubsetsUpTo(w, boat, 0, take);
-  }
-  // (3) The couples I whole on the bank; those of T (a part of I, not all of it) leave with
-  // every husband and wife who is there alone.
-  const Group whole = h & w, loneH = h & ~whole, loneW = w & ~whole;
-  const int fixed = std::popcount(loneH) + std::popcount(loneW);
-  if (whole != 0 && fixed <= boat) {
-    auto take = [&](Group t) {
-      const Group l = load(loneH | t, loneW | t);
-      if (t != whole && l != 0 && CouplesGroupSafe(l, n, husbands)) visit(l);
-    };
-    SubsetsUpTo(whole, (boat - fixed) / 2, 0, take);
-  }
+  return false;
 }
-
-// The missionaries' rule on one group of m missionaries and c cannibals.
-inline bool MissionariesGroupSafe(Group m, Group c) { return m == 0 || m >= c; }
 
 }  // namespace
 
-const char* FamilyName(Family family) {
-  return family == Family::Couples ? "couples" : "missionaries";
+Puzzle::Puzzle(const Description& description)
+    : definition(variants::Define(description)), family(description) {
+  Build();
 }
 
-Limits SupportedLimits(Family family, Mode mode) {
-  for (const LimitRow& row : limitTable) {
-    if (row.family == family && row.mode == mode) return row.limits;
-  }
-  return {{1, 0}, {1, 0}};
-}
-
-std::string Problem(const Description& puzzle, Mode mode) {
-  return ProblemWith(puzzle, SupportedLimits(puzzle.family, mode));
-}
-
-Puzzle::Puzzle(const Description& d) : description(d) {
-  if (const std::string problem = ProblemWith(d, AnyModeLimits(d.family)); !problem.empty())
-    throw std::invalid_argument(problem);
-  const int n = d.n;
-  const bool couples = d.family == Family::Couples;
-  const Group radix = static_cast<Group>(n) + 1;             // missionaries: far = m * radix + c
-  const Group husbands = couples ? (Group{1} << n) - 1 : 0;  // couples only: n < 64 there
-
-  everyone = couples ? (husbands | husbands << n) : static_cast<Group>(n) * radix + n;
-
-  // Loads, largest first.
-  const int persons = 2 * n;
-  const int biggest = std::min(d.boat, persons);
-  for (int size = biggest; size >= 1; --size) {
-    if (couples) {
-      // Combinations of person indices (A=0, a=1, B=2, ...) in lexicographic order.
-      std::vector<int> pick(static_cast<std::size_t>(size));
-      for (int i = 0; i < size; ++i) pick[i] = i;
-      for (;;) {
-        Group load = 0;
-        for (int p : pick) load |= p % 2 == 0 ? Group{1} << (p / 2) : Group{1} << (n + p / 2);
-        if (CouplesGroupSafe(load, n, husbands)) loads.push_back(load);
-        int i = size - 1;
-        while (i >= 0 && pick[i] == persons - size + i) --i;
-        if (i < 0) break;
-        ++pick[i];
-        for (int j = i + 1; j < size; ++j) pick[j] = pick[j - 1] + 1;
-      }
-    } else {
-      for (int m = std::min(size, n); m >= 0; --m) {
-        const int c = size - m;
-        if (c <= n && MissionariesGroupSafe(static_cast<Group>(m), static_cast<Group>(c)))
-          loads.push_back(static_cast<Group>(m) * radix + static_cast<Group>(c));
-      }
-    }
-  }
-
-  // Ranks of the safe arrangements (as StateOf computes them): couples 3 * 2^n slots (only wives far, every
-  // husband far, or whole couples only on each bank); missionaries 3 * (n + 1) (no missionary
-  // far, every missionary far, or as many missionaries as cannibals on each bank).
-  const Group block = couples ? Group{1} << n : radix;
-  ranks = static_cast<std::uint32_t>(3 * block);
-  arrangementOfRank.assign(ranks, 0);
-  std::vector<std::uint8_t> valid(ranks, 0);
-  for (Group r = 0; r < ranks; ++r) {
-    const Group k = r % block;
-    Group far = 0;
-    switch (r / block) {
-      case 0:  // couples: wives k far, no husband; missionaries: k cannibals far, no missionary
-        far = couples ? k << n : k;
-        break;
-      case 1:  // every husband (missionary) far, and the k wives (cannibals)
-        far = couples ? (husbands | k << n) : static_cast<Group>(n) * radix + k;
-        break;
-      default:  // k whole couples (k missionaries with k cannibals) far, neither none nor all
-        if (k == 0 || k == (couples ? husbands : static_cast<Group>(n))) continue;
-        far = couples ? (k | k << n) : k * radix + k;
-        break;
-    }
-    arrangementOfRank[r] = far;
-    valid[r] = 1;
-  }
-  validRank = std::move(valid);
-
-  startState = StateOf(0, false);
-  goalState = StateOf(everyone, true);
-
-  // The crossings out of each state, in load order. Couples: only the loads that leave the
-  // boat's bank safe are generated (few of all the loads that fit), then put in load order.
-  std::unordered_map<Group, std::uint32_t> loadIndex;
-  if (couples) {
-    loadIndex.reserve(loads.size());
-    for (std::uint32_t i = 0; i < loads.size(); ++i) loadIndex.emplace(loads[i], i);
-  }
-  std::vector<Move> found;
-  moveStart.assign(StateSlots() + 1, 0);
-  for (StateId s = 0; s < StateSlots(); ++s) {
-    moveStart[s] = static_cast<std::uint32_t>(moves.size());
-    if (!IsState(s)) continue;
-    const Group far = Arrangement(s);
-    const bool back = BoatFar(s);
-    if (couples) {
-      found.clear();
-      CouplesLoadsLeavingSafe(back ? far : everyone - far, n, d.boat, [&](Group load) {
-        const StateId target = StateOf(back ? far - load : far + load, !back);
-        if (target != noState) found.push_back({loadIndex.at(load), target});
-      });
-      std::sort(found.begin(), found.end(),
-                [](const Move& a, const Move& b) { return a.load < b.load; });
-      moves.insert(moves.end(), found.begin(), found.end());
-      continue;
-    }
-    for (std::uint32_t i = 0; i < loads.size(); ++i) {
-      const Group load = loads[i];
-      const Group m = far / radix, c = far % radix, lm = load / radix, lc = load % radix;
-      if (back ? (lm > m || lc > c)
-               : (m + lm > static_cast<Group>(n) || c + lc > static_cast<Group>(n)))
-        continue;
-      const StateId target = StateOf(back ? far - load : far + load, !back);
-      if (target != noState) moves.push_back({i, target});
-    }
-  }
-  moveStart[StateSlots()] = static_cast<std::uint32_t>(moves.size());
-
-  // Breadth-first distances. Every crossing can be undone by the same load coming back, so
-  // the distances to the goal are the distances from it.
-  auto distances = [this](StateId from) {
-    std::vector<std::uint32_t> dist(StateSlots(), unreachable);
-    std::vector<StateId> queue{from};
-    dist[from] = 0;
-    for (std::size_t head = 0; head < queue.size(); ++head) {
-      const StateId s = queue[head];
-      for (const Move& move : Moves(s)) {
-        if (dist[move.to] == unreachable) {
-          dist[move.to] = dist[s] + 1;
-          queue.push_back(move.to);
-        }
-      }
-    }
-    return dist;
-  };
-  fromStart = distances(startState);
-  toGoal = distances(goalState);
-}
-
-std::string Puzzle::Text(Group group) const {
-  std::string text;
-  const int n = description.n;
-  if (description.family == Family::Couples) {
-    for (int k = 0; k < n; ++k) {
-      if (group >> k & 1) text += k < 26 ? static_cast<char>('A' + k) : '?';
-      if (group >> (n + k) & 1) text += k < 26 ? static_cast<char>('a' + k) : '?';
-    }
-  } else {
-    const Group radix = static_cast<Group>(n) + 1;
-    text.append(static_cast<std::size_t>(group / radix), 'M');
-    text.append(static_cast<std::size_t>(group % radix), 'C');
-  }
-  return text;
-}
-
-int Puzzle::Size(Group group) const {
-  if (description.family == Family::Couples) return std::popcount(group);
-  const Group radix = static_cast<Group>(description.n) + 1;
-  return static_cast<int>(group / radix + group % radix);
+Puzzle::Puzzle(Definition d) : definition(std::move(d)) {
+  const std::uint64_t count = definition.persons.Arrangements();
+  if (count == 0 || count > maxArrangements)
+    throw std::invalid_argument("too many persons: at most " + std::to_string(maxArrangements) +
+                                " arrangements of them are supported");
+  Build();
 }
 
 bool Puzzle::GroupIsSafe(Group group) const {
-  const int n = description.n;
-  if (description.family == Family::Couples) return CouplesGroupSafe(group, n, (Group{1} << n) - 1);
-  const Group radix = static_cast<Group>(n) + 1;
-  return MissionariesGroupSafe(group / radix, group % radix);
+  for (const auto& rule : definition.rules) {
+    if (rule->onBanks && !rule->Allows(definition.persons, group)) return false;
+  }
+  return true;
 }
 
-bool Puzzle::ArrangementIsSafe(Group far) const {
-  return GroupIsSafe(far) && GroupIsSafe(everyone - far);
+bool Puzzle::ArrangementIsSafe(Group far, bool boatFar) const {
+  const bool all = definition.boatBankCounts;
+  return ((!all && !boatFar) || GroupIsSafe(Everyone() - far)) &&
+         ((!all && boatFar) || GroupIsSafe(far));
 }
 
-bool Puzzle::IsState(StateId s) const { return s < StateSlots() && validRank[Rank(s)] != 0; }
+bool Puzzle::LoadIsLegal(Group load) const {
+  const Persons& persons = definition.persons;
+  const Boat& boat = definition.boat;
+  const int size = persons.Size(load);
+  if (size < 1 || size > boat.capacity) return false;
+  if (boat.maxWeight > 0) {
+    int weight = 0;
+    for (std::size_t k = 0; k < persons.KindCount(); ++k)
+      weight += persons.Count(load, k) * persons.Kinds()[k].weight;
+    if (weight > boat.maxWeight) return false;
+  }
+  if (boat.needsRower && !Intersects(persons, load, rowers)) return false;
+  if (std::find(boat.forbidden.begin(), boat.forbidden.end(), load) != boat.forbidden.end())
+    return false;
+  if (size > 1 && boat.alone != 0 && Intersects(persons, load, boat.alone)) return false;
+  for (const Boat::Needs& needs : boat.needs) {
+    if (Intersects(persons, load, needs.who) && !Intersects(persons, load, needs.with))
+      return false;
+  }
+  for (const auto& rule : definition.rules) {
+    if (rule->inBoat && !rule->Allows(persons, load)) return false;
+  }
+  return true;
+}
 
 Puzzle::StateId Puzzle::StateOf(Group far, bool boatFar) const {
-  const int n = description.n;
-  Group rank;
-  if (description.family == Family::Couples) {
-    const Group husbands = (Group{1} << n) - 1;
-    const Group h = far & husbands, w = far >> n;
-    if (h == 0)
-      rank = w;
-    else if (h == husbands)
-      rank = (Group{1} << n) + w;
-    else if (w == h)
-      rank = (Group{2} << n) + h;
-    else
-      return noState;
-  } else {
-    const Group radix = static_cast<Group>(n) + 1;
-    const Group m = far / radix, c = far % radix;
-    if (m == 0)
-      rank = c;
-    else if (m == static_cast<Group>(n))
-      rank = radix + c;
-    else if (m == c)
-      rank = 2 * radix + m;
-    else
-      return noState;
-  }
-  return static_cast<StateId>(2 * rank + (boatFar ? 1 : 0));
+  const auto found = rankOf.find(far);
+  if (found == rankOf.end()) return noState;
+  const StateId s = 2 * found->second + (boatFar ? 1 : 0);
+  return reached[s] != 0 ? s : noState;
 }
 
-Group Puzzle::Arrangement(StateId s) const { return arrangementOfRank[Rank(s)]; }
-
 std::optional<int> Puzzle::MinimumCrossings() const {
-  if (fromStart[goalState] == unreachable) return std::nullopt;
+  if (goalState == noState) return std::nullopt;
   return static_cast<int>(fromStart[goalState]);
+}
+
+std::optional<int> Puzzle::MinimumTime() const {
+  if (goalState == noState) return std::nullopt;
+  return static_cast<int>(timeFromStart[goalState]);
+}
+
+// The legal crossings out of s in load order, as (load, arrangement after it).
+void Puzzle::FindMoves(StateId s, std::vector<Move>& found) const {
+  found.clear();
+  const Group far = Arrangement(s);
+  const bool back = BoatFar(s);
+  const Group bank = back ? far : Everyone() - far;
+  auto consider = [&](std::uint32_t load) {
+    const Group next = back ? far - loads[load] : far + loads[load];
+    if (ArrangementIsSafe(next, !back)) found.push_back({load, static_cast<StateId>(0)});
+  };
+  if (shortcut != nullptr) {
+    // A rule names the few loads that can leave the bank; the rest never lead to a state.
+    std::vector<std::uint32_t> candidates;
+    shortcut->LoadsLeavingAllowed(definition.persons, bank, definition.boat.capacity,
+                                  [&](Group load) {
+                                    const auto index = loadIndex.find(load);
+                                    if (index != loadIndex.end())
+                                      candidates.push_back(index->second);
+                                  });
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    for (std::uint32_t load : candidates) consider(load);
+    return;
+  }
+  for (std::uint32_t load = 0; load < loads.size(); ++load) {
+    if (definition.persons.Contains(bank, loads[load])) consider(load);
+  }
+}
+
+void Puzzle::Build() {
+  const Persons& persons = definition.persons;
+  for (std::size_t k = 0; k < persons.KindCount(); ++k) {
+    if (persons.Kinds()[k].rows)
+      rowers += persons.Unit(k) * static_cast<Group>(persons.Kinds()[k].count);
+  }
+  // Loads, largest first.
+  const int biggest = std::min(definition.boat.capacity, persons.Size(Everyone()));
+  for (int size = biggest; size >= 1; --size) {
+    GroupsOfSize(persons, 0, size, 0, [this](Group load) {
+      if (LoadIsLegal(load)) loads.push_back(load);
+    });
+  }
+  for (std::uint32_t i = 0; i < loads.size() && definition.Timed(); ++i) {
+    std::uint32_t slowest = 0;
+    for (std::size_t k = 0; k < persons.KindCount(); ++k) {
+      if (persons.Count(loads[i], k) > 0)
+        slowest = std::max(slowest, static_cast<std::uint32_t>(persons.Kinds()[k].time));
+    }
+    loadTimes.push_back(slowest);
+  }
+  if (!definition.Timed()) loadTimes.assign(loads.size(), 1);
+  if (definition.boatBankCounts) {
+    for (const auto& rule : definition.rules) {
+      if (rule->onBanks && rule->LoadsLeavingAllowed(persons, 0, 0, [](Group) {})) {
+        shortcut = rule.get();
+        break;
+      }
+    }
+  }
+  if (shortcut != nullptr) {
+    loadIndex.reserve(loads.size());
+    for (std::uint32_t i = 0; i < loads.size(); ++i) loadIndex.emplace(loads[i], i);
+  }
+
+  // Breadth first from the start; each arrangement gets the next rank when first seen.
+  auto rank = [this](Group far) {
+    const auto [at, added] =
+        rankOf.try_emplace(far, static_cast<std::uint32_t>(arrangements.size()));
+    if (added) {
+      arrangements.push_back(far);
+      reached.resize(reached.size() + 2, 0);
+      fromStart.resize(fromStart.size() + 2, unreachable);
+    }
+    return at->second;
+  };
+  startState = 2 * rank(0);
+  reached[startState] = 1;
+  fromStart[startState] = 0;
+  std::vector<std::vector<Move>> out;
+  std::vector<StateId> queue{startState};
+  std::vector<Move> found;
+  for (std::size_t head = 0; head < queue.size(); ++head) {
+    const StateId s = queue[head];
+    FindMoves(s, found);
+    for (Move& move : found) {
+      const Group next =
+          BoatFar(s) ? Arrangement(s) - loads[move.load] : Arrangement(s) + loads[move.load];
+      move.to = 2 * rank(next) + (BoatFar(s) ? 0 : 1);
+      if (reached[move.to] == 0) {
+        reached[move.to] = 1;
+        fromStart[move.to] = fromStart[s] + 1;
+        queue.push_back(move.to);
+      }
+    }
+    if (out.size() <= s) out.resize(s + 1);
+    out[s] = found;
+  }
+  out.resize(StateSlots());
+  moveStart.assign(StateSlots() + 1, 0);
+  for (StateId s = 0; s < StateSlots(); ++s) {
+    moveStart[s] = static_cast<std::uint32_t>(moves.size());
+    moves.insert(moves.end(), out[s].begin(), out[s].end());
+  }
+  moveStart[StateSlots()] = static_cast<std::uint32_t>(moves.size());
+  goalState = StateOf(definition.goal, true);
+
+  // Backwards from the goal over the crossings reversed.
+  std::vector<std::uint32_t> inStart(StateSlots() + 1, 0);
+  for (const Move& move : moves) ++inStart[move.to + 1];
+  for (StateId s = 0; s < StateSlots(); ++s) inStart[s + 1] += inStart[s];
+  std::vector<std::pair<StateId, std::uint32_t>> in(moves.size());  // (from, load)
+  {
+    std::vector<std::uint32_t> fill(inStart.begin(), inStart.end() - 1);
+    for (StateId s = 0; s < StateSlots(); ++s) {
+      for (const Move& move : Moves(s)) in[fill[move.to]++] = {s, move.load};
+    }
+  }
+  toGoal.assign(StateSlots(), unreachable);
+  if (goalState != noState) {
+    std::vector<StateId> back{goalState};
+    toGoal[goalState] = 0;
+    for (std::size_t head = 0; head < back.size(); ++head) {
+      const StateId s = back[head];
+      for (std::uint32_t i = inStart[s]; i < inStart[s + 1]; ++i) {
+        if (toGoal[in[i].first] == unreachable) {
+          toGoal[in[i].first] = toGoal[s] + 1;
+          back.push_back(in[i].first);
+        }
+      }
+    }
+  }
+
+  // Least times: the same as the crossings when every crossing takes one unit.
+  if (!definition.Timed()) {
+    timeFromStart = fromStart;
+    timeToGoal = toGoal;
+    return;
+  }
+  using Entry = std::pair<std::uint32_t, StateId>;
+  auto dijkstra = [&](StateId from, bool forward) {
+    std::vector<std::uint32_t> time(StateSlots(), unreachable);
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    time[from] = 0;
+    open.push({0, from});
+    while (!open.empty()) {
+      const auto [t, s] = open.top();
+      open.pop();
+      if (t != time[s]) continue;
+      auto relax = [&](StateId to, std::uint32_t load) {
+        const std::uint32_t next = t + loadTimes[load];
+        if (next < time[to]) {
+          time[to] = next;
+          open.push({next, to});
+        }
+      };
+      if (forward) {
+        for (const Move& move : Moves(s)) relax(move.to, move.load);
+      } else {
+        for (std::uint32_t i = inStart[s]; i < inStart[s + 1]; ++i)
+          relax(in[i].first, in[i].second);
+      }
+    }
+    return time;
+  };
+  timeFromStart = dijkstra(startState, true);
+  timeToGoal = goalState != noState ? dijkstra(goalState, false)
+                                    : std::vector<std::uint32_t>(StateSlots(), unreachable);
 }
 
 }  // namespace variants

@@ -1,123 +1,81 @@
-// The puzzle's family: n jealous couples or n missionaries and n cannibals with a boat of k. Its
-// description and supported ranges, persons and their text, legal loads, and the state space
-// (safe arrangements with the boat on either side, the crossings between them, distances).
+// Puzzle: the state space of any puzzle definition: the legal loads, the arrangements reachable
+// from the start with the boat on either side, the crossings between them, distances in
+// crossings and in time.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include "variants/definition.h"
+#include "variants/family.h"
 
 namespace variants {
 
-enum class Family : std::uint8_t {
-  Couples,       // husbands A B C ..., wives a b c ...; no wife with another man unless her
-                 // husband is there, on either bank or in the boat
-  Missionaries,  // n missionaries (M) and n cannibals (C); wherever missionaries are, on a bank
-                 // or in the boat, the cannibals there may not outnumber them
-};
-
-// The name used on the command line and in JSON: "couples" or "missionaries".
-const char* FamilyName(Family family);
-
-// One puzzle of the family: n couples (or n missionaries and n cannibals), a boat of 1 to boat
-// persons. The boat never crosses empty.
-struct Description {
-  Family family = Family::Couples;
-  int n = 3;
-  int boat = 2;
-  friend bool operator==(const Description&, const Description&) = default;
-};
-
-// What a run does with a puzzle; the supported sizes depend on it.
-enum class Mode : std::uint8_t {
-  List,      // the solutions of at most L crossings (listing, --count, --stats)
-  Shortest,  // minimum crossings, counts of shortest sequences, the first one
-  Table,     // minimum crossings only, for a grid of puzzles
-  Graph,     // the state graph (DOT)
-};
-
-struct Range {
-  int low, high;  // inclusive
-  bool Contains(int v) const { return v >= low && v <= high; }
-};
-
-// The sizes a mode supports for a family, as data (the front end may quote them in its help).
-struct Limits {
-  Range n;
-  Range boat;
-};
-Limits SupportedLimits(Family family, Mode mode);
-
-// The most crossings a listing may be asked for (--max-crossings). Listing is exponential in it;
-// the lister prunes every branch that cannot reach the goal in time, so a hopeless run ends soon,
-// but a large L on a large puzzle can run as long as the user lets it (it is interruptible).
-constexpr Range maxCrossingsRange{1, 1000};
-
-// Empty when the puzzle is supported for the mode; otherwise one line naming the problem and the
-// allowed range, e.g. "the number of couples must be from 1 to 10 (not 11)" or "the boat must
-// hold from 1 to 6 persons (not 0)". No program name, no trailing newline.
-std::string Problem(const Description& puzzle, Mode mode);
-
-// A set of persons: a group on a bank, the persons on the far bank (an arrangement) or a boat
-// load. Opaque: read it with Puzzle::Text and compare it with ==. Arithmetic on it is exact:
-// crossing over adds the load to the far bank, crossing back subtracts it, and the near bank is
-// Puzzle::Everyone() - far. (Couples: bit k husband k, bit n + k wife k. Missionaries:
-// missionaries * (n + 1) + cannibals.)
-using Group = std::uint64_t;
-
-// The safe arrangements with the boat on either side, and every legal crossing between them.
-// A state is an arrangement plus the boat's side; state ids are dense, 0 .. StateSlots() - 1,
-// some slots unused (IsState false). Built once in the constructor; immutable afterwards, so one
-// Puzzle may be shared by any number of listers and readers.
+// The states reachable from the start and every legal crossing out of them. A state is an
+// arrangement (who is on the far bank) plus the boat's side; state ids are dense,
+// 0 .. StateSlots() - 1, the two sides of an arrangement side by side, some slots unused
+// (IsState false). Built once in the constructor; immutable afterwards, so one Puzzle may be
+// shared by any number of listers and readers.
 class Puzzle {
 public:
-  // The description must be supported (Problem empty for some mode); throws
+  // A family's puzzle. The description must be supported (Problem empty for some mode); throws
   // std::invalid_argument with Problem's text otherwise.
   explicit Puzzle(const Description& description);
+  // Any puzzle. The definition must make sense (as ReadDefinition checks); its arrangements
+  // must number at most maxArrangements.
+  explicit Puzzle(Definition definition);
 
-  const Description& Describe() const { return description; }
+  static constexpr std::uint64_t maxArrangements = std::uint64_t{1} << 24;
+
+  const Definition& Define() const { return definition; }
+  // The family's description when the puzzle is one of a family.
+  const std::optional<Description>& FamilyPuzzle() const { return family; }
 
   // --- Persons and their text
-  int PersonCount() const { return 2 * description.n; }
-  Group Everyone() const { return everyone; }
-  // Couples: the letters in the order A a B b C c ... (no separator), e.g. "AaBb"; persons
-  // beyond the 26th couple are written '?'. Missionaries: the missionaries first, then the
-  // cannibals, e.g. "MMC". Empty group: "".
-  std::string Text(Group group) const;
-  // Counting the persons of a group (its size).
-  int Size(Group group) const;
+  Group Everyone() const { return definition.persons.Everyone(); }
+  // The persons' labels in the order of their kinds: couples "AaBb", missionaries "MMC".
+  std::string Text(Group group) const { return definition.persons.Text(group); }
+  int Size(Group group) const { return definition.persons.Size(group); }
 
   // --- Rules
-  // A group obeys the rule on its own (a bank, or the boat).
+  // A group obeys every rule that applies on a bank.
   bool GroupIsSafe(Group group) const;
-  // Both banks obey the rule when far is on the far bank.
-  bool ArrangementIsSafe(Group far) const;
+  // The banks that must obey the rules do, with far on the far bank and the boat on its side.
+  bool ArrangementIsSafe(Group far, bool boatFar = false) const;
+  // A load may cross: size, weight, a rower, no forbidden load, the boat's rules.
+  bool LoadIsLegal(Group load) const;
 
-  // --- Legal loads, in listing order: the largest first; within a size in the order of the
-  // persons (A a B b ..., lexicographic over the persons), for missionaries more missionaries
-  // first. Index 0 is the first load tried. For 3 couples and a boat of 2 this is the order of
+  // --- Legal loads, in listing order: the largest first; within a size lexicographic over the
+  // persons in the order of their kinds (A a B b ...; for missionaries more missionaries
+  // first). Index 0 is the first load tried. For 3 couples and a boat of 2 this is the order of
   // the program's own engine.
   std::span<const Group> Loads() const { return loads; }
+  // The minutes a load takes (its slowest member's); 1 in an untimed puzzle.
+  std::uint32_t LoadTime(std::uint32_t load) const { return loadTimes[load]; }
 
   // --- States: id = 2 * rank(arrangement) + side, side 0 = boat on the near bank, 1 = far.
   using StateId = std::uint32_t;
   static constexpr StateId noState = 0xFFFFFFFF;
-  std::uint32_t StateSlots() const { return static_cast<std::uint32_t>(2 * ranks); }
-  bool IsState(StateId s) const;                   // a safe arrangement (either side)
-  StateId StateOf(Group far, bool boatFar) const;  // noState if the arrangement is unsafe
-  Group Arrangement(StateId s) const;              // persons on the far bank
+  std::uint32_t StateSlots() const { return static_cast<std::uint32_t>(2 * arrangements.size()); }
+  bool IsState(StateId s) const { return s < StateSlots() && reached[s] != 0; }
+  // noState unless the state is reachable from the start.
+  StateId StateOf(Group far, bool boatFar) const;
+  Group Arrangement(StateId s) const { return arrangements[Rank(s)]; }
   static bool BoatFar(StateId s) { return (s & 1) != 0; }
   // The arrangement's rank: both states of an arrangement share it (the lister's "seen" index).
   static std::uint32_t Rank(StateId s) { return s >> 1; }
-  std::uint32_t RankSlots() const { return ranks; }
+  std::uint32_t RankSlots() const { return static_cast<std::uint32_t>(arrangements.size()); }
   StateId Start() const { return startState; }  // everyone near, boat near
-  StateId Goal() const { return goalState; }    // everyone far, boat far
+  // Who the goal wants on the far bank, with the boat; noState when unreachable.
+  StateId Goal() const { return goalState; }
 
   // The crossings out of a state, in load order: the load (index into Loads()) and the state
-  // it leads to. Only legal crossings: the load stands on the boat's bank, is safe in the
-  // boat, and the arrangement it leads to is safe.
+  // it leads to. Only legal crossings: the load stands on the boat's bank and may cross, and
+  // the arrangement it leads to is safe.
   struct Move {
     std::uint32_t load;
     StateId to;
@@ -126,25 +84,38 @@ public:
     return {moves.data() + moveStart[s], moves.data() + moveStart[s + 1]};
   }
 
-  // Breadth-first distances in crossings (states as arrangement plus boat side), or
-  // unreachable when there is no way.
+  // Breadth-first distances in crossings, or unreachable when there is no way.
   static constexpr std::uint32_t unreachable = 0xFFFFFFFF;
   std::uint32_t FromStart(StateId s) const { return fromStart[s]; }
-  std::uint32_t ToGoal(StateId s) const { return toGoal[s]; }
+  std::uint32_t ToGoal(StateId s) const { return s < toGoal.size() ? toGoal[s] : unreachable; }
   // The minimum number of crossings, or nothing when the puzzle has no solution.
   std::optional<int> MinimumCrossings() const;
 
+  // --- Time (timed puzzles): least minutes from the start and to the goal, or unreachable.
+  bool Timed() const { return definition.Timed(); }
+  std::uint32_t TimeFromStart(StateId s) const { return timeFromStart[s]; }
+  std::uint32_t TimeToGoal(StateId s) const { return timeToGoal[s]; }
+  std::optional<int> MinimumTime() const;
+
 private:
-  Description description;
-  Group everyone = 0;
-  std::uint32_t ranks = 0;
-  StateId startState = noState, goalState = noState;
+  void Build();
+  void FindMoves(StateId s, std::vector<Move>& found) const;
+
+  Definition definition;
+  std::optional<Description> family;
   std::vector<Group> loads;
+  std::vector<std::uint32_t> loadTimes;
+  std::vector<Group> arrangements;  // by rank
+  std::unordered_map<Group, std::uint32_t> rankOf;
+  std::vector<std::uint8_t> reached;  // by state
+  StateId startState = noState, goalState = noState;
   std::vector<std::uint32_t> moveStart;  // StateSlots() + 1 entries
   std::vector<Move> moves;
-  std::vector<std::uint32_t> fromStart, toGoal;
-  std::vector<Group> arrangementOfRank;  // by rank, where validRank
-  std::vector<std::uint8_t> validRank;   // 1 where the rank stands for a safe arrangement
+  std::vector<std::uint32_t> fromStart, toGoal, timeFromStart, timeToGoal;
+  std::unordered_map<Group, std::uint32_t> loadIndex;  // with the shortcut only
+  const Rule* shortcut = nullptr;
+  Group rowers =
+      0;  // everyone who can row  // a rule that names the loads leaving its bank allowed
 };
 
 }  // namespace variants

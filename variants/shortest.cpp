@@ -9,7 +9,7 @@ namespace variants {
 
 ShortestPaths::ShortestPaths(const Puzzle& p) : puzzle(p) {
   const Puzzle::StateId goal = puzzle.Goal();
-  if (puzzle.FromStart(goal) == Puzzle::unreachable) return;
+  if (goal == Puzzle::noState) return;
   length = puzzle.FromStart(goal);
   const std::uint32_t slots = puzzle.StateSlots();
   onDag.assign(slots, 0);
@@ -188,11 +188,13 @@ ShortestAnswer Shortest(const Puzzle& puzzle, std::uint64_t countLimit, NoRepeat
   if (rule == NoRepeat::State) {
     answer.withoutRepeats = answer.shortestSolutions;
     answer.first = paths.FirstInLoadOrder();
+    if (puzzle.Timed()) Fastest(puzzle, answer, rule);
     return answer;
   }
   if (answer.shortestSolutions <= BigCount(countLimit))
     answer.withoutRepeats = paths.CountWithoutRepeats();
   answer.first = paths.First(answer.firstRepeats);
+  if (puzzle.Timed()) Fastest(puzzle, answer, rule);
   return answer;
 }
 

@@ -30,9 +30,22 @@ struct ShortestAnswer {
   // firstRepeats is true. Empty when there is no solution.
   std::vector<std::uint32_t> first;
   bool firstRepeats = false;
+
+  // Timed puzzles: the least total time (a crossing takes its slowest person's time), the exact
+  // number of schedules (crossing sequences) that take it, and the first of them in load order
+  // (one that never repeats an arrangement when there is one). Nothing when untimed or unsolvable.
+  std::optional<int> minimumTime;
+  BigCount fastestSolutions;
+  std::vector<std::uint32_t> fastest;
+  bool fastestRepeats = false;
 };
 
 constexpr std::uint64_t defaultCountLimit = 100'000'000;
+
+// The fastest schedules of a timed puzzle (fills the time fields of answer). Under
+// NoRepeat::State the first is the first in load order (a least-time schedule never comes back
+// to a state).
+void Fastest(const Puzzle& puzzle, ShortestAnswer& answer, NoRepeat rule = NoRepeat::Arrangement);
 
 ShortestAnswer Shortest(const Puzzle& puzzle, std::uint64_t countLimit = defaultCountLimit,
                         NoRepeat rule = NoRepeat::Arrangement);

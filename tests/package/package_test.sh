@@ -44,6 +44,7 @@ expected="./usr/bin/crossings
 ./usr/share/icons/hicolor/64x64/apps/river-crossing.png
 ./usr/share/icons/hicolor/scalable/apps/river-crossing.svg
 ./usr/share/man/man1/crossings.1.gz
+./usr/share/man/man5/crossings-puzzle.5.gz
 ./usr/share/man/man6/river-crossing.6.gz
 ./usr/share/metainfo/io.github.rivercrossing.RiverCrossing.metainfo.xml"
 files=$(dpkg-deb -c "$deb" | grep -v '^d' | awk '{ print $6 }' | sort)

@@ -758,6 +758,12 @@ print(count)
   EXPECT_EQ(Crossings({"--missionaries", "3", "--count"}).out, "0\n");
 }
 
+// A file of examples/, by name.
+std::string Example(const std::string& name) {
+  const std::string readme = README_PATH;
+  return readme.substr(0, readme.rfind('/')) + "/examples/" + name;
+}
+
 ToolRun Check(const std::vector<std::string>& puzzle, const std::string& proposal) {
   std::vector<std::string> args = puzzle;
   args.insert(args.end(), {"--check", "-"});
@@ -870,6 +876,16 @@ TEST(CrossingsCheck, BrokenSolutionsNameTheFirstBrokenRule) {
        "CC -->\n<-- C\nCC -->\n<-- CC\n",
        "crossing 4: the banks would be as after crossing 2 (MMMCC | C), the boat on the same "
        "side: no state may come back"},
+      // Described puzzles: their own rules, the boat's and the time limit.
+      {{"--puzzle", Example("wolf-goat-cabbage.json")},
+       "FW -->\n",
+       "crossing 1: goat, cabbage may not be together on the near bank"},
+      {{"--puzzle", Example("wolf-goat-cabbage.json")},
+       "WG -->\n",
+       "crossing 1: nobody in the boat can row (wolf, goat)"},
+      {{"--puzzle", Example("bridge-and-torch-15.json")},
+       "18 -->\n<-- 1\n15 -->\n<-- 1\n12 -->\n",
+       "after crossing 5: it takes 17 minutes, over the limit of 15"},
   };
   for (const Case& c : cases) {
     const ToolRun run = Check(c.puzzle, c.proposal);
@@ -907,7 +923,8 @@ TEST(CrossingsCheck, UnreadableInputIsBadUsage) {
 // crossings first on PATH) and compared byte for byte with the output the README shows: the
 // layouts a reader sees (no trailing blanks, the number column's width, the --stats columns) and
 // the README itself stay true together. A code block takes part when a command in it runs
-// crossings; a command's output runs to the next command, less one blank separating line.
+// crossings; a command's output runs to the next command, less one blank separating line. The
+// folder holds examples/ (a link to the checkout's), as the README's commands run from its top.
 TEST(CrossingsReadme, ExamplesPrintWhatTheReadmeShows) {
   std::FILE* file = std::fopen(README_PATH, "r");
   ASSERT_NE(file, nullptr) << README_PATH;
@@ -944,6 +961,9 @@ TEST(CrossingsReadme, ExamplesPrintWhatTheReadmeShows) {
   for (std::vector<Example>& block : blocks) {
     char folder[] = "/tmp/crossings-readme-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string readme = README_PATH;
+    RunProgram("/bin/ln", {"-s", readme.substr(0, readme.rfind('/')) + "/examples",
+                           std::string(folder) + "/examples"});
     for (Example& e : block) {
       if (e.output.ends_with("\n\n")) e.output.pop_back();
       const ToolRun run = RunProgram(

@@ -103,27 +103,22 @@ TEST(VariantsPuzzle, TextOfGroups) {
   EXPECT_EQ(missionaries.Size(missionaries.Everyone()), 6);
 }
 
-TEST(VariantsPuzzle, StatesAreTheSafeArrangementsOnEachSide) {
+TEST(VariantsPuzzle, StatesAreTheSafeArrangementsReachableOnEachSide) {
   for (const Description& d : smallPuzzles) {
     const Puzzle puzzle(d);
-    // Every group that is safe together with its complement, from the rule.
+    // The state space holds the states reachable from the start (the only ones any answer can
+    // use): breadth first over the rule's own crossings, each state checked safe by the rule.
+    const rule::Reference reference(d.family, d.n, d.boat);
     std::multiset<std::string> expected;
-    std::vector<std::vector<int>> all;
-    if (d.family == Family::Missionaries) {
-      for (int m = 0; m <= d.n; ++m)
-        for (int c = 0; c <= d.n; ++c) all.push_back({m, c});
-    } else {
-      for (unsigned bits = 0; bits < (1u << (2 * d.n)); ++bits) {
-        std::vector<int> g(2 * d.n);
-        for (int i = 0; i < 2 * d.n; ++i) g[i] = bits >> i & 1;
-        all.push_back(g);
-      }
-    }
-    for (const auto& far : all) {
-      const rule::Persons p{d.family, d.n, far};
-      if (rule::GroupIsSafe(d.family, far) && rule::GroupIsSafe(d.family, rule::Near(p))) {
-        expected.insert(rule::Text(d.family, far) + " boat near");
-        expected.insert(rule::Text(d.family, far) + " boat far");
+    std::set<rule::Reference::State> seen{reference.Start()};
+    std::vector<rule::Reference::State> queue{reference.Start()};
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+      const rule::Reference::State s = queue[head];
+      EXPECT_TRUE(rule::GroupIsSafe(d.family, s.bank.far) &&
+                  rule::GroupIsSafe(d.family, rule::Near(s.bank)));
+      expected.insert(rule::Text(d.family, s.bank.far) + (s.boatFar ? " boat far" : " boat near"));
+      for (const auto& [load, t] : reference.Moves(s)) {
+        if (seen.insert(t).second) queue.push_back(t);
       }
     }
     std::multiset<std::string> actual;

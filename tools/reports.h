@@ -1,0 +1,9 @@
+// The reports of crossings beside listings: the shortest answers of one puzzle (--shortest) and
+// the table of minimum crossings over a grid of a family's puzzles (--table), as text or JSON.
+#pragma once
+
+#include "tools/command_line.h"
+#include "variants/puzzle.h"
+
+void PrintShortest(const variants::Puzzle& puzzle, const Request& request);
+void PrintTable(const Request& request);

@@ -1,0 +1,18 @@
+// Apart: the group is unsafe only when every kind of the set is there and no protector is.
+#include "variants/rules/apart.h"
+
+namespace variants {
+
+Apart::Apart(std::vector<std::size_t> t, Group p) : together(std::move(t)), protectors(p) {}
+
+bool Apart::Allows(const Persons& persons, Group group) const {
+  for (std::size_t k : together) {
+    if (persons.Count(group, k) == 0) return true;
+  }
+  for (std::size_t k = 0; k < persons.KindCount(); ++k) {
+    if (persons.Count(protectors, k) > 0 && persons.Count(group, k) > 0) return true;
+  }
+  return false;
+}
+
+}  // namespace variants

@@ -1,0 +1,112 @@
+// Partners: the rule on a group, and the loads that can leave a bank when every person is one
+// of a pair (jealous couples), enumerated from the shape of the safe arrangements.
+#include "variants/rules/partners.h"
+
+#include <bit>
+
+namespace variants {
+
+Partners::Partners(const Persons& persons, std::vector<std::pair<std::size_t, std::size_t>> p) {
+  bool units = true;
+  for (const Kind& kind : persons.Kinds()) units = units && kind.count == 1;
+  for (const auto& [protector, protectedOne] : p) {
+    pairs.emplace_back(persons.Unit(protector), persons.Unit(protectedOne));
+    protectors |= persons.Unit(protector);
+    protectedOnes |= persons.Unit(protectedOne);
+  }
+  shortcut = units && 2 * pairs.size() == persons.KindCount() && pairs.size() < 32;
+  // Couples as the families lay them out (A a B b ...): each protected one's bit one above her
+  // partner's, and the rule is two bit operations.
+  adjacent = units;
+  for (const auto& [protector, protectedOne] : pairs)
+    adjacent = adjacent && protectedOne == protector << 1;
+}
+
+bool Partners::Allows(const Persons& persons, Group group) const {
+  if (shortcut) {  // kinds of one person each: a kind is a bit
+    if ((group & protectors) == 0) return true;
+    if (adjacent) return (group & protectedOnes & ~((group & protectors) << 1)) == 0;
+    for (const auto& [protector, protectedOne] : pairs) {
+      if ((group & protectedOne) != 0 && (group & protector) == 0) return false;
+    }
+    return true;
+  }
+  bool anyProtector = false;
+  for (const auto& pair : pairs) anyProtector = anyProtector || persons.Contains(group, pair.first);
+  if (!anyProtector) return true;
+  for (const auto& [protector, protectedOne] : pairs) {
+    if (persons.Contains(group, protectedOne) && !persons.Contains(group, protector)) return false;
+  }
+  return true;
+}
+
+namespace {
+
+using Mask = std::uint32_t;  // one bit a pair
+
+// Calls visit(chosen | subset) for each subset of mask with at most k members, the empty one too.
+template <class Visit>
+void SubsetsUpTo(Mask mask, int k, Mask chosen, Visit& visit) {
+  visit(chosen);
+  if (k == 0) return;
+  for (Mask rest = mask; rest != 0; rest &= rest - 1) {
+    const Mask bit = rest & (~rest + 1);
+    SubsetsUpTo(mask & ~((bit << 1) - 1), k - 1, chosen | bit, visit);
+  }
+}
+
+}  // namespace
+
+// In pair space: h the pairs whose protector is on the bank, w those whose protected one is.
+// When both banks obey the rule, one bank has no protector or every pair whole, so what stays on
+// the bank is either (1) no protector: every protector leaves, with some protected ones; (2)
+// every protector: the bank held them all and only protected ones leave; or (3) some whole pairs
+// S, neither none nor all: every person not in S leaves.
+bool Partners::LoadsLeavingAllowed(const Persons&, Group bank, int boat,
+                                   const std::function<void(Group)>& visit) const {
+  if (!shortcut || !onBanks || !inBoat) return false;
+  const int n = static_cast<int>(pairs.size());
+  const Mask all = n == 0 ? 0 : static_cast<Mask>((std::uint64_t{1} << n) - 1);
+  Mask h = 0, w = 0;
+  for (int i = 0; i < n; ++i) {
+    if ((bank & pairs[i].first) != 0) h |= Mask{1} << i;
+    if ((bank & pairs[i].second) != 0) w |= Mask{1} << i;
+  }
+  auto load = [this](Mask hs, Mask ws) {
+    Group g = 0;
+    for (Mask m = hs; m != 0; m &= m - 1) g |= pairs[std::countr_zero(m)].first;
+    for (Mask m = ws; m != 0; m &= m - 1) g |= pairs[std::countr_zero(m)].second;
+    return g;
+  };
+  const int hCount = std::popcount(h);
+  // (1) Protectors in the boat take only protected ones whose partners are in it too.
+  if (hCount <= boat) {
+    auto take = [&](Mask ws) {
+      if (h != 0 || ws != 0) visit(load(h, ws));
+    };
+    SubsetsUpTo(h != 0 ? w & h : w, boat - hCount, 0, take);
+  }
+  // (2) Protected ones only.
+  if (h == all && n > 0) {
+    auto take = [&](Mask ws) {
+      if (ws != 0) visit(load(0, ws));
+    };
+    SubsetsUpTo(w, boat, 0, take);
+  }
+  // (3) The pairs I whole on the bank; those of T (a part of I, not all of it) leave with every
+  // protector and protected one who is there alone.
+  const Mask whole = h & w, loneH = h & ~whole, loneW = w & ~whole;
+  const int fixed = std::popcount(loneH) + std::popcount(loneW);
+  if (whole != 0 && fixed <= boat) {
+    auto take = [&](Mask t) {
+      const Mask lh = loneH | t, lw = loneW | t;
+      // Safe in the boat: no protector, or every protected one's partner aboard.
+      const bool safe = lh == 0 || (lw & ~lh) == 0;
+      if (t != whole && (lh | lw) != 0 && safe) visit(load(lh, lw));
+    };
+    SubsetsUpTo(whole, (boat - fixed) / 2, 0, take);
+  }
+  return true;
+}
+
+}  // namespace variants

@@ -10,7 +10,7 @@ commands=${2:-$(dirname "$0")/commands.txt}
 while IFS= read -r args; do
   out=$(mktemp) err=$(mktemp)
   # shellcheck disable=SC2086
-  timeout 60 "$crossings" $args >"$out" 2>"$err"
+  timeout 300 "$crossings" $args >"$out" 2>"$err"
   status=$?
   printf '%s %s %s %s|%s\n' "$(sha256sum <"$out" | cut -c1-16)" "$(sha256sum <"$err" | cut -c1-16)" \
     "$status" "$args"

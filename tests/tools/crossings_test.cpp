@@ -10,12 +10,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -772,11 +774,21 @@ ToolRun Check(const std::vector<std::string>& puzzle, const std::string& proposa
 
 // Every solution the tool lists for the program's puzzle, fed back as written: valid, and found
 // at its own number in the window's order.
+// The 1560 checks run four at a time: each is a process of its own, and under ASan starting one
+// costs a fifth of a second.
 TEST(CrossingsCheck, EveryListedSolutionIsValidAtItsNumber) {
   const std::vector<std::string> blocks = Blocks(Crossings({}).out);
   ASSERT_EQ(blocks.size(), 1560u);
+  std::vector<ToolRun> runs(blocks.size());
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> workers;
+  for (int w = 0; w < 4; ++w)
+    workers.emplace_back([&] {
+      for (std::size_t n; (n = next++) < blocks.size();) runs[n] = Check({}, blocks[n]);
+    });
+  for (std::thread& worker : workers) worker.join();
   for (std::size_t n = 0; n < blocks.size(); ++n) {
-    const ToolRun run = Check({}, blocks[n]);
+    const ToolRun& run = runs[n];
     const std::size_t crossings = Lines(blocks[n]).size() - 2;
     ASSERT_TRUE(run.ExitedWith(0)) << n + 1 << ": " << run.out << run.err;
     ASSERT_EQ(run.out, "valid: " + std::to_string(crossings) +

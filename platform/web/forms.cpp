@@ -94,6 +94,7 @@ struct TForm::Impl final : ClientArea {
   template <class F>
   void Dispatch(F&& handler) {
     handler();
+    web_detail::PageFlush();
     if (mirrorPending) return;
     mirrorPending = true;
     emscripten_async_call(
@@ -196,6 +197,7 @@ TWinControl* TForm::ActiveControl() const { return d->active; }
 
 void TForm::Invalidate() {
   d->Repaint();
+  web_detail::PageFlush();
   d->SyncMirror();
 }
 

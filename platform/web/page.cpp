@@ -1,18 +1,17 @@
-// The calls from the program into the page's script (rcPage in site/page.js), and colours.
+// The calls from the program into the page's script (rcPage in site/page.js), and colours. Drawing
+// and the mirror's captions are gathered into a command buffer in the program's memory, which the
+// page replays in one call when an event's handling ends (PageFlush).
 #include "platform/web/page.h"
 
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 
 // clang-format off
-EM_JS(void, rc_page_fill, (int layer, int l, int t, int r, int b, int rgb), {
-  Module.rcPage.fill(layer, l, t, r, b, rgb);
-});
-EM_JS(void, rc_page_text, (int layer, int x, int baseline, const char* text, int px, int bold,
-                           int italic, int rgb, int clipped, int cl, int ct, int cr, int cb), {
-  Module.rcPage.text(layer, x, baseline, UTF8ToString(text), px, bold, italic, rgb, clipped, cl, ct,
-                     cr, cb);
+EM_JS(void, rc_page_replay, (const std::int32_t* commands, int count, const char* chars), {
+  Module.rcPage.replay(HEAP32, commands >> 2, count, HEAPU8, chars);
 });
 EM_JS(double, rc_page_advance, (const char* text, int px, int bold, int italic), {
   return Module.rcPage.advance(UTF8ToString(text), px, bold, italic);
@@ -29,9 +28,6 @@ EM_JS(void, rc_mirror_remove, (int id), {
 EM_JS(void, rc_mirror_button, (int id, const char* caption), {
   Module.rcPage.mirrorButton(id, UTF8ToString(caption));
 });
-EM_JS(void, rc_mirror_text, (int id, const char* text, int status), {
-  Module.rcPage.mirrorText(id, UTF8ToString(text), status);
-});
 EM_JS(void, rc_mirror_table,
       (int id, const char* name, const char* caption, const char* header, const char* rows), {
   Module.rcPage.mirrorTable(id, UTF8ToString(name), UTF8ToString(caption), UTF8ToString(header),
@@ -40,6 +36,54 @@ EM_JS(void, rc_mirror_table,
 // clang-format on
 
 namespace web_detail {
+
+namespace {
+
+// The command buffer: each command an opcode and its operands, 32-bit integers; the page's
+// replay (page.js) reads the same layout. A text is sent once by its bytes (Define) and named by
+// its number from then on, so that the page decodes each distinct text once and a press hands it
+// no strings at all.
+enum Op : std::int32_t {
+  Fill = 1,        // layer, left, top, right, bottom, 0xRRGGBB (-1: transparent)
+  Text = 2,        // layer, x, baseline, text, font (px * 4 + bold * 2 + italic), 0xRRGGBB,
+                   // clipped, clip left, top, right, bottom
+  Define = 3,      // text, byte offset into the chars, byte length
+  Forget = 4,      // every text's number is void from here on
+  MirrorLabel = 5  // id, text, status (1: a live status region)
+};
+
+struct Commands {
+  std::vector<std::int32_t> ops;
+  std::string chars;  // bytes of the texts defined since the last replay
+  // Texts by their numbers as the page knows them. Bounded: a message with a growing number is a
+  // new text each time; at the bound the page forgets them all and numbering starts again.
+  std::unordered_map<std::string, std::int32_t> numbers;
+
+  std::int32_t Number(const std::string& text) {
+    if (auto it = numbers.find(text); it != numbers.end()) return it->second;
+    if (numbers.size() >= 4096) {
+      numbers.clear();
+      ops.push_back(Forget);
+    }
+    const auto number = static_cast<std::int32_t>(numbers.size());
+    numbers.emplace(text, number);
+    ops.insert(ops.end(), {Define, number, static_cast<std::int32_t>(chars.size()),
+                           static_cast<std::int32_t>(text.size())});
+    chars += text;
+    return number;
+  }
+};
+
+Commands& Buffer() {
+  static Commands commands;
+  return commands;
+}
+
+std::int32_t FontKey(const PageFont& font) {
+  return font.px * 4 + (font.bold ? 2 : 0) + (font.italic ? 1 : 0);
+}
+
+}  // namespace
 
 Rect Rect::Intersect(const Rect& o) const {
   return {std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
@@ -62,14 +106,24 @@ std::uint32_t Rgb(TColor color) {
   }
 }
 
+void PageFlush() {
+  Commands& c = Buffer();
+  if (c.ops.empty()) return;
+  c.chars.push_back('\0');  // (never empty, so that its address is one into the program's memory)
+  rc_page_replay(c.ops.data(), static_cast<int>(c.ops.size()), c.chars.data());
+  c.ops.clear();
+  c.chars.clear();
+}
+
 void PageFill(TWebSurface::Layer layer, const Rect& r, TColor color) {
   if (r.Empty()) return;
-  rc_page_fill(layer, r.left, r.top, r.right, r.bottom, static_cast<int>(Rgb(color)));
+  Buffer().ops.insert(Buffer().ops.end(), {Fill, layer, r.left, r.top, r.right, r.bottom,
+                                           static_cast<std::int32_t>(Rgb(color))});
 }
 
 void PageClear(TWebSurface::Layer layer, const Rect& r) {
   if (r.Empty()) return;
-  rc_page_fill(layer, r.left, r.top, r.right, r.bottom, -1);  // -1: no colour, transparent
+  Buffer().ops.insert(Buffer().ops.end(), {Fill, layer, r.left, r.top, r.right, r.bottom, -1});
 }
 
 void PageText(TWebSurface::Layer layer, int x, int baseline, const std::string& text,
@@ -81,15 +135,29 @@ void PageText(TWebSurface::Layer layer, int x, int baseline, const std::string& 
   const int top = baseline - font.ascent;
   const bool inside = x - margin >= clip.left && x + advance + margin <= clip.right &&
                       top - margin >= clip.top && top + font.cell + margin <= clip.bottom;
-  rc_page_text(layer, x, baseline, text.c_str(), font.px, font.bold, font.italic,
-               static_cast<int>(Rgb(color)), !inside, clip.left, clip.top, clip.right, clip.bottom);
+  Commands& c = Buffer();
+  const std::int32_t number = c.Number(text);
+  c.ops.insert(c.ops.end(), {Text, layer, x, baseline, number, FontKey(font),
+                             static_cast<std::int32_t>(Rgb(color)), inside ? 0 : 1, clip.left,
+                             clip.top, clip.right, clip.bottom});
 }
 
 double PageTextAdvance(const std::string& text, const PageFont& font) {
-  return rc_page_advance(text.c_str(), font.px, font.bold, font.italic);
+  // Measuring is a call into the page with the text as a string: a label measures its caption
+  // when it sizes itself and again when it draws, a button its caption on every press.
+  static std::unordered_map<std::string, double> advances;
+  std::string key = text;
+  key += '\0';
+  key += std::to_string(FontKey(font));
+  if (auto it = advances.find(key); it != advances.end()) return it->second;
+  if (advances.size() >= 1024) advances.clear();
+  const double advance = rc_page_advance(text.c_str(), font.px, font.bold, font.italic);
+  advances.emplace(std::move(key), advance);
+  return advance;
 }
 
 void PageShow(const std::string& caption, int width, int height, TColor color) {
+  PageFlush();  // what was drawn before goes with the new stores
   rc_page_show(caption.c_str(), width, height, static_cast<int>(Rgb(color)));
 }
 
@@ -97,16 +165,26 @@ void PageIcon(const std::uint8_t* rgba, int width, int height) {
   rc_page_icon(rgba, width, height);
 }
 
-void MirrorRemove(int id) { rc_mirror_remove(id); }
+// The mirror's other calls come after what is buffered, in the order the program made them.
+void MirrorRemove(int id) {
+  PageFlush();
+  rc_mirror_remove(id);
+}
 
-void MirrorButton(int id, const std::string& caption) { rc_mirror_button(id, caption.c_str()); }
+void MirrorButton(int id, const std::string& caption) {
+  PageFlush();
+  rc_mirror_button(id, caption.c_str());
+}
 
 void MirrorText(int id, const std::string& text, bool status) {
-  rc_mirror_text(id, text.c_str(), status);
+  Commands& c = Buffer();
+  const std::int32_t number = c.Number(text);
+  c.ops.insert(c.ops.end(), {MirrorLabel, id, number, status ? 1 : 0});
 }
 
 void MirrorTable(int id, const std::string& name, const std::string& caption,
                  const std::string& header, const std::string& rows) {
+  PageFlush();
   rc_mirror_table(id, name.c_str(), caption.c_str(), header.c_str(), rows.c_str());
 }
 

@@ -91,7 +91,10 @@ public:
 
 namespace web_detail {
 
-// Drawing on one layer, in logical pixels; the page maps them onto device pixels.
+// Drawing on one layer, in logical pixels; the page maps them onto device pixels. Drawing and
+// MirrorText are held in a buffer until PageFlush hands them to the page, in one call, in order:
+// every event's handling ends with it, before the browser paints.
+void PageFlush();
 void PageFill(TWebSurface::Layer layer, const Rect& r, TColor color);
 // Makes r transparent (the controls layer between its controls).
 void PageClear(TWebSurface::Layer layer, const Rect& r);

@@ -13,15 +13,33 @@ const rcPage = (() => {
   let ratio = 1;
   let module = null;
 
-  const css = (rgb) => '#' + (rgb & 0xffffff).toString(16).padStart(6, '0');
+  // Colours and fonts as the canvas takes them, each string made once (fonts again for a new device
+  // pixel ratio): a press sets them many times and should leave the collector nothing.
+  const colours = new Map();
+  const css = (rgb) => {
+    let c = colours.get(rgb);
+    if (c === undefined) {
+      c = '#' + (rgb & 0xffffff).toString(16).padStart(6, '0');
+      colours.set(rgb, c);
+    }
+    return c;
+  };
   // A logical pixel edge on the device grid; lines and fills keep whole device pixels, unblurred.
   const dev = (v) => Math.round(v * ratio);
-  const font = (px, bold, italic) =>
-    `${italic ? 'italic ' : ''}${bold ? 'bold ' : ''}${px * ratio}px ${fontFamily}`;
+  // key: px * 4 + bold * 2 + italic (as page.cpp numbers fonts)
+  let fonts = [];
+  const fontOf = (key) => fonts[key] ??=
+    `${key & 1 ? 'italic ' : ''}${key & 2 ? 'bold ' : ''}${(key >> 2) * ratio}px ${fontFamily}`;
   const measurer = document.createElement('canvas').getContext('2d');
   const setColour = (g, rgb) => {
     if (g.rcColour !== rgb) { g.fillStyle = css(rgb); g.rcColour = rgb; }
   };
+  const setFont = (g, f) => {
+    if (g.rcFont !== f) { g.font = f; g.rcFont = f; }
+  };
+  // The program's texts by their numbers (page.cpp's command buffer defines each once).
+  let texts = [];
+  const decoder = new TextDecoder();
 
   // Pictures of texts at device pixels, each made once (per text, font and colour) in one of a few
   // atlas canvases, shelf by shelf, and copied from there: a listing draws the same few dozen texts
@@ -38,14 +56,21 @@ const rcPage = (() => {
   const ATLAS_W = 2048, ATLAS_H = 512, ATLASES = 8;
   const atlases = [];
   const scratch = document.createElement('canvas').getContext('2d');
-  // key -> picture; 0: drawn once; null: its picture is to be made; false: never one picture
+  // Pictures by a hash of their font, colour and texts (numbers and places), entries of one hash
+  // chained: found without making a key. An entry's state: SEEN drawn once, WAITING its picture is
+  // to be made, MADE, NEVER no picture (glyphs that touch, or too large).
+  const SEEN = 0, WAITING = 1, MADE = 2, NEVER = 3;
   let pictures = new Map();
+  let pictureCount = 0;
   let waiting = [];
   let shelf = { atlas: 0, x: 0, y: 0, height: 0 };
+  let generation = 0;
   function forgetPictures() {
     pictures = new Map();
+    pictureCount = 0;
     waiting = [];
     shelf = { atlas: 0, x: 0, y: 0, height: 0 };
+    ++generation;
     for (const a of atlases) a.g.clearRect(0, 0, ATLAS_W, ATLAS_H);
   }
   // A place of width x height pixels in an atlas; null when the picture is larger than one.
@@ -76,11 +101,14 @@ const rcPage = (() => {
   // them in the atlas first could differ by a shade from drawing them one after another.
   function makePictures() {
     const drawn = new Set();
-    for (const { key, items, f, rgb } of waiting) {
-      if (measurer.rcFont !== f) { measurer.font = f; measurer.rcFont = f; }
+    const made = generation;
+    for (const p of waiting) {
+      const f = fontOf(p.font);
+      setFont(measurer, f);
       let left = 0, right = 0, ascent = 0, descent = 0, end = -Infinity, apart = true;
-      for (const { text, dx } of items) {
-        const m = measurer.measureText(text);
+      for (let i = 0; i < p.ids.length; ++i) {
+        const dx = p.dx[i];
+        const m = measurer.measureText(texts[p.ids[i]]);
         const l = Math.ceil(m.actualBoundingBoxLeft), r = Math.ceil(m.actualBoundingBoxRight);
         if (dx - l < end + 2) apart = false;
         end = dx + r;
@@ -90,7 +118,7 @@ const rcPage = (() => {
         descent = Math.max(descent, Math.ceil(m.actualBoundingBoxDescent));
       }
       if (!apart) {
-        pictures.set(key, false);
+        p.state = NEVER;
         continue;
       }
       left += 2;
@@ -98,71 +126,143 @@ const rcPage = (() => {
       const width = Math.max(1, left + right + 2);
       const height = Math.max(1, top + descent + 2);
       const at = place(width, height);
-      if (!at) continue;  // too large (drawn directly, always), or the atlases were cleared
+      if (made !== generation) break;  // the atlases were full, and were cleared
+      if (!at) {
+        p.state = NEVER;  // larger than an atlas: drawn directly, always
+        continue;
+      }
       const g = at.atlas.g;
-      if (g.rcFont !== f) { g.font = f; g.rcFont = f; }
-      setColour(g, rgb);
-      for (const { text, dx } of items) g.fillText(text, at.x + left + dx, at.y + top);
+      setFont(g, f);
+      setColour(g, p.rgb);
+      for (let i = 0; i < p.ids.length; ++i) g.fillText(texts[p.ids[i]], at.x + left + p.dx[i], at.y + top);
       drawn.add(at.atlas);
-      pictures.set(key, { ...at, width, height, left, top });
+      p.canvas = at.atlas.canvas;
+      p.x = at.x;
+      p.y = at.y;
+      p.width = width;
+      p.height = height;
+      p.left = left;
+      p.top = top;
+      p.state = MADE;
     }
-    waiting = [];
+    if (made === generation) waiting = [];
     for (const a of drawn) scratch.drawImage(a.canvas, 0, 0, 1, 1, 0, 0, 1, 1);
-  }
-  // The picture of texts on one baseline (each with its x from the first's), or null when there is
-  // none (yet): then the caller draws them one by one. Texts get a picture when they are drawn a
-  // second time: a text drawn once (a message with a number that grows) never fills the atlases.
-  function picture(items, f, rgb) {
-    let key = `${f}|${rgb}`;
-    for (const { text, dx } of items) key += `|${dx}|${text}`;
-    const p = pictures.get(key);
-    if (p) return p;
-    if (p === undefined) {
-      if (pictures.size >= 4096) forgetPictures();
-      pictures.set(key, 0);  // seen once
-      return null;
-    }
-    if (p === 0) {
-      pictures.set(key, null);  // waits for its picture
-      if (waiting.length === 0) setTimeout(makePictures, 0);
-      waiting.push({ key, items, f, rgb });
-    }
-    return null;
   }
 
   // Texts on whole device pixels that may become one picture, held until a drawing that is not
-  // one of them (or the end of the event) draws them: { g, f, rgb, x, y, items }.
-  let row = null;
+  // one of them (or the end of the replay) draws them: rowN texts (numbers, x from the first's) in
+  // font rowFont (its key) and colour rowRgb, the first's baseline's left end at (rowX, rowY).
+  const ROW_MAX = 256;
+  const rowIds = new Int32Array(ROW_MAX), rowDx = new Int32Array(ROW_MAX);
+  let rowN = 0, rowG = null, rowFont = 0, rowRgb = 0, rowX = 0, rowY = 0;
+
+  // The picture of the row's texts [start, start + n) (places from the first's), or null when
+  // there is none (yet): then the caller draws them one by one. Texts get a picture when they are
+  // drawn a second time: a text drawn once (a message with a number that grows) never fills the
+  // atlases.
+  function picture(start, n) {
+    const base = rowDx[start];
+    let h = Math.imul(rowFont ^ 0x2545f491, 0x85ebca6b) ^ rowRgb;
+    h = Math.imul(h ^ n, 0xc2b2ae35);
+    for (let i = start; i < start + n; ++i) {
+      h = (Math.imul(h ^ rowIds[i], 0x27d4eb2f) + (rowDx[i] - base)) | 0;
+      h = Math.imul(h ^ (h >>> 15), 0x85ebca6b);
+    }
+    h &= 0x3fffffff;  // a small integer: a key the map holds without a box
+    const first = pictures.get(h);
+    let p = first;
+    for (; p !== undefined; p = p.next) {
+      if (p.font !== rowFont || p.rgb !== rowRgb || p.ids.length !== n) continue;
+      let same = true;
+      for (let i = 0; i < n && same; ++i)
+        same = p.ids[i] === rowIds[start + i] && p.dx[i] === rowDx[start + i] - base;
+      if (same) break;
+    }
+    if (p === undefined) {
+      if (pictureCount >= 4096) forgetPictures();
+      const dx = rowDx.slice(start, start + n);
+      for (let i = 0; i < n; ++i) dx[i] -= base;
+      pictures.set(h, { font: rowFont, rgb: rowRgb, ids: rowIds.slice(start, start + n), dx,
+                        state: SEEN, next: pictures.get(h), canvas: null, x: 0, y: 0, width: 0,
+                        height: 0, left: 0, top: 0 });
+      ++pictureCount;
+      return null;
+    }
+    if (p.state === MADE) return p;
+    if (p.state === SEEN) {
+      p.state = WAITING;
+      if (waiting.length === 0) setTimeout(makePictures, 0);
+      waiting.push(p);
+    }
+    return null;
+  }
+  const copy = (p, x) => rowG.drawImage(p.canvas, p.x, p.y, p.width, p.height,
+                                        x - p.left, rowY - p.top, p.width, p.height);
   function drawRow() {
-    if (row === null) return;
-    const { g, f, rgb, x, y, items } = row;
-    row = null;
-    const draw = (p, dx) => g.drawImage(p.atlas.canvas, p.x, p.y, p.width, p.height,
-                                        dx - p.left, y - p.top, p.width, p.height);
-    const whole = items.length > 1 ? picture(items, f, rgb) : null;
+    if (rowN === 0) return;
+    const n = rowN;
+    rowN = 0;  // (before anything that may forget the pictures and clear the row)
+    const whole = n > 1 ? picture(0, n) : null;
     if (whole) {
-      draw(whole, x);
+      copy(whole, rowX);
       return;
     }
-    for (const { text, dx } of items) {
-      const p = picture([{ text, dx: 0 }], f, rgb);
+    for (let i = 0; i < n; ++i) {
+      const p = picture(i, 1);
       if (p) {
-        draw(p, x + dx);
+        copy(p, rowX + rowDx[i]);
         continue;
       }
-      if (g.rcFont !== f) { g.font = f; g.rcFont = f; }
-      setColour(g, rgb);
-      g.fillText(text, x + dx, y);
+      setFont(rowG, fontOf(rowFont));
+      setColour(rowG, rowRgb);
+      rowG.fillText(texts[rowIds[i]], rowX + rowDx[i], rowY);
     }
   }
-  // Calls into the program draw what they leave held when they return, before the browser paints.
-  const enter = (call, ...args) => {
-    try {
-      call(...args);
-    } finally {
-      drawRow();
+
+  function fill(layer, l, t, r, b, rgb) {
+    drawRow();
+    const g = contexts[layer];
+    const x = dev(l), y = dev(t);
+    if (rgb < 0) { g.clearRect(x, y, dev(r) - x, dev(b) - y); return; }
+    setColour(g, rgb);
+    g.fillRect(x, y, dev(r) - x, dev(b) - y);
+  }
+  function text(layer, x, baseline, id, font, rgb, clipped, cl, ct, cr, cb) {
+    const g = contexts[layer];
+    const dx = x * ratio, dy = baseline * ratio;
+    // A text on whole device pixels is drawn from a picture, made once: a listing draws the same
+    // few dozen texts on every press, and shaping them again is most of a press's cost. It is
+    // held while the texts after it continue its row (see drawRow).
+    if (!clipped && Number.isInteger(dx) && Number.isInteger(dy)) {
+      if (rowN > 0 && (rowG !== g || rowY !== dy || rowFont !== font || rowRgb !== rgb || rowN === ROW_MAX)) drawRow();
+      if (rowN === 0) {
+        rowG = g;
+        rowFont = font;
+        rowRgb = rgb;
+        rowX = dx;
+        rowY = dy;
+      }
+      rowIds[rowN] = id;
+      rowDx[rowN] = dx - rowX;
+      ++rowN;
+      return;
     }
-  };
+    drawRow();
+    if (clipped) {
+      g.save();
+      g.beginPath();
+      g.rect(dev(cl), dev(ct), dev(cr) - dev(cl), dev(cb) - dev(ct));
+      g.clip();
+    }
+    setFont(g, fontOf(font));
+    setColour(g, rgb);
+    g.fillText(texts[id], dx, dy);
+    if (clipped) {
+      g.restore();  // the font and colour from before the clip come back
+      g.rcFont = null;
+      g.rcColour = null;
+    }
+  }
 
   // Backing stores of device pixels; their contents go with a resize, so the program repaints.
   // A layer that has the size already keeps its store (made once is enough) and is cleared.
@@ -184,7 +284,8 @@ const rcPage = (() => {
       g.rcColour = null;
       g.rcFont = null;
     }
-    row = null;
+    rowN = 0;
+    fonts = [];
     forgetPictures();
   }
 
@@ -210,15 +311,17 @@ const rcPage = (() => {
     const query = matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);
     query.addEventListener('change', () => {
       resize();
-      if (module) enter(module._rc_expose);
+      if (module) module._rc_expose();
       watchRatio();
     }, { once: true });
   }
 
-  // Client-area coordinates of a pointer event, whatever the page's scale.
-  function at(event) {
+  // The pointer event's kind (0 press, 1 move, 2 release, 3 cancel) and place in client-area
+  // pixels, whatever the page's scale, handed to the program.
+  function point(kind, event) {
     const r = client.getBoundingClientRect();
-    return [(event.clientX - r.left) * width / r.width, (event.clientY - r.top) * height / r.height];
+    module._rc_pointer(kind, (event.clientX - r.left) * width / r.width,
+                       (event.clientY - r.top) * height / r.height);
   }
 
   const vk = { ' ': 32, Enter: 13, Escape: 27, Tab: 9, Backspace: 8, ArrowLeft: 37, ArrowUp: 38,
@@ -239,20 +342,20 @@ const rcPage = (() => {
       pointer = e.pointerId;
       client.setPointerCapture(e.pointerId);
       e.preventDefault();
-      enter(module._rc_pointer, 0, ...at(e));
+      point(0, e);
     });
     client.addEventListener('pointermove', (e) => {
-      if (e.pointerId === pointer) enter(module._rc_pointer, 1, ...at(e));
+      if (e.pointerId === pointer) point(1, e);
     });
     client.addEventListener('pointerup', (e) => {
       if (e.pointerId !== pointer) return;
       pointer = null;
-      enter(module._rc_pointer, 2, ...at(e));
+      point(2, e);
     });
     client.addEventListener('pointercancel', (e) => {
       if (e.pointerId !== pointer) return;
       pointer = null;
-      enter(module._rc_pointer, 3, ...at(e));
+      point(3, e);
     });
     // Keys typed on the page (not in the mirror, whose buttons are the browser's own).
     document.addEventListener('keydown', (e) => {
@@ -260,16 +363,19 @@ const rcPage = (() => {
       const code = keyCode(e);
       if (code === 0) return;
       const shift = (e.shiftKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.ctrlKey ? 4 : 0);
-      enter(module._rc_key, code, shift);
+      module._rc_key(code, shift);
     });
   }
 
+  // The mirror's elements by the program's ids.
+  const mirrored = new Map();
   function element(id, tag, make) {
-    let e = document.getElementById('m' + id);
-    if (e && e.tagName.toLowerCase() !== tag) { e.remove(); e = null; }
+    let e = mirrored.get(id);
+    if (e && e.tagName.toLowerCase() !== tag) { e.remove(); e = undefined; }
     if (!e) {
       e = make();
       e.id = 'm' + id;
+      mirrored.set(id, e);
       // In creation order, as the program made the controls.
       const after = [...mirror.children].find((c) => Number(c.id.slice(1)) > id);
       mirror.insertBefore(e, after || null);
@@ -277,52 +383,54 @@ const rcPage = (() => {
     return e;
   }
 
+  function mirrorText(id, text, status) {
+    const p = element(id, 'div', () => document.createElement('div'));
+    if (status && p.getAttribute('role') !== 'status') p.setAttribute('role', 'status');
+    if (p.textContent !== text) p.textContent = text;
+  }
+
   return {
-    fill(layer, l, t, r, b, rgb) {
-      drawRow();
-      const g = contexts[layer];
-      const x = dev(l), y = dev(t);
-      if (rgb < 0) { g.clearRect(x, y, dev(r) - x, dev(b) - y); return; }
-      setColour(g, rgb);
-      g.fillRect(x, y, dev(r) - x, dev(b) - y);
-    },
-    text(layer, x, baseline, text, px, bold, italic, rgb, clipped, cl, ct, cr, cb) {
-      const g = contexts[layer];
-      const f = font(px, bold, italic);
-      const dx = x * ratio, dy = baseline * ratio;
-      // A text on whole device pixels is drawn from a picture, made once: a listing draws the same
-      // few dozen texts on every press, and shaping them again is most of a press's cost. It is
-      // held while the texts after it continue its row (see drawRow).
-      if (!clipped && Number.isInteger(dx) && Number.isInteger(dy)) {
-        if (row !== null && (row.g !== g || row.y !== dy || row.f !== f || row.rgb !== rgb)) drawRow();
-        if (row === null) {
-          row = { g, f, rgb, x: dx, y: dy, items: [] };
-          // Drawn before the browser paints, whoever called (the calls of enter draw it sooner).
-          queueMicrotask(drawRow);
+    // Replays count commands of page.cpp's buffer from heap32[at] on (texts' bytes from
+    // heapu8[chars] on): one call for all the drawing of an event.
+    replay(heap32, at, count, heapu8, chars) {
+      const h = heap32, end = at + count;
+      while (at < end) {
+        switch (h[at]) {
+          case 1:  // fill
+            fill(h[at + 1], h[at + 2], h[at + 3], h[at + 4], h[at + 5], h[at + 6]);
+            at += 7;
+            break;
+          case 2:  // text
+            text(h[at + 1], h[at + 2], h[at + 3], h[at + 4], h[at + 5], h[at + 6], h[at + 7],
+                 h[at + 8], h[at + 9], h[at + 10], h[at + 11]);
+            at += 12;
+            break;
+          case 3: {  // a text's number and bytes
+            const from = chars + h[at + 2];
+            texts[h[at + 1]] = decoder.decode(heapu8.subarray(from, from + h[at + 3]));
+            at += 4;
+            break;
+          }
+          case 4:  // the texts' numbers start again
+            drawRow();
+            texts = [];
+            forgetPictures();
+            at += 1;
+            break;
+          case 5:  // a label's mirror
+            mirrorText(h[at + 1], texts[h[at + 2]], h[at + 3] !== 0);
+            at += 4;
+            break;
+          default:
+            throw new Error(`unknown drawing command ${h[at]}`);
         }
-        row.items.push({ text, dx: dx - row.x });
-        return;
       }
       drawRow();
-      if (clipped) {
-        g.save();
-        g.beginPath();
-        g.rect(dev(cl), dev(ct), dev(cr) - dev(cl), dev(cb) - dev(ct));
-        g.clip();
-      }
-      if (g.rcFont !== f) { g.font = f; g.rcFont = f; }
-      setColour(g, rgb);
-      g.fillText(text, dx, dy);
-      if (clipped) {
-        g.restore();  // the font and colour from before the clip come back
-        g.rcFont = null;
-        g.rcColour = null;
-      }
     },
     // The first use of a face in a canvas reads it in: done while the program is still compiling.
     warmFonts() {
       for (const bold of [false, true]) {
-        measurer.font = font(16, bold, false);
+        measurer.font = fontOf(16 * 4 + (bold ? 2 : 0));
         measurer.measureText('Aa');
       }
       measurer.rcFont = null;
@@ -362,15 +470,10 @@ const rcPage = (() => {
         const e = document.createElement('button');
         e.type = 'button';
         e.tabIndex = -1;  // as on the canvas, Tab never lands on a button; readers still press it
-        e.addEventListener('click', () => enter(module._rc_activate, id));
+        e.addEventListener('click', () => module._rc_activate(id));
         return e;
       });
       b.textContent = caption;
-    },
-    mirrorText(id, text, status) {
-      const p = element(id, 'div', () => document.createElement('div'));
-      if (status && p.getAttribute('role') !== 'status') p.setAttribute('role', 'status');
-      if (p.textContent !== text) p.textContent = text;
     },
     mirrorTable(id, name, caption, header, rows) {
       const t = element(id, 'table', () => {
@@ -401,8 +504,9 @@ const rcPage = (() => {
       fill(t.tBodies[0], rows === '' ? [] : rows.split('\x1e').map((r) => r.split('\x1f')), 'td');
     },
     mirrorRemove(id) {
-      const e = document.getElementById('m' + id);
+      const e = mirrored.get(id);
       if (e) e.remove();
+      mirrored.delete(id);
     },
     started(m) {
       module = m;

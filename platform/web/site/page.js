@@ -383,6 +383,21 @@ const rcPage = (() => {
     return e;
   }
 
+  // A canvas's text calls (font, fillText, measureText) bring the document's style up to date
+  // first: after the mirror has changed, that is the style of its changed elements, a millisecond
+  // or more on a loaded machine. So a replay changes the mirror only after all its drawing, and
+  // the mirror's own task brings the style up to date when it has changed the mirror, so that the
+  // next press does not pay for it (the browser would do it before its next frame anyway).
+  const settleStyle = () => contexts[0].measureText('');
+  const LABELS_MAX = 64;
+  const labelIds = new Int32Array(LABELS_MAX), labelTexts = new Int32Array(LABELS_MAX);
+  const labelStatus = new Int32Array(LABELS_MAX);
+  let labels = 0;
+
+  function mirrorLabels() {
+    for (let i = 0; i < labels; ++i) mirrorText(labelIds[i], texts[labelTexts[i]], labelStatus[i] !== 0);
+    labels = 0;
+  }
   function mirrorText(id, text, status) {
     const p = element(id, 'div', () => document.createElement('div'));
     if (status && p.getAttribute('role') !== 'status') p.setAttribute('role', 'status');
@@ -413,12 +428,16 @@ const rcPage = (() => {
           }
           case 4:  // the texts' numbers start again
             drawRow();
+            mirrorLabels();
             texts = [];
             forgetPictures();
             at += 1;
             break;
-          case 5:  // a label's mirror
-            mirrorText(h[at + 1], texts[h[at + 2]], h[at + 3] !== 0);
+          case 5:  // a label's mirror, changed after the drawing (see settleStyle)
+            if (labels === LABELS_MAX) mirrorLabels();
+            labelIds[labels] = h[at + 1];
+            labelTexts[labels] = h[at + 2];
+            labelStatus[labels++] = h[at + 3];
             at += 4;
             break;
           default:
@@ -426,6 +445,7 @@ const rcPage = (() => {
         }
       }
       drawRow();
+      mirrorLabels();
     },
     // The first use of a face in a canvas reads it in: done while the program is still compiling.
     warmFonts() {
@@ -502,6 +522,7 @@ const rcPage = (() => {
       };
       fill(t.tHead, header === '' ? [] : [header.split('\x1f')], 'th');
       fill(t.tBodies[0], rows === '' ? [] : rows.split('\x1e').map((r) => r.split('\x1f')), 'td');
+      settleStyle();
     },
     mirrorRemove(id) {
       const e = mirrored.get(id);

@@ -522,7 +522,8 @@ const rcPage = (() => {
       };
       fill(t.tHead, header === '' ? [] : [header.split('\x1f')], 'th');
       fill(t.tBodies[0], rows === '' ? [] : rows.split('\x1e').map((r) => r.split('\x1f')), 'td');
-      settleStyle();
+      // (not while the program starts: its first frame brings the style up to date anyway)
+      if (module !== null) settleStyle();
     },
     mirrorRemove(id) {
       const e = mirrored.get(id);

@@ -38,6 +38,10 @@ for (let s = 0; s < starts; ++s) {
     console.log(`${((e.ts - t0) / 1000).toFixed(1).padStart(7)} ${(e.dur / 1000).toFixed(1).padStart(6)} ` +
                 `${'  '.repeat(depth)}${e.name} ${detail}`);
   }
+  // The main thread's CPU: its top-level tasks' thread time (less noisy than the wall's figure).
+  const cpu = events.filter((e) => e.name === 'ThreadControllerImpl::RunTask' || e.name === 'RunTask')
+    .reduce((a, e, i, all) => (i > 0 && e.ts < all[i - 1].ts + all[i - 1].dur ? a : a + (e.tdur ?? 0)), 0);
+  console.log(`main thread CPU in tasks: ${(cpu / 1000).toFixed(1)} ms`);
   const lazy = events.filter((e) => e.name === 'wasm.CompileLazy');
   console.log(`lazy compilation: ${lazy.length} functions, ${(lazy.reduce((a, e) => a + e.dur, 0) / 1000).toFixed(1)} ms`);
   for (const e of trace.filter((e) => e.pid === nav.pid && e.name.startsWith('rc-') && e.ph !== 'e'))

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,11 @@ public:
   virtual ~Rule() = default;
   // The group obeys the rule.
   virtual bool Allows(const Persons& persons, Group group) const = 0;
+  // Allows for many groups at once: clears allowed[i] where groups[i] breaks the rule and leaves
+  // the other entries as they are. The state space checks the banks of all of a state's
+  // crossings in one call, since a call a bank costs more than the check of a simple rule.
+  virtual void AllowsEach(const Persons& persons, std::span<const Group> groups,
+                          std::uint8_t* allowed) const;
   // An optional shortcut for the state space: appends to loads every load of 1 to capacity
   // persons from bank that leaves on the bank a group this rule allows and that this rule allows
   // in the boat, and no other load, in any order, possibly more than once; returns true. False

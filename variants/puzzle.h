@@ -61,7 +61,7 @@ public:
   using StateId = std::uint32_t;
   static constexpr StateId noState = 0xFFFFFFFF;
   std::uint32_t StateSlots() const { return static_cast<std::uint32_t>(2 * arrangements.size()); }
-  bool IsState(StateId s) const { return s < StateSlots() && reached[s] != 0; }
+  bool IsState(StateId s) const { return s < StateSlots() && fromStart[s] != unreachable; }
   // noState unless the state is reachable from the start.
   StateId StateOf(Group far, bool boatFar) const;
   Group Arrangement(StateId s) const { return arrangements[Rank(s)]; }
@@ -106,7 +106,17 @@ private:
     std::vector<std::uint32_t> lists;  // count, then that many load indices
     std::vector<Group> shortcutLoads;  // room for the rule's answer
   };
-  void FindMoves(StateId s, std::vector<Move>& found, ShortcutCache& cache) const;
+  // Room FindMoves reuses from state to state: the loads tried (one a load), the banks they
+  // leave and reach and which of those the rules allow (two a load).
+  struct MoveScratch {
+    std::vector<std::uint32_t> tried;
+    std::vector<Group> banks;
+    std::vector<std::uint8_t> allowed;
+  };
+  // The legal crossings out of s into found (to not yet set), with the arrangement each leads to
+  // in arrivals; both have room for one a load. Returns how many.
+  std::size_t FindMoves(StateId s, Move* found, Group* arrivals, ShortcutCache& cache,
+                        MoveScratch& scratch) const;
 
   Definition definition;
   std::optional<Description> family;
@@ -114,18 +124,17 @@ private:
   std::vector<std::uint32_t> loadTimes;
   std::vector<Group> arrangements;  // by rank
   GroupIndex rankOf;
-  std::vector<std::uint8_t> reached;  // by state
   StateId startState = noState, goalState = noState;
   // Each state's moves, moves[moveStart[s]] up to moves[moveEnd[s]], in the order the states
   // were searched (left where the search put them, not copied into state order).
   std::vector<std::uint32_t> moveStart, moveEnd;
   std::vector<Move> moves;
+  // fromStart is unreachable exactly for the unused slots.
   std::vector<std::uint32_t> fromStart, toGoal, timeFromStart, timeToGoal;
   GroupIndex loadIndex;                // with the shortcut only
   std::vector<const Rule*> bankRules;  // the rules that apply on a bank, checked on every move
-  const Rule* shortcut = nullptr;
-  Group rowers =
-      0;  // everyone who can row  // a rule that names the loads leaving its bank allowed
+  const Rule* shortcut = nullptr;      // a rule that names the loads leaving its bank allowed
+  Group rowers = 0;                    // everyone who can row
 };
 
 }  // namespace variants

@@ -15,15 +15,31 @@ NotOutnumbered::NotOutnumbered(const Persons& persons, std::vector<std::size_t> 
   }
 }
 
+inline bool NotOutnumbered::OneEachAllows(Group group) const {
+  const Group w = group >> weakShift & weakMask;
+  return w == 0 || w >= (group >> strongShift & strongMask);
+}
+
 bool NotOutnumbered::Allows(const Persons& persons, Group group) const {
-  if (oneEach) {
-    const Group w = group >> weakShift & weakMask;
-    return w == 0 || w >= (group >> strongShift & strongMask);
-  }
+  if (oneEach) return OneEachAllows(group);
   int w = 0, s = 0;
   for (std::size_t k : weaker) w += persons.Count(group, k);
   for (std::size_t k : stronger) s += persons.Count(group, k);
   return w == 0 || w >= s;
+}
+
+// One kind on each side (the families) in a loop the compiler can keep tight; else case by case.
+void NotOutnumbered::AllowsEach(const Persons& persons, std::span<const Group> groups,
+                                std::uint8_t* allowed) const {
+  if (!oneEach) {
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+      if (!Allows(persons, groups[i])) allowed[i] = 0;
+    }
+    return;
+  }
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    if (!OneEachAllows(groups[i])) allowed[i] = 0;
+  }
 }
 
 }  // namespace variants

@@ -12,8 +12,12 @@ public:
   NotOutnumbered(const Persons& persons, std::vector<std::size_t> weaker,
                  std::vector<std::size_t> stronger);
   bool Allows(const Persons& persons, Group group) const override;
+  void AllowsEach(const Persons& persons, std::span<const Group> groups,
+                  std::uint8_t* allowed) const override;
 
 private:
+  bool OneEachAllows(Group group) const;  // Allows when oneEach
+
   std::vector<std::size_t> weaker, stronger;
   // One kind on each side (missionaries and cannibals): their fields, read without a loop.
   bool oneEach = false;

@@ -27,10 +27,17 @@ Partners::Partners(const Persons& persons, std::vector<std::pair<std::size_t, st
     interleaved = pairs[i].first == Group{1} << (2 * i);
 }
 
+// Each protected one's bit just above her partner's: no protector, or none of the protected
+// ones without her partner.
+inline bool Partners::AdjacentAllows(Group group) const {
+  const Group present = group & protectors;
+  return present == 0 || (group & protectedOnes & ~(present << 1)) == 0;
+}
+
 bool Partners::Allows(const Persons& persons, Group group) const {
+  if (adjacent) return AdjacentAllows(group);
   if (shortcut) {  // kinds of one person each: a kind is a bit
     if ((group & protectors) == 0) return true;
-    if (adjacent) return (group & protectedOnes & ~((group & protectors) << 1)) == 0;
     for (const auto& [protector, protectedOne] : pairs) {
       if ((group & protectedOne) != 0 && (group & protector) == 0) return false;
     }
@@ -144,6 +151,20 @@ bool Partners::LoadsLeavingAllowed(const Persons&, Group bank, int boat,
     SubsetsUpTo(whole, (boat - fixed) / 2, 0, take);
   }
   return true;
+}
+
+// The families' layout in a loop the compiler can keep tight; else case by case.
+void Partners::AllowsEach(const Persons& persons, std::span<const Group> groups,
+                          std::uint8_t* allowed) const {
+  if (!adjacent) {
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+      if (!Allows(persons, groups[i])) allowed[i] = 0;
+    }
+    return;
+  }
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    if (!AdjacentAllows(groups[i])) allowed[i] = 0;
+  }
 }
 
 }  // namespace variants

@@ -16,8 +16,6 @@ public:
                   std::uint8_t* allowed) const override;
 
 private:
-  bool OneEachAllows(Group group) const;  // Allows when oneEach
-
   std::vector<std::size_t> weaker, stronger;
   // One kind on each side (missionaries and cannibals): their fields, read without a loop.
   bool oneEach = false;

@@ -27,15 +27,19 @@ Partners::Partners(const Persons& persons, std::vector<std::pair<std::size_t, st
     interleaved = pairs[i].first == Group{1} << (2 * i);
 }
 
+namespace {
+
 // Each protected one's bit just above her partner's: no protector, or none of the protected
 // ones without her partner.
-inline bool Partners::AdjacentAllows(Group group) const {
+bool AdjacentObeys(Group group, Group protectors, Group protectedOnes) {
   const Group present = group & protectors;
   return present == 0 || (group & protectedOnes & ~(present << 1)) == 0;
 }
 
+}  // namespace
+
 bool Partners::Allows(const Persons& persons, Group group) const {
-  if (adjacent) return AdjacentAllows(group);
+  if (adjacent) return AdjacentObeys(group, protectors, protectedOnes);
   if (shortcut) {  // kinds of one person each: a kind is a bit
     if ((group & protectors) == 0) return true;
     for (const auto& [protector, protectedOne] : pairs) {
@@ -162,9 +166,10 @@ void Partners::AllowsEach(const Persons& persons, std::span<const Group> groups,
     }
     return;
   }
-  for (std::size_t i = 0; i < groups.size(); ++i) {
-    if (!AdjacentAllows(groups[i])) allowed[i] = 0;
-  }
+  // Locals, since a store through allowed could change any member as far as the compiler knows.
+  const Group hs = protectors, ws = protectedOnes;
+  for (std::size_t i = 0; i < groups.size(); ++i)
+    allowed[i] &= static_cast<std::uint8_t>(AdjacentObeys(groups[i], hs, ws));
 }
 
 }  // namespace variants

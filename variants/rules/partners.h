@@ -22,8 +22,6 @@ public:
                            std::vector<Group>& loads) const override;
 
 private:
-  bool AdjacentAllows(Group group) const;  // Allows when adjacent
-
   std::vector<std::pair<Group, Group>> pairs;  // (protector bit, protected bit)
   Group protectors = 0, protectedOnes = 0;
   bool shortcut = false;

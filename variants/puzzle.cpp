@@ -105,68 +105,72 @@ std::optional<int> Puzzle::MinimumTime() const {
   return static_cast<int>(timeFromStart[goalState]);
 }
 
-// The legal crossings out of s in load order, as (load, arrangement after it): first the loads
-// that stand on the boat's bank, then every bank they leave or reach checked by each rule in one
+// A load can leave the bank when it stands there and may cross, and the bank left behind and
+// (when the boat's bank counts) the other bank with the load on it obey the rules: first the
+// loads that stand on the bank, then every bank they leave or reach checked by each rule in one
 // call.
-std::size_t Puzzle::FindMoves(StateId s, Move* found, Group* arrivals, ShortcutCache& cache,
-                              MoveScratch& scratch) const {
-  const Group far = Arrangement(s);
-  const bool back = BoatFar(s);
+void Puzzle::AddLoadsLeaving(Group bank, MoveCache& cache) const {
   const Group everyone = Everyone();
-  const Group bank = back ? far : everyone - far;
   const Persons& persons = definition.persons;
-  const std::uint32_t* tried = scratch.tried.data();
+  std::vector<std::uint32_t>& lists = cache.lists;
   std::size_t count = 0;
   if (shortcut != nullptr) {
     // A rule names the few loads that can leave the bank; the rest never lead to a state.
-    std::vector<std::uint32_t>& lists = cache.lists;
-    const auto [at, added] = cache.at.Insert(bank, static_cast<std::uint32_t>(lists.size()));
-    if (added) {
-      std::vector<Group>& shortcutLoads = cache.shortcutLoads;
-      shortcutLoads.clear();
-      shortcut->LoadsLeavingAllowed(persons, bank, definition.boat.capacity, shortcutLoads);
-      lists.push_back(0);
-      const auto first = static_cast<std::ptrdiff_t>(lists.size());
-      for (Group load : shortcutLoads) {
-        const std::uint32_t index = loadIndex.Find(load);
-        if (index != GroupIndex::none) lists.push_back(index);
-      }
-      std::sort(lists.begin() + first, lists.end());
-      lists.erase(std::unique(lists.begin() + first, lists.end()), lists.end());
-      lists[at] = static_cast<std::uint32_t>(lists.size()) - at - 1;
+    std::vector<Group>& shortcutLoads = cache.shortcutLoads;
+    shortcutLoads.clear();
+    shortcut->LoadsLeavingAllowed(persons, bank, definition.boat.capacity, shortcutLoads);
+    if (shortcutLoads.size() > cache.tried.size()) cache.tried.resize(shortcutLoads.size());
+    std::uint32_t* own = cache.tried.data();
+    for (Group load : shortcutLoads) {
+      const std::uint32_t index = loadIndex.Find(load);
+      if (index != GroupIndex::none) own[count++] = index;
     }
-    tried = lists.data() + at + 1;
-    count = lists[at];
+    std::sort(own, own + count);
+    count = static_cast<std::size_t>(std::unique(own, own + count) - own);
   } else {
-    std::uint32_t* own = scratch.tried.data();
+    std::uint32_t* own = cache.tried.data();
     for (std::uint32_t load = 0; load < loads.size(); ++load) {
       if (persons.Contains(bank, loads[load])) own[count++] = load;
     }
   }
-  // The bank left behind (without the boat) always obeys the rules, the bank reached when the
-  // boat's bank counts. The bank left needs no check when the shortcut is the only rule there:
-  // it names only loads that leave that bank allowed.
+  const std::uint32_t* tried = cache.tried.data();
+  // The bank left needs no check when the shortcut is the only rule there: it names only loads
+  // that leave that bank allowed.
   const bool checkLeft = !(shortcut != nullptr && bankRules.size() == 1);
   const bool checkArrived = definition.boatBankCounts;
   const std::size_t per = (checkLeft ? 1 : 0) + (checkArrived ? 1 : 0);
-  Group* banks = scratch.banks.data();
-  std::uint8_t* allowed = scratch.allowed.data();
+  Group* banks = cache.banks.data();
+  std::uint8_t* allowed = cache.allowed.data();
   for (std::size_t i = 0, b = 0; i < count; ++i) {
-    const Group next = back ? far - loads[tried[i]] : far + loads[tried[i]];
-    arrivals[i] = next;
-    if (checkLeft) banks[b++] = back ? next : everyone - next;
-    if (checkArrived) banks[b++] = back ? everyone - next : next;
+    const Group left = bank - loads[tried[i]];
+    if (checkLeft) banks[b++] = left;
+    if (checkArrived) banks[b++] = everyone - left;
   }
   std::fill(allowed, allowed + per * count, std::uint8_t{1});
   for (const Rule* rule : bankRules) rule->AllowsEach(persons, {banks, per * count}, allowed);
-  std::size_t kept = 0;
+  const std::size_t at = lists.size();
+  lists.push_back(0);
   for (std::size_t i = 0; i < count; ++i) {
-    if (allowed[per * i] != 0 && allowed[per * i + per - 1] != 0) {
-      found[kept] = {tried[i], 0};
-      arrivals[kept++] = arrivals[i];
-    }
+    if (allowed[per * i] != 0 && allowed[per * i + per - 1] != 0) lists.push_back(tried[i]);
   }
-  return kept;
+  lists[at] = static_cast<std::uint32_t>(lists.size() - at - 1);
+}
+
+// The crossings out of s in load order, as (load, arrangement after it).
+std::size_t Puzzle::FindMoves(StateId s, Move* found, Group* arrivals, MoveCache& cache) const {
+  const Group far = Arrangement(s);
+  const bool back = BoatFar(s);
+  const Group bank = back ? far : Everyone() - far;
+  const auto [at, added] = cache.at.Insert(bank, static_cast<std::uint32_t>(cache.lists.size()));
+  if (added) AddLoadsLeaving(bank, cache);
+  const std::uint32_t* list = cache.lists.data() + at;
+  const std::uint32_t count = list[0];
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint32_t load = list[1 + i];
+    found[i] = {load, 0};
+    arrivals[i] = back ? far - loads[load] : far + loads[load];
+  }
+  return count;
 }
 
 void Puzzle::Build() {
@@ -229,15 +233,15 @@ void Puzzle::Build() {
   // Room for the most crossings a state can have: one a load.
   std::vector<Move> found(loads.size());
   std::vector<Group> arrivals(loads.size());
-  ShortcutCache cache;
-  MoveScratch scratch{std::vector<std::uint32_t>(loads.size()),
-                      std::vector<Group>(2 * loads.size()),
-                      std::vector<std::uint8_t>(2 * loads.size())};
-  if (shortcut != nullptr) cache.at.Span(Everyone());
+  MoveCache cache;
+  cache.at.Span(Everyone());
+  cache.tried.resize(loads.size());
+  cache.banks.resize(2 * loads.size());
+  cache.allowed.resize(2 * loads.size());
   std::vector<std::uint32_t> movesOf;  // by queue position
   for (std::size_t head = 0; head < queue.size(); ++head) {
     const StateId s = queue[head];
-    const std::size_t count = FindMoves(s, found.data(), arrivals.data(), cache, scratch);
+    const std::size_t count = FindMoves(s, found.data(), arrivals.data(), cache);
     const StateId side = BoatFar(s) ? 0 : 1;
     for (std::size_t i = 0; i < count; ++i) {
       Move& move = found[i];

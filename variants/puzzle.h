@@ -99,24 +99,24 @@ public:
 
 private:
   void Build();
-  // The shortcut's loads (as indices, in order) for each bank seen so far: a bank is left from
-  // two states (the boat on either side of its complement), so the second one reuses them.
-  struct ShortcutCache {
+  // The loads that can leave each bank seen so far, as indices in load order. A crossing's rules
+  // look only at the bank it leaves (what stays there, and everyone else across), so the two
+  // states whose boat is on the same bank (the boat on either side of its complement) have the
+  // same crossings, and the second one reuses them. With room for finding them: the loads tried
+  // (one a load), the banks they leave and reach and which of those the rules allow (two a load).
+  struct MoveCache {
     GroupIndex at;                     // bank -> position in lists of its count
     std::vector<std::uint32_t> lists;  // count, then that many load indices
-    std::vector<Group> shortcutLoads;  // room for the rule's answer
-  };
-  // Room FindMoves reuses from state to state: the loads tried (one a load), the banks they
-  // leave and reach and which of those the rules allow (two a load).
-  struct MoveScratch {
+    std::vector<Group> shortcutLoads;  // room for the shortcut rule's answer
     std::vector<std::uint32_t> tried;
     std::vector<Group> banks;
     std::vector<std::uint8_t> allowed;
   };
+  // Appends the count and the loads that can leave bank to cache.lists.
+  void AddLoadsLeaving(Group bank, MoveCache& cache) const;
   // The legal crossings out of s into found (to not yet set), with the arrangement each leads to
   // in arrivals; both have room for one a load. Returns how many.
-  std::size_t FindMoves(StateId s, Move* found, Group* arrivals, ShortcutCache& cache,
-                        MoveScratch& scratch) const;
+  std::size_t FindMoves(StateId s, Move* found, Group* arrivals, MoveCache& cache) const;
 
   Definition definition;
   std::optional<Description> family;

@@ -70,9 +70,11 @@ private:
     old.swap(slots);
     slots.assign(old.empty() ? 64 : 2 * old.size(), Entry{});
     shift = 64 - std::countr_zero(slots.size());
-    size = 0;
-    for (const Entry& e : old) {
-      if (e.value != none) Insert(e.group, e.value);
+    for (const Entry& e : old) {  // each group once: straight to the first free slot
+      if (e.value == none) continue;
+      std::size_t i = Slot(e.group);
+      while (slots[i].value != none) i = (i + 1) & (slots.size() - 1);
+      slots[i] = e;
     }
   }
   std::vector<std::uint32_t> direct;  // by group, when Span chose it

@@ -37,9 +37,9 @@ bool Intersects(const Persons& persons, Group a, Group b) {
 
 }  // namespace
 
-Puzzle::Puzzle(const Description& description)
+Puzzle::Puzzle(const Description& description, Scope scope)
     : definition(variants::Define(description)), family(description) {
-  Build();
+  Build(scope);
 }
 
 Puzzle::Puzzle(Definition d) : definition(std::move(d)) {
@@ -47,7 +47,7 @@ Puzzle::Puzzle(Definition d) : definition(std::move(d)) {
   if (count == 0 || count > maxArrangements)
     throw std::invalid_argument("too many persons: at most " + std::to_string(maxArrangements) +
                                 " arrangements of them are supported");
-  Build();
+  Build(Scope::everything);
 }
 
 bool Puzzle::GroupIsSafe(Group group) const {
@@ -102,7 +102,7 @@ std::optional<int> Puzzle::MinimumCrossings() const {
 
 std::optional<int> Puzzle::MinimumTime() const {
   if (goalState == noState) return std::nullopt;
-  return static_cast<int>(timeFromStart[goalState]);
+  return static_cast<int>(TimeFromStart(goalState));
 }
 
 // A load can leave the bank when it stands there and may cross, and the bank left behind and
@@ -173,7 +173,7 @@ std::size_t Puzzle::FindMoves(StateId s, Move* found, Group* arrivals, MoveCache
   return count;
 }
 
-void Puzzle::Build() {
+void Puzzle::Build(Scope scope) {
   const Persons& persons = definition.persons;
   for (const auto& rule : definition.rules) {
     if (rule->onBanks) bankRules.push_back(rule.get());
@@ -190,7 +190,8 @@ void Puzzle::Build() {
     };
     GroupsOfSize(persons, 0, size, 0, keep);
   }
-  for (std::uint32_t i = 0; i < loads.size() && definition.Timed(); ++i) {
+  timed = definition.Timed();
+  for (std::uint32_t i = 0; i < loads.size() && timed; ++i) {
     std::uint32_t slowest = 0;
     for (std::size_t k = 0; k < persons.KindCount(); ++k) {
       if (persons.Count(loads[i], k) > 0)
@@ -198,7 +199,7 @@ void Puzzle::Build() {
     }
     loadTimes.push_back(slowest);
   }
-  if (!definition.Timed()) loadTimes.assign(loads.size(), 1);
+  if (!timed) loadTimes.assign(loads.size(), 1);
   if (definition.boatBankCounts) {
     for (const auto& rule : definition.rules) {
       std::vector<Group> none;
@@ -239,7 +240,9 @@ void Puzzle::Build() {
   cache.banks.resize(2 * loads.size());
   cache.allowed.resize(2 * loads.size());
   std::vector<std::uint32_t> movesOf;  // by queue position
-  for (std::size_t head = 0; head < queue.size(); ++head) {
+  const bool minimumOnly = scope == Scope::minimumOnly;
+  bool goalFound = false;  // the search for the minimum alone stops there
+  for (std::size_t head = 0; head < queue.size() && !goalFound; ++head) {
     const StateId s = queue[head];
     const std::size_t count = FindMoves(s, found.data(), arrivals.data(), cache);
     const StateId side = BoatFar(s) ? 0 : 1;
@@ -249,10 +252,17 @@ void Puzzle::Build() {
       if (fromStart[move.to] == unreachable) {
         fromStart[move.to] = fromStart[s] + 1;
         queue.push_back(move.to);
+        goalFound = minimumOnly && side == 1 && arrivals[i] == definition.goal;
+        if (goalFound) break;
       }
     }
+    if (minimumOnly) continue;
     movesOf.push_back(static_cast<std::uint32_t>(count));
     moves.insert(moves.end(), found.begin(), found.begin() + static_cast<std::ptrdiff_t>(count));
+  }
+  if (minimumOnly) {
+    goalState = StateOf(definition.goal, true);
+    return;
   }
   moveStart.assign(StateSlots(), 0);
   moveEnd.assign(StateSlots(), 0);
@@ -304,11 +314,7 @@ void Puzzle::Build() {
   }
 
   // Least times: the same as the crossings when every crossing takes one unit.
-  if (!definition.Timed()) {
-    timeFromStart = fromStart;
-    timeToGoal = toGoal;
-    return;
-  }
+  if (!timed) return;
   using Entry = std::pair<std::uint32_t, StateId>;
   auto dijkstra = [&](StateId from, bool forward) {
     std::vector<std::uint32_t> time(StateSlots(), unreachable);

@@ -22,9 +22,15 @@ namespace variants {
 // shared by any number of listers and readers.
 class Puzzle {
 public:
+  // What a Puzzle is built for: everything, or only MinimumCrossings, as a table of many
+  // puzzles asks: the search stops at the goal and keeps no crossings and no distances to the
+  // goal. Such a Puzzle answers Define, FamilyPuzzle, the persons, the rules, Loads and
+  // MinimumCrossings, nothing else.
+  enum class Scope { everything, minimumOnly };
+
   // A family's puzzle. The description must be supported (Problem empty for some mode); throws
   // std::invalid_argument with Problem's text otherwise.
-  explicit Puzzle(const Description& description);
+  explicit Puzzle(const Description& description, Scope scope = Scope::everything);
   // Any puzzle. The definition must make sense (as ReadDefinition checks); its arrangements
   // must number at most maxArrangements.
   explicit Puzzle(Definition definition);
@@ -92,13 +98,14 @@ public:
   std::optional<int> MinimumCrossings() const;
 
   // --- Time (timed puzzles): least minutes from the start and to the goal, or unreachable.
-  bool Timed() const { return definition.Timed(); }
-  std::uint32_t TimeFromStart(StateId s) const { return timeFromStart[s]; }
-  std::uint32_t TimeToGoal(StateId s) const { return timeToGoal[s]; }
+  bool Timed() const { return timed; }
+  // Untimed, every crossing takes one unit: the distances in crossings.
+  std::uint32_t TimeFromStart(StateId s) const { return timed ? timeFromStart[s] : fromStart[s]; }
+  std::uint32_t TimeToGoal(StateId s) const { return timed ? timeToGoal[s] : ToGoal(s); }
   std::optional<int> MinimumTime() const;
 
 private:
-  void Build();
+  void Build(Scope scope);
   // The loads that can leave each bank seen so far, as indices in load order. A crossing's rules
   // look only at the bank it leaves (what stays there, and everyone else across), so the two
   // states whose boat is on the same bank (the boat on either side of its complement) have the
@@ -130,7 +137,9 @@ private:
   std::vector<std::uint32_t> moveStart, moveEnd;
   std::vector<Move> moves;
   // fromStart is unreachable exactly for the unused slots.
-  std::vector<std::uint32_t> fromStart, toGoal, timeFromStart, timeToGoal;
+  std::vector<std::uint32_t> fromStart, toGoal;
+  std::vector<std::uint32_t> timeFromStart, timeToGoal;  // timed puzzles only
+  bool timed = false;
   GroupIndex loadIndex;                // with the shortcut only
   std::vector<const Rule*> bankRules;  // the rules that apply on a bank, checked on every move
   const Rule* shortcut = nullptr;      // a rule that names the loads leaving its bank allowed

@@ -210,3 +210,18 @@ TEST(VariantsPuzzle, DistancesToTheGoalWhenTheStartBreaksABankRule) {
     EXPECT_EQ(puzzle.TimeToGoal(s), minutes) << puzzle.Text(puzzle.Arrangement(s));
   }
 }
+
+// A Puzzle for the minimum alone (what a table builds) stops its search at the goal: its minimum
+// is the full Puzzle's, solvable or not, for both families, boats too small and large enough.
+TEST(VariantsPuzzle, MinimumOnlyAgreesWithTheFullStateSpace) {
+  for (const Family family : {Family::Couples, Family::Missionaries}) {
+    for (int n = 1; n <= 7; ++n) {
+      for (int boat = 1; boat <= 5; ++boat) {
+        const Description d{family, n, boat};
+        const Puzzle full(d), minimum(d, Puzzle::Scope::minimumOnly);
+        EXPECT_EQ(minimum.MinimumCrossings(), full.MinimumCrossings()) << Name(d);
+        EXPECT_EQ(minimum.Loads().size(), full.Loads().size()) << Name(d);
+      }
+    }
+  }
+}

@@ -28,7 +28,7 @@ Persons::Persons(std::vector<Kind> k) : kinds(std::move(k)) {
 }
 
 int Persons::Size(Group group) const {
-  if (units1) return std::popcount(group);
+  if (units1) return BitCount(group);
   int size = 0;
   for (std::size_t k = 0; k < kinds.size(); ++k) size += Count(group, k);
   return size;

@@ -20,6 +20,17 @@ namespace variants {
 // that comparing two groups kind by kind is one subtraction.
 using Group = std::uint64_t;
 
+// The number of bits set, in a few arithmetic steps: std::popcount calls into libgcc on the
+// baseline x86-64 (no popcnt instruction there), and groups of single persons are counted on
+// every load and bank.
+constexpr int BitCount(std::uint64_t x) {
+  x -= (x >> 1) & 0x5555555555555555ULL;
+  x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
+}
+static_assert(BitCount(0) == 0 && BitCount(0xB) == 3 && BitCount(~std::uint64_t{0}) == 64);
+
 // Persons of one kind: interchangeable (three missionaries), or one named person (count 1).
 struct Kind {
   std::string name;   // "wolf", "husband A"

@@ -126,7 +126,7 @@ bool Partners::LoadsLeavingAllowed(const Persons&, Group bank, int boat,
     for (Mask m = ws; m != 0; m &= m - 1) g |= pairs[std::countr_zero(m)].second;
     return g;
   };
-  const int hCount = std::popcount(h);
+  const int hCount = BitCount(h);
   // (1) Protectors in the boat take only protected ones whose partners are in it too.
   if (hCount <= boat) {
     auto take = [&](Mask ws) {
@@ -144,7 +144,7 @@ bool Partners::LoadsLeavingAllowed(const Persons&, Group bank, int boat,
   // (3) The pairs I whole on the bank; those of T (a part of I, not all of it) leave with every
   // protector and protected one who is there alone.
   const Mask whole = h & w, loneH = h & ~whole, loneW = w & ~whole;
-  const int fixed = std::popcount(loneH) + std::popcount(loneW);
+  const int fixed = BitCount(loneH) + BitCount(loneW);
   if (whole != 0 && fixed <= boat) {
     auto take = [&](Mask t) {
       const Mask lh = loneH | t, lw = loneW | t;

@@ -19,6 +19,9 @@ void Pad(std::string& line, std::string_view text, std::size_t width, bool right
 void WriteRow(const Layout& layout, std::string_view number, std::string_view nearBank,
               std::string_view crossing, std::string_view farBank) {
   std::string row;
+  // One allocation: long banks (a thousand missionaries) would otherwise regrow the row.
+  row.reserve(std::max(number.size(), layout.number) + std::max(nearBank.size(), layout.nearBank) +
+              std::max(crossing.size(), layout.crossing) + farBank.size() + 7);
   Pad(row, number, layout.number, true);
   row += "  ";
   Pad(row, nearBank, layout.nearBank, false);

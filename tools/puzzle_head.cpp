@@ -17,6 +17,9 @@ std::string PuzzleText(const variants::Puzzle& puzzle) { return puzzle.Define().
 
 SolutionRows RowsOf(const variants::Puzzle& puzzle, std::span<const std::uint32_t> path) {
   SolutionRows rows;
+  rows.near.reserve(path.size() + 1);
+  rows.far.reserve(path.size() + 1);
+  rows.loads.reserve(path.size());
   variants::Group far = 0;
   int minutes = 0;
   for (std::size_t k = 0; k < path.size(); ++k) {

@@ -114,7 +114,8 @@ void PrintTable(const Request& request) {
     std::string row = std::to_string(n);
     row.insert(0, nWidth - row.size(), ' ');
     for (int boat = request.boat.low; boat <= request.boat.high; ++boat) {
-      const variants::Puzzle puzzle(variants::Description{request.family, n, boat});
+      const variants::Puzzle puzzle(variants::Description{request.family, n, boat},
+                                    variants::Puzzle::Scope::minimumOnly);
       const std::optional<int> minimum = puzzle.MinimumCrossings();
       const std::string cell = minimum ? std::to_string(*minimum) : "-";
       if (request.json)

@@ -28,7 +28,7 @@ Persons::Persons(std::vector<Kind> k) : kinds(std::move(k)) {
 }
 
 int Persons::Size(Group group) const {
-  if (units1) return std::popcount(group);
+  if (units1) return BitCount(group);
   int size = 0;
   for (std::size_t k = 0; k < kinds.size(); ++k) size += Count(group, k);
   return size;
@@ -36,6 +36,7 @@ int Persons::Size(Group group) const {
 
 std::string Persons::Text(Group group) const {
   std::string text;
+  if (singleCharacter) text.reserve(static_cast<std::size_t>(Size(group)));  // one allocation
   for (std::size_t k = 0; k < kinds.size(); ++k) {
     if (singleCharacter) {
       text.append(static_cast<std::size_t>(Count(group, k)), kinds[k].label[0]);
@@ -47,6 +48,13 @@ std::string Persons::Text(Group group) const {
     }
   }
   return text;
+}
+
+void Rule::AllowsEach(const Persons& persons, std::span<const Group> groups,
+                      std::uint8_t* allowed) const {
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    if (!Allows(persons, groups[i])) allowed[i] = 0;
+  }
 }
 
 bool Definition::Timed() const {

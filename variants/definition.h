@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,17 @@ namespace variants {
 // kind the fields are single bits: kind k is bit k. Otherwise each field has a spare top bit, so
 // that comparing two groups kind by kind is one subtraction.
 using Group = std::uint64_t;
+
+// The number of bits set, in a few arithmetic steps: std::popcount calls into libgcc on the
+// baseline x86-64 (no popcnt instruction there), and groups of single persons are counted on
+// every load and bank.
+constexpr int BitCount(std::uint64_t x) {
+  x -= (x >> 1) & 0x5555555555555555ULL;
+  x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
+}
+static_assert(BitCount(0) == 0 && BitCount(0xB) == 3 && BitCount(~std::uint64_t{0}) == 64);
 
 // Persons of one kind: interchangeable (three missionaries), or one named person (count 1).
 struct Kind {
@@ -83,6 +95,11 @@ public:
   virtual ~Rule() = default;
   // The group obeys the rule.
   virtual bool Allows(const Persons& persons, Group group) const = 0;
+  // Allows for many groups at once: clears allowed[i] where groups[i] breaks the rule and leaves
+  // the other entries as they are. The state space checks the banks of all of a state's
+  // crossings in one call, since a call a bank costs more than the check of a simple rule.
+  virtual void AllowsEach(const Persons& persons, std::span<const Group> groups,
+                          std::uint8_t* allowed) const;
   // An optional shortcut for the state space: appends to loads every load of 1 to capacity
   // persons from bank that leaves on the bank a group this rule allows and that this rule allows
   // in the boat, and no other load, in any order, possibly more than once; returns true. False

@@ -34,7 +34,10 @@ public:
       v = value;
       return {value, true};
     }
-    if (2 * (size + 1) > slots.size()) Grow();
+    // At most three quarters full: the table is half the memory it would be kept half full,
+    // and its fresh pages cost more than the slightly longer probes (measured on the 1000
+    // missionaries: fewer page faults than the family code's, 1.2% more instructions).
+    if (4 * (size + 1) > 3 * slots.size()) Grow();
     for (std::size_t i = Slot(group);; i = (i + 1) & (slots.size() - 1)) {
       if (slots[i].value == none) {
         slots[i] = {group, value};
@@ -45,7 +48,7 @@ public:
     }
   }
   void Reserve(std::size_t count) {
-    while (direct.empty() && 2 * count > slots.size()) Grow();
+    while (direct.empty() && 4 * count > 3 * slots.size()) Grow();
   }
   // Called while empty: the groups to come are at most largest. Below 2^12 an array indexed by
   // group (16 KiB at most) replaces the hashing; above, the table keeps to the groups that come,
@@ -70,9 +73,11 @@ private:
     old.swap(slots);
     slots.assign(old.empty() ? 64 : 2 * old.size(), Entry{});
     shift = 64 - std::countr_zero(slots.size());
-    size = 0;
-    for (const Entry& e : old) {
-      if (e.value != none) Insert(e.group, e.value);
+    for (const Entry& e : old) {  // each group once: straight to the first free slot
+      if (e.value == none) continue;
+      std::size_t i = Slot(e.group);
+      while (slots[i].value != none) i = (i + 1) & (slots.size() - 1);
+      slots[i] = e;
     }
   }
   std::vector<std::uint32_t> direct;  // by group, when Span chose it

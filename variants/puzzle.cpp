@@ -37,9 +37,9 @@ bool Intersects(const Persons& persons, Group a, Group b) {
 
 }  // namespace
 
-Puzzle::Puzzle(const Description& description)
+Puzzle::Puzzle(const Description& description, Scope scope)
     : definition(variants::Define(description)), family(description) {
-  Build();
+  Build(scope);
 }
 
 Puzzle::Puzzle(Definition d) : definition(std::move(d)) {
@@ -47,7 +47,7 @@ Puzzle::Puzzle(Definition d) : definition(std::move(d)) {
   if (count == 0 || count > maxArrangements)
     throw std::invalid_argument("too many persons: at most " + std::to_string(maxArrangements) +
                                 " arrangements of them are supported");
-  Build();
+  Build(Scope::everything);
 }
 
 bool Puzzle::GroupIsSafe(Group group) const {
@@ -92,7 +92,7 @@ Puzzle::StateId Puzzle::StateOf(Group far, bool boatFar) const {
   const std::uint32_t rank = rankOf.Find(far);
   if (rank == GroupIndex::none) return noState;
   const StateId s = 2 * rank + (boatFar ? 1 : 0);
-  return reached[s] != 0 ? s : noState;
+  return fromStart[s] != unreachable ? s : noState;
 }
 
 std::optional<int> Puzzle::MinimumCrossings() const {
@@ -102,64 +102,78 @@ std::optional<int> Puzzle::MinimumCrossings() const {
 
 std::optional<int> Puzzle::MinimumTime() const {
   if (goalState == noState) return std::nullopt;
-  return static_cast<int>(timeFromStart[goalState]);
+  return static_cast<int>(TimeFromStart(goalState));
 }
 
-// The legal crossings out of s in load order, as (load, arrangement after it).
-void Puzzle::FindMoves(StateId s, std::vector<Move>& found, ShortcutCache& cache) const {
-  found.clear();
+// A load can leave the bank when it stands there and may cross, and the bank left behind and
+// (when the boat's bank counts) the other bank with the load on it obey the rules: first the
+// loads that stand on the bank, then every bank they leave or reach checked by each rule in one
+// call.
+void Puzzle::AddLoadsLeaving(Group bank, MoveCache& cache) const {
+  const Group everyone = Everyone();
+  const Persons& persons = definition.persons;
+  std::vector<std::uint32_t>& lists = cache.lists;
+  std::size_t count = 0;
+  if (shortcut != nullptr) {
+    // A rule names the few loads that can leave the bank; the rest never lead to a state.
+    std::vector<Group>& shortcutLoads = cache.shortcutLoads;
+    shortcutLoads.clear();
+    shortcut->LoadsLeavingAllowed(persons, bank, definition.boat.capacity, shortcutLoads);
+    if (shortcutLoads.size() > cache.tried.size()) cache.tried.resize(shortcutLoads.size());
+    std::uint32_t* own = cache.tried.data();
+    for (Group load : shortcutLoads) {
+      const std::uint32_t index = loadIndex.Find(load);
+      if (index != GroupIndex::none) own[count++] = index;
+    }
+    std::sort(own, own + count);
+    count = static_cast<std::size_t>(std::unique(own, own + count) - own);
+  } else {
+    std::uint32_t* own = cache.tried.data();
+    for (std::uint32_t load = 0; load < loads.size(); ++load) {
+      if (persons.Contains(bank, loads[load])) own[count++] = load;
+    }
+  }
+  const std::uint32_t* tried = cache.tried.data();
+  // The bank left needs no check when the shortcut is the only rule there: it names only loads
+  // that leave that bank allowed.
+  const bool checkLeft = !(shortcut != nullptr && bankRules.size() == 1);
+  const bool checkArrived = definition.boatBankCounts;
+  const std::size_t per = (checkLeft ? 1 : 0) + (checkArrived ? 1 : 0);
+  Group* banks = cache.banks.data();
+  std::uint8_t* allowed = cache.allowed.data();
+  for (std::size_t i = 0, b = 0; i < count; ++i) {
+    const Group left = bank - loads[tried[i]];
+    if (checkLeft) banks[b++] = left;
+    if (checkArrived) banks[b++] = everyone - left;
+  }
+  std::fill(allowed, allowed + per * count, std::uint8_t{1});
+  for (const Rule* rule : bankRules) rule->AllowsEach(persons, {banks, per * count}, allowed);
+  const std::size_t at = lists.size();
+  lists.push_back(0);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (allowed[per * i] != 0 && allowed[per * i + per - 1] != 0) lists.push_back(tried[i]);
+  }
+  lists[at] = static_cast<std::uint32_t>(lists.size() - at - 1);
+}
+
+// The crossings out of s in load order, as (load, arrangement after it).
+std::size_t Puzzle::FindMoves(StateId s, Move* found, Group* arrivals, MoveCache& cache) const {
   const Group far = Arrangement(s);
   const bool back = BoatFar(s);
   const Group bank = back ? far : Everyone() - far;
-  const Persons& persons = definition.persons;
-  const Rule* onlyRule = bankRules.size() == 1 ? bankRules[0] : nullptr;
-  auto safe = [&](Group group) {
-    if (onlyRule != nullptr) return onlyRule->Allows(persons, group);  // the families: no loop
-    for (const Rule* rule : bankRules) {
-      if (!rule->Allows(persons, group)) return false;
-    }
-    return true;
-  };
-  // The bank left behind (without the boat) always obeys the rules, the bank reached when the
-  // boat's bank counts. The bank left needs no check when the shortcut is the only rule there:
-  // it names only loads that leave that bank allowed.
-  const bool checkLeft = !(shortcut != nullptr && bankRules.size() == 1);
-  const bool checkArrived = definition.boatBankCounts;
-  auto consider = [&](std::uint32_t load) {
-    const Group next = back ? far - loads[load] : far + loads[load];
-    const Group left = back ? next : Everyone() - next;
-    const Group arrived = back ? Everyone() - next : next;
-    if ((!checkLeft || safe(left)) && (!checkArrived || safe(arrived)))
-      found.push_back({load, static_cast<StateId>(0)});
-  };
-  if (shortcut != nullptr) {
-    // A rule names the few loads that can leave the bank; the rest never lead to a state.
-    std::vector<std::uint32_t>& lists = cache.lists;
-    const auto [at, added] = cache.at.Insert(bank, static_cast<std::uint32_t>(lists.size()));
-    if (added) {
-      std::vector<Group>& shortcutLoads = cache.shortcutLoads;
-      shortcutLoads.clear();
-      shortcut->LoadsLeavingAllowed(definition.persons, bank, definition.boat.capacity,
-                                    shortcutLoads);
-      lists.push_back(0);
-      const auto first = static_cast<std::ptrdiff_t>(lists.size());
-      for (Group load : shortcutLoads) {
-        const std::uint32_t index = loadIndex.Find(load);
-        if (index != GroupIndex::none) lists.push_back(index);
-      }
-      std::sort(lists.begin() + first, lists.end());
-      lists.erase(std::unique(lists.begin() + first, lists.end()), lists.end());
-      lists[at] = static_cast<std::uint32_t>(lists.size()) - at - 1;
-    }
-    for (std::uint32_t i = at + 1; i <= at + lists[at]; ++i) consider(lists[i]);
-    return;
+  const auto [at, added] = cache.at.Insert(bank, static_cast<std::uint32_t>(cache.lists.size()));
+  if (added) AddLoadsLeaving(bank, cache);
+  const std::uint32_t* list = cache.lists.data() + at;
+  const std::uint32_t count = list[0];
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint32_t load = list[1 + i];
+    found[i] = {load, 0};
+    arrivals[i] = back ? far - loads[load] : far + loads[load];
   }
-  for (std::uint32_t load = 0; load < loads.size(); ++load) {
-    if (definition.persons.Contains(bank, loads[load])) consider(load);
-  }
+  return count;
 }
 
-void Puzzle::Build() {
+void Puzzle::Build(Scope scope) {
   const Persons& persons = definition.persons;
   for (const auto& rule : definition.rules) {
     if (rule->onBanks) bankRules.push_back(rule.get());
@@ -176,7 +190,8 @@ void Puzzle::Build() {
     };
     GroupsOfSize(persons, 0, size, 0, keep);
   }
-  for (std::uint32_t i = 0; i < loads.size() && definition.Timed(); ++i) {
+  timed = definition.Timed();
+  for (std::uint32_t i = 0; i < loads.size() && timed; ++i) {
     std::uint32_t slowest = 0;
     for (std::size_t k = 0; k < persons.KindCount(); ++k) {
       if (persons.Count(loads[i], k) > 0)
@@ -184,7 +199,7 @@ void Puzzle::Build() {
     }
     loadTimes.push_back(slowest);
   }
-  if (!definition.Timed()) loadTimes.assign(loads.size(), 1);
+  if (!timed) loadTimes.assign(loads.size(), 1);
   if (definition.boatBankCounts) {
     for (const auto& rule : definition.rules) {
       std::vector<Group> none;
@@ -203,40 +218,51 @@ void Puzzle::Build() {
   // Breadth first from the start; each arrangement gets the next rank when first seen.
   rankOf.Span(Everyone());
   auto rank = [this](Group far) {
-    const auto [r, added] = rankOf.Insert(far, static_cast<std::uint32_t>(arrangements.size()));
-    if (added) {
-      arrangements.push_back(far);
-      reached.push_back(0);
-      reached.push_back(0);
-      fromStart.push_back(unreachable);
-      fromStart.push_back(unreachable);
-    }
+    const std::uint32_t known = rankOf.Find(far);
+    if (known != GroupIndex::none) return known;
+    const auto r = static_cast<std::uint32_t>(arrangements.size());
+    rankOf.Insert(far, r);
+    arrangements.push_back(far);
+    fromStart.push_back(unreachable);
+    fromStart.push_back(unreachable);
     return r;
   };
   startState = 2 * rank(0);
-  reached[startState] = 1;
   fromStart[startState] = 0;
   // The moves in the order the states are searched.
   std::vector<StateId> queue{startState};
-  std::vector<Move> found;
-  ShortcutCache cache;
-  if (shortcut != nullptr) cache.at.Span(Everyone());
+  // Room for the most crossings a state can have: one a load.
+  std::vector<Move> found(loads.size());
+  std::vector<Group> arrivals(loads.size());
+  MoveCache cache;
+  cache.at.Span(Everyone());
+  cache.tried.resize(loads.size());
+  cache.banks.resize(2 * loads.size());
+  cache.allowed.resize(2 * loads.size());
   std::vector<std::uint32_t> movesOf;  // by queue position
-  for (std::size_t head = 0; head < queue.size(); ++head) {
+  const bool minimumOnly = scope == Scope::minimumOnly;
+  bool goalFound = false;  // the search for the minimum alone stops there
+  for (std::size_t head = 0; head < queue.size() && !goalFound; ++head) {
     const StateId s = queue[head];
-    FindMoves(s, found, cache);
-    for (Move& move : found) {
-      const Group next =
-          BoatFar(s) ? Arrangement(s) - loads[move.load] : Arrangement(s) + loads[move.load];
-      move.to = 2 * rank(next) + (BoatFar(s) ? 0 : 1);
-      if (reached[move.to] == 0) {
-        reached[move.to] = 1;
+    const std::size_t count = FindMoves(s, found.data(), arrivals.data(), cache);
+    const StateId side = BoatFar(s) ? 0 : 1;
+    for (std::size_t i = 0; i < count; ++i) {
+      Move& move = found[i];
+      move.to = 2 * rank(arrivals[i]) + side;
+      if (fromStart[move.to] == unreachable) {
         fromStart[move.to] = fromStart[s] + 1;
         queue.push_back(move.to);
+        goalFound = minimumOnly && side == 1 && arrivals[i] == definition.goal;
+        if (goalFound) break;
       }
     }
-    movesOf.push_back(static_cast<std::uint32_t>(found.size()));
-    moves.insert(moves.end(), found.begin(), found.end());
+    if (minimumOnly) continue;
+    movesOf.push_back(static_cast<std::uint32_t>(count));
+    moves.insert(moves.end(), found.begin(), found.begin() + static_cast<std::ptrdiff_t>(count));
+  }
+  if (minimumOnly) {
+    goalState = StateOf(definition.goal, true);
+    return;
   }
   moveStart.assign(StateSlots(), 0);
   moveEnd.assign(StateSlots(), 0);
@@ -246,38 +272,49 @@ void Puzzle::Build() {
   }
   goalState = StateOf(definition.goal, true);
 
-  // Backwards from the goal over the crossings reversed.
-  std::vector<std::uint32_t> inStart(StateSlots() + 1, 0);
-  for (const Move& move : moves) ++inStart[move.to + 1];
-  for (StateId s = 0; s < StateSlots(); ++s) inStart[s + 1] += inStart[s];
-  std::vector<std::pair<StateId, std::uint32_t>> in(moves.size());  // (from, load)
-  {
+  // Backwards from the goal. The rules on a crossing look only at its load and at the state it
+  // reaches, and every state but the start was reached by a crossing, so the same load coming
+  // back undoes any crossing whose state of departure is not the start, and any at all when the
+  // start passes those rules too. Then the crossings into a state are the reverses of those out
+  // of it; otherwise they are gathered into lists of their own.
+  const bool undoable = ArrangementIsSafe(0, false);
+  std::vector<std::uint32_t> inStart;
+  std::vector<std::pair<StateId, std::uint32_t>> in;  // (from, load)
+  if (!undoable) {
+    inStart.assign(StateSlots() + 1, 0);
+    for (const Move& move : moves) ++inStart[move.to + 1];
+    for (StateId s = 0; s < StateSlots(); ++s) inStart[s + 1] += inStart[s];
+    in.resize(moves.size());
     std::vector<std::uint32_t> fill(inStart.begin(), inStart.end() - 1);
     for (StateId s = 0; s < StateSlots(); ++s) {
       for (const Move& move : Moves(s)) in[fill[move.to]++] = {s, move.load};
     }
   }
+  // Calls visit(from, load) for each crossing into s.
+  auto forEachInto = [&](StateId s, auto&& visit) {
+    if (undoable) {
+      for (const Move& move : Moves(s)) visit(move.to, move.load);
+      return;
+    }
+    for (std::uint32_t i = inStart[s]; i < inStart[s + 1]; ++i) visit(in[i].first, in[i].second);
+  };
   toGoal.assign(StateSlots(), unreachable);
   if (goalState != noState) {
     std::vector<StateId> back{goalState};
     toGoal[goalState] = 0;
     for (std::size_t head = 0; head < back.size(); ++head) {
       const StateId s = back[head];
-      for (std::uint32_t i = inStart[s]; i < inStart[s + 1]; ++i) {
-        if (toGoal[in[i].first] == unreachable) {
-          toGoal[in[i].first] = toGoal[s] + 1;
-          back.push_back(in[i].first);
+      forEachInto(s, [&](StateId from, std::uint32_t) {
+        if (toGoal[from] == unreachable) {
+          toGoal[from] = toGoal[s] + 1;
+          back.push_back(from);
         }
-      }
+      });
     }
   }
 
   // Least times: the same as the crossings when every crossing takes one unit.
-  if (!definition.Timed()) {
-    timeFromStart = fromStart;
-    timeToGoal = toGoal;
-    return;
-  }
+  if (!timed) return;
   using Entry = std::pair<std::uint32_t, StateId>;
   auto dijkstra = [&](StateId from, bool forward) {
     std::vector<std::uint32_t> time(StateSlots(), unreachable);
@@ -300,8 +337,7 @@ void Puzzle::Build() {
       if (forward) {
         for (const Move& move : Moves(s)) relax(move.to, move.load);
       } else {
-        for (std::uint32_t i = inStart[s]; i < inStart[s + 1]; ++i)
-          relax(in[i].first, in[i].second);
+        forEachInto(s, relax);
       }
     }
     return time;

@@ -22,9 +22,15 @@ namespace variants {
 // shared by any number of listers and readers.
 class Puzzle {
 public:
+  // What a Puzzle is built for: everything, or only MinimumCrossings, as a table of many
+  // puzzles asks: the search stops at the goal and keeps no crossings and no distances to the
+  // goal. Such a Puzzle answers Define, FamilyPuzzle, the persons, the rules, Loads and
+  // MinimumCrossings, nothing else.
+  enum class Scope { everything, minimumOnly };
+
   // A family's puzzle. The description must be supported (Problem empty for some mode); throws
   // std::invalid_argument with Problem's text otherwise.
-  explicit Puzzle(const Description& description);
+  explicit Puzzle(const Description& description, Scope scope = Scope::everything);
   // Any puzzle. The definition must make sense (as ReadDefinition checks); its arrangements
   // must number at most maxArrangements.
   explicit Puzzle(Definition definition);
@@ -61,7 +67,7 @@ public:
   using StateId = std::uint32_t;
   static constexpr StateId noState = 0xFFFFFFFF;
   std::uint32_t StateSlots() const { return static_cast<std::uint32_t>(2 * arrangements.size()); }
-  bool IsState(StateId s) const { return s < StateSlots() && reached[s] != 0; }
+  bool IsState(StateId s) const { return s < StateSlots() && fromStart[s] != unreachable; }
   // noState unless the state is reachable from the start.
   StateId StateOf(Group far, bool boatFar) const;
   Group Arrangement(StateId s) const { return arrangements[Rank(s)]; }
@@ -92,21 +98,32 @@ public:
   std::optional<int> MinimumCrossings() const;
 
   // --- Time (timed puzzles): least minutes from the start and to the goal, or unreachable.
-  bool Timed() const { return definition.Timed(); }
-  std::uint32_t TimeFromStart(StateId s) const { return timeFromStart[s]; }
-  std::uint32_t TimeToGoal(StateId s) const { return timeToGoal[s]; }
+  bool Timed() const { return timed; }
+  // Untimed, every crossing takes one unit: the distances in crossings.
+  std::uint32_t TimeFromStart(StateId s) const { return timed ? timeFromStart[s] : fromStart[s]; }
+  std::uint32_t TimeToGoal(StateId s) const { return timed ? timeToGoal[s] : ToGoal(s); }
   std::optional<int> MinimumTime() const;
 
 private:
-  void Build();
-  // The shortcut's loads (as indices, in order) for each bank seen so far: a bank is left from
-  // two states (the boat on either side of its complement), so the second one reuses them.
-  struct ShortcutCache {
+  void Build(Scope scope);
+  // The loads that can leave each bank seen so far, as indices in load order. A crossing's rules
+  // look only at the bank it leaves (what stays there, and everyone else across), so the two
+  // states whose boat is on the same bank (the boat on either side of its complement) have the
+  // same crossings, and the second one reuses them. With room for finding them: the loads tried
+  // (one a load), the banks they leave and reach and which of those the rules allow (two a load).
+  struct MoveCache {
     GroupIndex at;                     // bank -> position in lists of its count
     std::vector<std::uint32_t> lists;  // count, then that many load indices
-    std::vector<Group> shortcutLoads;  // room for the rule's answer
+    std::vector<Group> shortcutLoads;  // room for the shortcut rule's answer
+    std::vector<std::uint32_t> tried;
+    std::vector<Group> banks;
+    std::vector<std::uint8_t> allowed;
   };
-  void FindMoves(StateId s, std::vector<Move>& found, ShortcutCache& cache) const;
+  // Appends the count and the loads that can leave bank to cache.lists.
+  void AddLoadsLeaving(Group bank, MoveCache& cache) const;
+  // The legal crossings out of s into found (to not yet set), with the arrangement each leads to
+  // in arrivals; both have room for one a load. Returns how many.
+  std::size_t FindMoves(StateId s, Move* found, Group* arrivals, MoveCache& cache) const;
 
   Definition definition;
   std::optional<Description> family;
@@ -114,18 +131,19 @@ private:
   std::vector<std::uint32_t> loadTimes;
   std::vector<Group> arrangements;  // by rank
   GroupIndex rankOf;
-  std::vector<std::uint8_t> reached;  // by state
   StateId startState = noState, goalState = noState;
   // Each state's moves, moves[moveStart[s]] up to moves[moveEnd[s]], in the order the states
   // were searched (left where the search put them, not copied into state order).
   std::vector<std::uint32_t> moveStart, moveEnd;
   std::vector<Move> moves;
-  std::vector<std::uint32_t> fromStart, toGoal, timeFromStart, timeToGoal;
+  // fromStart is unreachable exactly for the unused slots.
+  std::vector<std::uint32_t> fromStart, toGoal;
+  std::vector<std::uint32_t> timeFromStart, timeToGoal;  // timed puzzles only
+  bool timed = false;
   GroupIndex loadIndex;                // with the shortcut only
   std::vector<const Rule*> bankRules;  // the rules that apply on a bank, checked on every move
-  const Rule* shortcut = nullptr;
-  Group rowers =
-      0;  // everyone who can row  // a rule that names the loads leaving its bank allowed
+  const Rule* shortcut = nullptr;      // a rule that names the loads leaving its bank allowed
+  Group rowers = 0;                    // everyone who can row
 };
 
 }  // namespace variants

@@ -32,22 +32,53 @@ ShortestPaths::ShortestPaths(const Puzzle& p) : puzzle(p) {
 
 bool ShortestPaths::Solvable() const { return !onDag.empty(); }
 
+namespace {
+
+// to += from; false when the sum does not fit.
+bool Add(std::uint64_t& to, std::uint64_t from) { return !__builtin_add_overflow(to, from, &to); }
+bool Add(BigCount& to, const BigCount& from) {
+  to += from;
+  return true;
+}
+
+}  // namespace
+
 BigCount ShortestPaths::CountAll() const {
   if (!Solvable()) return {};
-  // Paths from the start to each state of the graph, layer by layer.
-  std::vector<std::vector<Puzzle::StateId>> layers(length + 1);
+  // The states of the graph by layer (distance from the start), in one array.
+  std::vector<std::uint32_t> layerStart(length + 2, 0);
   for (Puzzle::StateId s = 0; s < onDag.size(); ++s) {
-    if (onDag[s]) layers[puzzle.FromStart(s)].push_back(s);
+    if (onDag[s]) ++layerStart[puzzle.FromStart(s) + 1];
   }
-  std::vector<BigCount> paths(onDag.size());
-  paths[puzzle.Start()] = 1;
-  for (std::uint32_t layer = 0; layer < length; ++layer) {
-    for (Puzzle::StateId s : layers[layer]) {
-      for (const Puzzle::Move& move : puzzle.Moves(s)) {
-        if (onDag[move.to] && puzzle.FromStart(move.to) == layer + 1) paths[move.to] += paths[s];
-      }
+  for (std::uint32_t layer = 0; layer <= length; ++layer)
+    layerStart[layer + 1] += layerStart[layer];
+  std::vector<Puzzle::StateId> byLayer(layerStart[length + 1]);
+  {
+    std::vector<std::uint32_t> fill(layerStart.begin(), layerStart.end() - 1);
+    for (Puzzle::StateId s = 0; s < onDag.size(); ++s) {
+      if (onDag[s]) byLayer[fill[puzzle.FromStart(s)]++] = s;
     }
   }
+  // Paths from the start to each state of the graph, layer by layer; false when a count
+  // outgrows its type.
+  auto count = [&](auto& paths) {
+    paths[puzzle.Start()] = 1;
+    for (const Puzzle::StateId s : byLayer) {
+      const std::uint32_t next = puzzle.FromStart(s) + 1;
+      for (const Puzzle::Move& move : puzzle.Moves(s)) {
+        if (onDag[move.to] && puzzle.FromStart(move.to) == next && !Add(paths[move.to], paths[s]))
+          return false;
+      }
+    }
+    return true;
+  };
+  // In 64 bits while the counts fit (most puzzles), exactly however large otherwise.
+  {
+    std::vector<std::uint64_t> paths(onDag.size(), 0);
+    if (count(paths)) return paths[puzzle.Goal()];
+  }
+  std::vector<BigCount> paths(onDag.size());
+  count(paths);
   return paths[puzzle.Goal()];
 }
 

@@ -13,13 +13,16 @@ namespace {
 
 using variants::Family;
 
-// Every puzzle of a table, from its description to its minimum crossings.
+// Every puzzle of a table, from its description to its minimum crossings, as --table builds
+// them (the search for the minimum alone).
 void Table(benchmark::State& state, Family family, int nHigh) {
   for (auto _ : state) {
     int sum = 0;
     for (int n = 1; n <= nHigh; ++n) {
-      for (int boat = 2; boat <= 4; ++boat)
-        sum += variants::Puzzle({family, n, boat}).MinimumCrossings().value_or(0);
+      for (int boat = 2; boat <= 4; ++boat) {
+        const variants::Puzzle puzzle({family, n, boat}, variants::Puzzle::Scope::minimumOnly);
+        sum += puzzle.MinimumCrossings().value_or(0);
+      }
     }
     benchmark::DoNotOptimize(sum);
   }

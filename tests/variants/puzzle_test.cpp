@@ -2,7 +2,9 @@
 // arrangements and crossings, each compared with the rule worked out from the persons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -166,5 +168,60 @@ TEST(VariantsPuzzle, MovesAndDistancesAgreeWithTheRule) {
     }
     const auto [minimum, count] = reference.Shortest();
     EXPECT_EQ(puzzle.MinimumCrossings().value_or(-1), minimum) << Name(d);
+  }
+}
+
+// A bank rule that the start itself breaks (at most two persons together on a bank, three
+// persons, the goal two of them across): no crossing comes back to the start, so the crossings
+// into a state are not all reverses of those out of it. The distances to the goal, in crossings
+// and in minutes, must still be the least over the crossings that exist: zero at the goal, one
+// crossing (or its minutes) more than the best state it leads to elsewhere.
+TEST(VariantsPuzzle, DistancesToTheGoalWhenTheStartBreaksABankRule) {
+  class AtMostTwo final : public variants::Rule {
+  public:
+    AtMostTwo() { inBoat = false; }
+    bool Allows(const variants::Persons& persons, variants::Group group) const override {
+      return persons.Size(group) <= 2;
+    }
+  };
+  variants::Definition d;
+  d.persons = variants::Persons({{"x", "X", 1, 0, 1, true, ""},
+                                 {"y", "Y", 1, 0, 3, true, ""},
+                                 {"z", "Z", 1, 0, 4, true, ""}});
+  d.rules.push_back(std::make_shared<AtMostTwo>());
+  d.goal = d.persons.Unit(0) + d.persons.Unit(1);
+  const Puzzle puzzle(d);
+  ASSERT_FALSE(puzzle.ArrangementIsSafe(0, false));
+  ASSERT_NE(puzzle.Goal(), Puzzle::noState);
+  EXPECT_EQ(puzzle.ToGoal(puzzle.Start()),
+            static_cast<std::uint32_t>(puzzle.MinimumCrossings().value_or(-1)));
+  EXPECT_EQ(puzzle.TimeToGoal(puzzle.Start()),
+            static_cast<std::uint32_t>(puzzle.MinimumTime().value_or(-1)));
+  for (Puzzle::StateId s = 0; s < puzzle.StateSlots(); ++s) {
+    if (!puzzle.IsState(s)) continue;
+    std::uint32_t crossings = Puzzle::unreachable, minutes = Puzzle::unreachable;
+    if (s == puzzle.Goal()) crossings = minutes = 0;
+    for (const Puzzle::Move& move : puzzle.Moves(s)) {
+      if (s == puzzle.Goal() || puzzle.ToGoal(move.to) == Puzzle::unreachable) continue;
+      crossings = std::min(crossings, puzzle.ToGoal(move.to) + 1);
+      minutes = std::min(minutes, puzzle.TimeToGoal(move.to) + puzzle.LoadTime(move.load));
+    }
+    EXPECT_EQ(puzzle.ToGoal(s), crossings) << puzzle.Text(puzzle.Arrangement(s));
+    EXPECT_EQ(puzzle.TimeToGoal(s), minutes) << puzzle.Text(puzzle.Arrangement(s));
+  }
+}
+
+// A Puzzle for the minimum alone (what a table builds) stops its search at the goal: its minimum
+// is the full Puzzle's, solvable or not, for both families, boats too small and large enough.
+TEST(VariantsPuzzle, MinimumOnlyAgreesWithTheFullStateSpace) {
+  for (const Family family : {Family::Couples, Family::Missionaries}) {
+    for (int n = 1; n <= 7; ++n) {
+      for (int boat = 1; boat <= 5; ++boat) {
+        const Description d{family, n, boat};
+        const Puzzle full(d), minimum(d, Puzzle::Scope::minimumOnly);
+        EXPECT_EQ(minimum.MinimumCrossings(), full.MinimumCrossings()) << Name(d);
+        EXPECT_EQ(minimum.Loads().size(), full.Loads().size()) << Name(d);
+      }
+    }
   }
 }

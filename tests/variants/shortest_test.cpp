@@ -171,3 +171,30 @@ TEST(VariantsShortest, SixCouplesWithoutRepeatsMatchTheListing) {
   EXPECT_EQ(answer.withoutRepeats, listed);
   EXPECT_LT(listed, answer.shortestSolutions.Low64());
 }
+
+// n persons, no rule, a boat of 2: every shortest way takes 2n - 3 crossings, each trip over
+// two of the k on the near bank, each trip back one of the n - k + 2 then across, so the count
+// is the product of C(k, 2) (n - k + 2) for k = n down to 3. For 11 persons it fits in 64 bits,
+// for 12 (372,664,863,825,408,000,000) it does not, and must still be exact.
+TEST(VariantsShortest, CountsPast64Bits) {
+  for (const int n : {11, 12}) {
+    std::vector<variants::Kind> kinds;
+    for (int i = 0; i < n; ++i)
+      kinds.push_back({"p", std::string(1, static_cast<char>('a' + i)), 1, 0, 0, true, ""});
+    variants::Definition d;
+    d.persons = variants::Persons(kinds);
+    d.goal = d.persons.Everyone();
+    variants::BigCount expected = 1;
+    for (int k = n; k >= 3; --k) {
+      const variants::BigCount factor = expected;
+      for (int times = k * (k - 1) / 2 * (n - k + 2); times > 1; --times) expected += factor;
+    }
+    const ShortestAnswer answer = variants::Shortest(Puzzle(d));
+    EXPECT_EQ(answer.minimumCrossings.value_or(-1), 2 * n - 3) << n;
+    EXPECT_EQ(answer.shortestSolutions, expected) << n;
+    EXPECT_EQ(answer.shortestSolutions.FitsIn64(), n == 11) << n;
+    if (n == 12) {
+      EXPECT_EQ(answer.shortestSolutions.ToString(), "372664863825408000000");
+    }
+  }
+}

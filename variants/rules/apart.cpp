@@ -15,4 +15,12 @@ bool Apart::Allows(const Persons& persons, Group group) const {
   return false;
 }
 
+// The same check inlined in one loop (the class is final, so the call is not virtual).
+void Apart::AllowsEach(const Persons& persons, std::span<const Group> groups,
+                       std::uint8_t* allowed) const {
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    if (!Apart::Allows(persons, groups[i])) allowed[i] = 0;
+  }
+}
+
 }  // namespace variants

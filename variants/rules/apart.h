@@ -12,6 +12,8 @@ public:
   // protector helps).
   Apart(std::vector<std::size_t> together, Group protectors);
   bool Allows(const Persons& persons, Group group) const override;
+  void AllowsEach(const Persons& persons, std::span<const Group> groups,
+                  std::uint8_t* allowed) const override;
 
 private:
   std::vector<std::size_t> together;

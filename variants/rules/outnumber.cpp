@@ -15,15 +15,36 @@ NotOutnumbered::NotOutnumbered(const Persons& persons, std::vector<std::size_t> 
   }
 }
 
+namespace {
+
+// w of the weaker with s of the stronger.
+bool Obeys(Group w, Group s) { return w == 0 || w >= s; }
+
+}  // namespace
+
 bool NotOutnumbered::Allows(const Persons& persons, Group group) const {
-  if (oneEach) {
-    const Group w = group >> weakShift & weakMask;
-    return w == 0 || w >= (group >> strongShift & strongMask);
-  }
+  if (oneEach) return Obeys(group >> weakShift & weakMask, group >> strongShift & strongMask);
   int w = 0, s = 0;
   for (std::size_t k : weaker) w += persons.Count(group, k);
   for (std::size_t k : stronger) s += persons.Count(group, k);
-  return w == 0 || w >= s;
+  return Obeys(static_cast<Group>(w), static_cast<Group>(s));
+}
+
+// One kind on each side (the families) in a loop the compiler can keep tight; else case by case.
+void NotOutnumbered::AllowsEach(const Persons& persons, std::span<const Group> groups,
+                                std::uint8_t* allowed) const {
+  if (!oneEach) {
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+      if (!Allows(persons, groups[i])) allowed[i] = 0;
+    }
+    return;
+  }
+  // Locals, since a store through allowed could change any member as far as the compiler knows.
+  const int ws = weakShift, ss = strongShift;
+  const Group wm = weakMask, sm = strongMask;
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    allowed[i] &= static_cast<std::uint8_t>(Obeys(groups[i] >> ws & wm, groups[i] >> ss & sm));
+  }
 }
 
 }  // namespace variants

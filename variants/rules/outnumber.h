@@ -12,6 +12,8 @@ public:
   NotOutnumbered(const Persons& persons, std::vector<std::size_t> weaker,
                  std::vector<std::size_t> stronger);
   bool Allows(const Persons& persons, Group group) const override;
+  void AllowsEach(const Persons& persons, std::span<const Group> groups,
+                  std::uint8_t* allowed) const override;
 
 private:
   std::vector<std::size_t> weaker, stronger;

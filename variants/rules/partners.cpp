@@ -27,10 +27,21 @@ Partners::Partners(const Persons& persons, std::vector<std::pair<std::size_t, st
     interleaved = pairs[i].first == Group{1} << (2 * i);
 }
 
+namespace {
+
+// Each protected one's bit just above her partner's: no protector, or none of the protected
+// ones without her partner.
+bool AdjacentObeys(Group group, Group protectors, Group protectedOnes) {
+  const Group present = group & protectors;
+  return present == 0 || (group & protectedOnes & ~(present << 1)) == 0;
+}
+
+}  // namespace
+
 bool Partners::Allows(const Persons& persons, Group group) const {
+  if (adjacent) return AdjacentObeys(group, protectors, protectedOnes);
   if (shortcut) {  // kinds of one person each: a kind is a bit
     if ((group & protectors) == 0) return true;
-    if (adjacent) return (group & protectedOnes & ~((group & protectors) << 1)) == 0;
     for (const auto& [protector, protectedOne] : pairs) {
       if ((group & protectedOne) != 0 && (group & protector) == 0) return false;
     }
@@ -115,7 +126,7 @@ bool Partners::LoadsLeavingAllowed(const Persons&, Group bank, int boat,
     for (Mask m = ws; m != 0; m &= m - 1) g |= pairs[std::countr_zero(m)].second;
     return g;
   };
-  const int hCount = std::popcount(h);
+  const int hCount = BitCount(h);
   // (1) Protectors in the boat take only protected ones whose partners are in it too.
   if (hCount <= boat) {
     auto take = [&](Mask ws) {
@@ -133,7 +144,7 @@ bool Partners::LoadsLeavingAllowed(const Persons&, Group bank, int boat,
   // (3) The pairs I whole on the bank; those of T (a part of I, not all of it) leave with every
   // protector and protected one who is there alone.
   const Mask whole = h & w, loneH = h & ~whole, loneW = w & ~whole;
-  const int fixed = std::popcount(loneH) + std::popcount(loneW);
+  const int fixed = BitCount(loneH) + BitCount(loneW);
   if (whole != 0 && fixed <= boat) {
     auto take = [&](Mask t) {
       const Mask lh = loneH | t, lw = loneW | t;
@@ -144,6 +155,21 @@ bool Partners::LoadsLeavingAllowed(const Persons&, Group bank, int boat,
     SubsetsUpTo(whole, (boat - fixed) / 2, 0, take);
   }
   return true;
+}
+
+// The families' layout in a loop the compiler can keep tight; else case by case.
+void Partners::AllowsEach(const Persons& persons, std::span<const Group> groups,
+                          std::uint8_t* allowed) const {
+  if (!adjacent) {
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+      if (!Allows(persons, groups[i])) allowed[i] = 0;
+    }
+    return;
+  }
+  // Locals, since a store through allowed could change any member as far as the compiler knows.
+  const Group hs = protectors, ws = protectedOnes;
+  for (std::size_t i = 0; i < groups.size(); ++i)
+    allowed[i] &= static_cast<std::uint8_t>(AdjacentObeys(groups[i], hs, ws));
 }
 
 }  // namespace variants

@@ -14,6 +14,8 @@ public:
   // pairs: (protector kind, protected kind), each kind of one person.
   explicit Partners(const Persons& persons, std::vector<std::pair<std::size_t, std::size_t>> pairs);
   bool Allows(const Persons& persons, Group group) const override;
+  void AllowsEach(const Persons& persons, std::span<const Group> groups,
+                  std::uint8_t* allowed) const override;
   // The loads that leave the bank allowed, from the structure of the rule (few of all the loads
   // that fit): used when every person is a kind of one and the pairs cover the protectors.
   bool LoadsLeavingAllowed(const Persons& persons, Group bank, int capacity,

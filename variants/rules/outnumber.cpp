@@ -33,12 +33,7 @@ bool NotOutnumbered::Allows(const Persons& persons, Group group) const {
 // One kind on each side (the families) in a loop the compiler can keep tight; else case by case.
 void NotOutnumbered::AllowsEach(const Persons& persons, std::span<const Group> groups,
                                 std::uint8_t* allowed) const {
-  if (!oneEach) {
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-      if (!Allows(persons, groups[i])) allowed[i] = 0;
-    }
-    return;
-  }
+  if (!oneEach) return Rule::AllowsEach(persons, groups, allowed);
   // Locals, since a store through allowed could change any member as far as the compiler knows.
   const int ws = weakShift, ss = strongShift;
   const Group wm = weakMask, sm = strongMask;

@@ -160,12 +160,7 @@ bool Partners::LoadsLeavingAllowed(const Persons&, Group bank, int boat,
 // The families' layout in a loop the compiler can keep tight; else case by case.
 void Partners::AllowsEach(const Persons& persons, std::span<const Group> groups,
                           std::uint8_t* allowed) const {
-  if (!adjacent) {
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-      if (!Allows(persons, groups[i])) allowed[i] = 0;
-    }
-    return;
-  }
+  if (!adjacent) return Rule::AllowsEach(persons, groups, allowed);
   // Locals, since a store through allowed could change any member as far as the compiler knows.
   const Group hs = protectors, ws = protectedOnes;
   for (std::size_t i = 0; i < groups.size(); ++i)

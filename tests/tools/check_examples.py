@@ -35,6 +35,10 @@ for line in open(os.path.join(examples, "README.md")):
         rows.append(cells)
 check("examples in the table", sorted(r[0] for r in rows),
       sorted(f for f in os.listdir(examples) if f.endswith(".json")))
+# Descriptions that no example needs, checked the same way, their answers stated here: a forbidden
+# load (without it, 486 shortest solutions).
+fixtures = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures")
+rows.append([os.path.join(fixtures, "couples-3-forbidden.json"), "11", "36", "", "", "fixture"])
 
 for name, minimum, shortest, least_time, fastest, source in rows:
     path = os.path.join(examples, name)
@@ -106,5 +110,5 @@ for family, example in (("--couples", "couples-3.json"), ("--missionaries", "mis
 
 for f in failures:
     print("FAIL:", f)
-print(f"{len(rows)} examples checked, {len(failures)} failures")
+print(f"{len(rows)} descriptions checked, {len(failures)} failures")
 sys.exit(1 if failures else 0)

@@ -457,8 +457,7 @@ const rcPage = (() => {
     },
     advance(text, px, bold, italic) {
       const f = `${italic ? 'italic ' : ''}${bold ? 'bold ' : ''}${px}px ${fontFamily}`;
-      if (measurer.rcFont !== f) { measurer.font = f; measurer.rcFont = f; }
-      // (pictures of texts share the measuring context and set its font as they need)
+      setFont(measurer, f);  // (pictures of texts share this context and set theirs as they need)
       return measurer.measureText(text).width;
     },
     show(caption, w, h, rgb) {

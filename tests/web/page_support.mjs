@@ -93,16 +93,17 @@ export async function openPage(site, viewport) {
       const at = await clientOrigin(pt.x, pt.y);
       await page.touchscreen.tap(at.x, at.y);
     },
-    // The client area as shown: both layers composed, at device pixels.
+    // The client area as shown: both layers composed (the controls' bands each at its top), at
+    // device pixels.
     async shot() {
       const { ratio, w, h, data } = await page.evaluate(() => {
-        const [s, c] = [document.getElementById('surface'), document.getElementById('controls')];
+        const s = document.getElementById('surface');
         const out = document.createElement('canvas');
         out.width = s.width;
         out.height = s.height;
         const g = out.getContext('2d');
         g.drawImage(s, 0, 0);
-        g.drawImage(c, 0, 0);
+        for (const c of document.querySelectorAll('#controls canvas')) g.drawImage(c, 0, Number(c.dataset.top));
         const px = g.getImageData(0, 0, out.width, out.height).data;
         let bin = '';
         for (let i = 0; i < px.length; i += 0x8000) bin += String.fromCharCode(...px.subarray(i, i + 0x8000));

@@ -2,8 +2,8 @@
 // site served from 127.0.0.1. Usage: node page_test.mjs GROUP SITE_DIR CROSSINGS
 //   story          the end-to-end story on the canvas's pixels, with the DOM table against crossings
 //   accessibility  Chromium's accessibility tree, and a press of the mirror's GO button
-//   scale          device pixel ratios 2 and 1.5, texts from pictures as drawn directly, and a
-//                  400 px wide viewport driven by touch
+//   scale          device pixel ratios 2 and 1.5, texts from pictures as drawn directly, the
+//                  controls' layer as the browser shows it, and a 400 px wide viewport driven by touch
 import { strict as assert } from 'node:assert';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -199,6 +199,49 @@ async function scale() {
     } finally {
       await p.close();
     }
+  }
+  // The controls layer is kept as bands of rows where the program drew on it. The browser shows
+  // them where the layer as a whole would have them; a drawing across two bands joins them and
+  // keeps what both held; a clear shows the surface again.
+  const q = await openPage(site, { width: 800, height: 700, deviceScaleFactor: 1 });
+  try {
+    await q.click(GO);
+    const rows = await q.page.$$eval('#controls canvas', (bands) => bands.reduce((n, b) => n + b.height, 0));
+    assert.ok(rows > 0 && rows < CLIENT.height / 2, `the controls' bands have ${rows} rows`);
+    const composed = await q.shot();
+    const box = await q.clientOrigin(0, 0);
+    const png = await q.page.screenshot({ clip: { ...box, ...CLIENT }, encoding: 'base64' });
+    const shown = await q.page.evaluate(async (png) => {
+      const img = new Image();
+      img.src = `data:image/png;base64,${png}`;
+      await img.decode();
+      const c = document.createElement('canvas');
+      [c.width, c.height] = [img.width, img.height];
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      return [...g.getImageData(0, 0, c.width, c.height).data.filter((v, i) => i % 4 !== 3)];
+    }, png);
+    let differ = 0;
+    for (let y = 0; y < CLIENT.height; ++y) {
+      for (let x = 0; x < CLIENT.width; ++x) {
+        const i = 3 * (y * CLIENT.width + x);
+        if (((shown[i] << 16) | (shown[i + 1] << 8) | shown[i + 2]) !== composed.rgb(x, y)) ++differ;
+      }
+    }
+    assert.equal(differ, 0, 'the page as shown differs from its layers composed');
+    const form = composed.rgb(20, 300);
+    await q.page.evaluate(() => {
+      // Fills (opcode 1) on the controls layer: red in rows 300-310, blue in rows 305-330 (across
+      // the first band: the two join), then a clear of the red's left half.
+      const ops = new Int32Array([1, 1, 20, 300, 40, 310, 0xff0000, 1, 1, 50, 305, 70, 330, 0x0000ff,
+                                  1, 1, 20, 300, 30, 310, -1]);
+      rcPage.replay(ops, 0, ops.length, new Uint8Array(1), 0);
+    });
+    const joined = await q.shot();
+    assert.deepEqual([joined.rgb(35, 302), joined.rgb(60, 325), joined.rgb(25, 302), joined.rgb(45, 320)],
+                     [0xff0000, 0x0000ff, form, form]);
+  } finally {
+    await q.close();
   }
   // A phone's width: the client area scales down to fit, keeping its aspect, and takes taps.
   const p = await openPage(site, { width: 400, height: 700, deviceScaleFactor: 1, hasTouch: true, isMobile: true });

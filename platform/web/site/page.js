@@ -1,11 +1,22 @@
-// The page's side of the program: drawing on the two layers at device pixels, the DOM mirror, and
+// The page's side of the program: drawing on its two layers at device pixels, the DOM mirror, and
 // pointer and key input handed to the program (rcPage is what platform/web/page.cpp calls).
-'use strict';
+// The link appends it to the program's script, after the module's factory (RiverCrossing): the page
+// loads one script and runs it in one go, with no second request and no frame drawn between the two
+// halves. Strict mode is asked for function by function: a directive at the top of this file would
+// not be at the top of that script.
 
 const rcPage = (() => {
+  'use strict';
   const client = document.getElementById('client');
-  const layers = [document.getElementById('surface'), document.getElementById('controls')];
-  const contexts = layers.map((c) => c.getContext('2d', { alpha: c.id !== 'surface' }));
+  const surface = document.getElementById('surface');
+  const surfaceG = surface.getContext('2d', { alpha: false });
+  // The controls layer is transparent but for its few controls: it is kept as bands of rows, each
+  // the client area's width, made where the program draws on it, and not as a second store of the
+  // whole client area (on a machine where fresh memory is dear, that store alone is a good part of
+  // the page's start). A band's context is moved up by its top, so that it takes the client area's
+  // device pixels as they are.
+  const controls = document.getElementById('controls');
+  let bands = [];  // { top, bottom (logical pixels), canvas, g }, by top, none overlapping
   const mirror = document.getElementById('mirror');
   const fontFamily = '"Liberation Sans"';
   let width = 0;
@@ -219,16 +230,56 @@ const rcPage = (() => {
     }
   }
 
+  // The band that holds rows [top, bottom) of the controls layer: the one that does, or a new one
+  // in place of those it would overlap, with what they held.
+  function band(top, bottom) {
+    let first = 0;
+    while (first < bands.length && bands[first].bottom <= top) ++first;
+    let last = first;
+    while (last < bands.length && bands[last].top < bottom) ++last;
+    if (last === first + 1 && bands[first].top <= top && bands[first].bottom >= bottom) return bands[first].g;
+    const merged = bands.slice(first, last);
+    if (merged.length > 0) {
+      top = Math.min(top, merged[0].top);
+      bottom = Math.max(bottom, merged[merged.length - 1].bottom);
+    }
+    const canvas = document.createElement('canvas');
+    const y = dev(top), h = dev(bottom) - y, all = dev(height);
+    canvas.width = dev(width);
+    canvas.height = h;
+    canvas.style.top = `${(100 * y) / all}%`;
+    canvas.style.height = `${(100 * h) / all}%`;
+    canvas.dataset.top = y;  // (for a look at the layer as a whole: tests, tools)
+    const g = canvas.getContext('2d');
+    setUp(g);
+    g.translate(0, -y);
+    for (const m of merged) {
+      g.drawImage(m.canvas, 0, dev(m.top));
+      m.canvas.remove();
+    }
+    controls.appendChild(canvas);
+    bands.splice(first, last - first, { top, bottom, canvas, g });
+    return g;
+  }
+
   function fill(layer, l, t, r, b, rgb) {
     drawRow();
-    const g = contexts[layer];
+    if (layer !== 0 && rgb < 0) {
+      for (const s of bands) {
+        if (s.bottom > t && s.top < b) s.g.clearRect(dev(l), dev(Math.max(t, s.top)), dev(r) - dev(l),
+                                                     dev(Math.min(b, s.bottom)) - dev(Math.max(t, s.top)));
+      }
+      return;
+    }
+    const g = layer === 0 ? surfaceG : band(t, b);
     const x = dev(l), y = dev(t);
     if (rgb < 0) { g.clearRect(x, y, dev(r) - x, dev(b) - y); return; }
     setColour(g, rgb);
     g.fillRect(x, y, dev(r) - x, dev(b) - y);
   }
   function text(layer, x, baseline, id, font, rgb, clipped, cl, ct, cr, cb) {
-    const g = contexts[layer];
+    // (a text on the controls layer lies in its clip, and the clip in a control)
+    const g = layer === 0 ? surfaceG : band(ct, cb);
     const dx = x * ratio, dy = baseline * ratio;
     // A text on whole device pixels is drawn from a picture, made once: a listing draws the same
     // few dozen texts on every press, and shaping them again is most of a press's cost. It is
@@ -264,26 +315,27 @@ const rcPage = (() => {
     }
   }
 
+  function setUp(g) {
+    g.imageSmoothingEnabled = false;
+    g.textBaseline = 'alphabetic';
+    g.rcColour = null;
+    g.rcFont = null;
+  }
+
   // Backing stores of device pixels; their contents go with a resize, so the program repaints.
   // A layer that has the size already keeps its store (made once is enough) and is cleared.
   function resize() {
     ratio = window.devicePixelRatio || 1;
-    layers.forEach((c, i) => {
-      const w = Math.round(width * ratio), h = Math.round(height * ratio);
-      if (c.width !== w || c.height !== h) {
-        c.width = w;
-        c.height = h;
-      } else {
-        contexts[i].clearRect(0, 0, w, h);
-      }
-    });
-    for (const g of contexts) {
-      // A resize resets a context's state: colour and text baseline with it.
-      g.imageSmoothingEnabled = false;
-      g.textBaseline = 'alphabetic';
-      g.rcColour = null;
-      g.rcFont = null;
+    const w = Math.round(width * ratio), h = Math.round(height * ratio);
+    if (surface.width !== w || surface.height !== h) {
+      surface.width = w;
+      surface.height = h;
+    } else {
+      surfaceG.clearRect(0, 0, w, h);
     }
+    setUp(surfaceG);  // a resize resets a context's state
+    for (const s of bands) s.canvas.remove();
+    bands = [];
     rowN = 0;
     fonts = [];
     forgetPictures();
@@ -300,10 +352,8 @@ const rcPage = (() => {
     if (width === 0 || height === 0) return;
     client.style.visibility = 'hidden';
     resize();
-    for (const g of contexts) {
-      g.fillRect(0, 0, 1, 1);
-      g.clearRect(0, 0, 1, 1);
-    }
+    surfaceG.fillRect(0, 0, 1, 1);
+    surfaceG.clearRect(0, 0, 1, 1);
   }
   prepare();
 
@@ -388,7 +438,7 @@ const rcPage = (() => {
   // or more on a loaded machine. So a replay changes the mirror only after all its drawing, and
   // the mirror's own task brings the style up to date when it has changed the mirror, so that the
   // next press does not pay for it (the browser would do it before its next frame anyway).
-  const settleStyle = () => contexts[0].measureText('');
+  const settleStyle = () => surfaceG.measureText('');
   const LABELS_MAX = 64;
   const labelIds = new Int32Array(LABELS_MAX), labelTexts = new Int32Array(LABELS_MAX);
   const labelStatus = new Int32Array(LABELS_MAX);
@@ -541,6 +591,7 @@ const rcPage = (() => {
 // and compiling them before this script arrived). The time from navigation to the first painted
 // client area is kept as rcFirstPaint (milliseconds) for the benchmark.
 async function rcStart() {
+  'use strict';
   performance.mark('rc-start');  // marks for a look at where the start goes (DevTools, benchmarks)
   try {
     const fonts = Promise.all(window.rcEarly.faces).then((loaded) => {
@@ -576,6 +627,7 @@ async function rcStart() {
 }
 
 function rcFailed(e) {
+  'use strict';
   if (document.getElementById('failure')) return;
   const p = document.createElement('p');
   p.id = 'failure';
@@ -583,3 +635,5 @@ function rcFailed(e) {
   document.body.appendChild(p);
   console.error(e);
 }
+
+rcStart();

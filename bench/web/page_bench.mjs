@@ -24,7 +24,7 @@ async function press(browser, url, burst) {
   const p = await browser.newPage();
   await p.setViewport({ width: 800, height: 700 });
   await p.goto(url);
-  await p.waitForFunction(() => window.rcFirstPaint !== undefined, { timeout: 60000 });
+  await p.waitForFunction(() => window.rcMirrored, { timeout: 60000 });  // (presses go through it)
   const times = await p.$eval('#mirror button:nth-of-type(2)', async (b, burst) => {
     const idle = document.createElement('button');
     let spins = 0;

@@ -16,7 +16,7 @@ const browser = await launch({ accessibility: false });
 const page = await browser.newPage();
 await page.setViewport({ width: 800, height: 700 });
 await page.goto(server.url);
-await page.waitForFunction(() => window.rcFirstPaint !== undefined, { timeout: 60000 });
+await page.waitForFunction(() => window.rcMirrored, { timeout: 60000 });  // (presses go through it)
 await page.tracing.start({ path: traceFile,
                            categories: ['devtools.timeline', 'blink.user_timing', 'v8', 'disabled-by-default-v8.gc', 'blink', 'toplevel'] });
 // Each slow event is marked as a measure named "go" or "spin", which the trace keeps.

@@ -45,7 +45,7 @@ export function launch({ accessibility = true } = {}) {
   });
 }
 
-// The page with the program started and its client area painted.
+// The page with the program started, its client area painted and its mirror made.
 export async function openPage(site, viewport) {
   const server = await serve(path.resolve(site));
   const browser = await launch();
@@ -54,7 +54,7 @@ export async function openPage(site, viewport) {
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   await page.goto(server.url);
-  await page.waitForFunction(() => window.rcFirstPaint !== undefined || document.getElementById('failure'),
+  await page.waitForFunction(() => window.rcMirrored || document.getElementById('failure'),
                              { timeout: 60000 });
   const failure = await page.$eval('body', () => document.getElementById('failure')?.textContent);
   if (failure) throw new Error(failure);

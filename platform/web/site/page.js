@@ -444,8 +444,16 @@ const rcPage = (() => {
   const labelStatus = new Int32Array(LABELS_MAX);
   let labels = 0;
 
+  // While the program starts, the mirror waits: its elements (and the style and layout they take)
+  // are made in a task after the first frame, so that the client area shows without waiting for
+  // what no one sees. Until then its changes are kept, in order; from then on they are made at once.
+  let mirrorWaiting = [];  // null once the mirror is made
   function mirrorLabels() {
-    for (let i = 0; i < labels; ++i) mirrorText(labelIds[i], texts[labelTexts[i]], labelStatus[i] !== 0);
+    for (let i = 0; i < labels; ++i) {
+      const id = labelIds[i], text = texts[labelTexts[i]], status = labelStatus[i] !== 0;
+      if (mirrorWaiting !== null) mirrorWaiting.push(() => mirrorText(id, text, status));
+      else mirrorText(id, text, status);
+    }
     labels = 0;
   }
   function mirrorText(id, text, status) {
@@ -535,6 +543,10 @@ const rcPage = (() => {
       document.head.appendChild(link);
     },
     mirrorButton(id, caption) {
+      if (mirrorWaiting !== null) {
+        mirrorWaiting.push(() => this.mirrorButton(id, caption));
+        return;
+      }
       const b = element(id, 'button', () => {
         const e = document.createElement('button');
         e.type = 'button';
@@ -545,6 +557,10 @@ const rcPage = (() => {
       b.textContent = caption;
     },
     mirrorTable(id, name, caption, header, rows) {
+      if (mirrorWaiting !== null) {
+        mirrorWaiting.push(() => this.mirrorTable(id, name, caption, header, rows));
+        return;
+      }
       const t = element(id, 'table', () => {
         const e = document.createElement('table');
         e.append(document.createElement('caption'), document.createElement('thead'),
@@ -571,18 +587,37 @@ const rcPage = (() => {
       };
       fill(t.tHead, header === '' ? [] : [header.split('\x1f')], 'th');
       fill(t.tBodies[0], rows === '' ? [] : rows.split('\x1e').map((r) => r.split('\x1f')), 'td');
-      // (not while the program starts: its first frame brings the style up to date anyway)
-      if (module !== null) settleStyle();
+      settleStyle();
     },
     mirrorRemove(id) {
+      if (mirrorWaiting !== null) {
+        mirrorWaiting.push(() => this.mirrorRemove(id));
+        return;
+      }
       const e = mirrored.get(id);
       if (e) e.remove();
       mirrored.delete(id);
     },
+    // The program has started and drawn its window: the mirror is made in a task after the next
+    // frame (or after a while, for a page whose frames wait, in a tab in the background). Then
+    // window.rcMirrored is true (for the tests).
     started(m) {
       module = m;
       listen();
       watchRatio();
+      const makeMirror = () => {
+        if (mirrorWaiting === null) return;
+        const waiting = mirrorWaiting;
+        mirrorWaiting = null;
+        for (const change of waiting) change();
+        settleStyle();
+        window.rcMirrored = true;
+      };
+      const late = setTimeout(makeMirror, 250);
+      requestAnimationFrame(() => setTimeout(() => {
+        clearTimeout(late);
+        makeMirror();
+      }, 0));
     },
   };
 })();

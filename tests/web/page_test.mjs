@@ -240,6 +240,18 @@ async function scale() {
     const joined = await q.shot();
     assert.deepEqual([joined.rgb(35, 302), joined.rgb(60, 325), joined.rgb(25, 302), joined.rgb(45, 320)],
                      [0xff0000, 0x0000ff, form, form]);
+    // A text (opcode 2, 16 px) held for that band, then one whose clip joins it with a band below:
+    // the first is drawn before its band goes.
+    await q.page.evaluate(() => {
+      const ops = new Int32Array([3, 4000, 0, 2, 1, 1, 50, 340, 70, 350, 0x0000ff,
+                                  2, 1, 100, 320, 4000, 64, 0, 0, 90, 300, 200, 330,
+                                  2, 1, 150, 340, 4000, 64, 0, 0, 140, 325, 200, 345]);
+      rcPage.replay(ops, 0, ops.length, new TextEncoder().encode('WW'), 0);
+    });
+    const held = await q.shot();
+    let ink = 0;
+    for (let y = 305; y < 322; ++y) for (let x = 100; x < 130; ++x) ink += held.rgb(x, y) !== form ? 1 : 0;
+    assert.ok(ink > 20, `the held text left ${ink} pixels of ink`);
   } finally {
     await q.close();
   }

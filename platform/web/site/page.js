@@ -230,14 +230,19 @@ const rcPage = (() => {
     }
   }
 
-  // The band that holds rows [top, bottom) of the controls layer: the one that does, or a new one
-  // in place of those it would overlap, with what they held.
+  // The band that holds rows [top, bottom) of the controls layer (within the client area): the one
+  // that does, or a new one in place of those it would overlap, with what they held; null for no
+  // rows.
   function band(top, bottom) {
+    top = Math.max(top, 0);
+    bottom = Math.min(bottom, height);
+    if (bottom <= top) return null;
     let first = 0;
     while (first < bands.length && bands[first].bottom <= top) ++first;
     let last = first;
     while (last < bands.length && bands[last].top < bottom) ++last;
     if (last === first + 1 && bands[first].top <= top && bands[first].bottom >= bottom) return bands[first].g;
+    drawRow();  // (texts held for a band that goes)
     const merged = bands.slice(first, last);
     if (merged.length > 0) {
       top = Math.min(top, merged[0].top);
@@ -272,6 +277,7 @@ const rcPage = (() => {
       return;
     }
     const g = layer === 0 ? surfaceG : band(t, b);
+    if (g === null) return;
     const x = dev(l), y = dev(t);
     if (rgb < 0) { g.clearRect(x, y, dev(r) - x, dev(b) - y); return; }
     setColour(g, rgb);
@@ -280,6 +286,7 @@ const rcPage = (() => {
   function text(layer, x, baseline, id, font, rgb, clipped, cl, ct, cr, cb) {
     // (a text on the controls layer lies in its clip, and the clip in a control)
     const g = layer === 0 ? surfaceG : band(ct, cb);
+    if (g === null) return;
     const dx = x * ratio, dy = baseline * ratio;
     // A text on whole device pixels is drawn from a picture, made once: a listing draws the same
     // few dozen texts on every press, and shaping them again is most of a press's cost. It is

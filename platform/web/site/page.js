@@ -453,7 +453,8 @@ const rcPage = (() => {
 
   // While the program starts, the mirror waits: its elements (and the style and layout they take)
   // are made in a task after the first frame, so that the client area shows without waiting for
-  // what no one sees. Until then its changes are kept, in order; from then on they are made at once.
+  // what no one sees. Until then its changes are kept, in order; from then on they are made at
+  // once.
   let mirrorWaiting = [];  // null once the mirror is made
   function mirrorLabels() {
     for (let i = 0; i < labels; ++i) {

@@ -269,19 +269,17 @@ const rcPage = (() => {
 
   function fill(layer, l, t, r, b, rgb) {
     drawRow();
+    const x = dev(l), y = dev(t), w = dev(r) - x, h = dev(b) - y;
     if (layer !== 0 && rgb < 0) {
-      for (const s of bands) {
-        if (s.bottom > t && s.top < b) s.g.clearRect(dev(l), dev(Math.max(t, s.top)), dev(r) - dev(l),
-                                                     dev(Math.min(b, s.bottom)) - dev(Math.max(t, s.top)));
-      }
+      // (a band's canvas keeps to its own rows of the rectangle)
+      for (const s of bands) if (s.bottom > t && s.top < b) s.g.clearRect(x, y, w, h);
       return;
     }
     const g = layer === 0 ? surfaceG : band(t, b);
     if (g === null) return;
-    const x = dev(l), y = dev(t);
-    if (rgb < 0) { g.clearRect(x, y, dev(r) - x, dev(b) - y); return; }
+    if (rgb < 0) { g.clearRect(x, y, w, h); return; }
     setColour(g, rgb);
-    g.fillRect(x, y, dev(r) - x, dev(b) - y);
+    g.fillRect(x, y, w, h);
   }
   function text(layer, x, baseline, id, font, rgb, clipped, cl, ct, cr, cb) {
     // (a text on the controls layer lies in its clip, and the clip in a control)

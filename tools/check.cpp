@@ -14,13 +14,13 @@
 #include <string_view>
 #include <vector>
 
-#include "variants/lister.h"
-#include "variants/puzzle.h"
+#include "solver/lister.h"
+#include "solver/puzzle.h"
 
 namespace {
 
-using variants::Family;
-using variants::Group;
+using solver::Family;
+using solver::Group;
 
 // One crossing as read: its load, its direction, the line it was on.
 struct Crossing {
@@ -63,12 +63,12 @@ std::string CountOf(int n, const std::string& name) {
 // A", "wolf"), a kind of many by count ("2 cannibals").
 class Persons {
 public:
-  explicit Persons(const variants::Puzzle& p) : puzzle(p), persons(p.Define().persons) {}
+  explicit Persons(const solver::Puzzle& p) : puzzle(p), persons(p.Define().persons) {}
 
   // The group a load's letters name (one label a letter); a message (for "line N: ...") when
   // they name nobody or someone more often than there are.
   std::optional<Group> Read(const std::string& letters, std::string& problem) const {
-    const std::vector<variants::Kind>& kinds = persons.Kinds();
+    const std::vector<solver::Kind>& kinds = persons.Kinds();
     std::vector<int> counts(kinds.size(), 0);
     for (const char letter : letters) {
       std::size_t k = 0;
@@ -168,7 +168,7 @@ private:
              (n > 1 ? std::string("-") + static_cast<char>('a' + n - 1) : "");
     }
     std::string text;
-    for (const variants::Kind& kind : persons.Kinds()) {
+    for (const solver::Kind& kind : persons.Kinds()) {
       const bool vowel = !kind.name.empty() &&
                          std::string_view("aeiou").find(kind.name[0]) != std::string_view::npos;
       text +=
@@ -177,8 +177,8 @@ private:
     return text;
   }
 
-  const variants::Puzzle& puzzle;
-  const variants::Persons& persons;
+  const solver::Puzzle& puzzle;
+  const solver::Persons& persons;
 };
 
 // Reads the crossings; unreadable input ends the program (status 2).
@@ -253,10 +253,10 @@ std::vector<Crossing> ReadCrossings(std::istream& in, const Persons& persons) {
 
 // The first broken rule, as one line without the crossing's number; empty when the crossing is
 // legal. far: the persons on the far bank before it; boatFar: where the boat is.
-std::string Broken(const variants::Puzzle& puzzle, const Persons& persons, const Crossing& c,
+std::string Broken(const solver::Puzzle& puzzle, const Persons& persons, const Crossing& c,
                    Group far, bool boatFar) {
-  const variants::Definition& d = puzzle.Define();
-  const variants::Persons& people = d.persons;
+  const solver::Definition& d = puzzle.Define();
+  const solver::Persons& people = d.persons;
   const Group near = puzzle.Everyone() - far;
   if (c.over == boatFar)
     return std::string("the boat is on the ") + (boatFar ? "far" : "near") +
@@ -306,7 +306,7 @@ std::string Broken(const variants::Puzzle& puzzle, const Persons& persons, const
     return persons.List(c.load) + " may not cross together";
   if (size > 1 && has(c.load, d.boat.alone))
     return persons.List(only(c.load, d.boat.alone)) + " crosses only alone";
-  for (const variants::Boat::Needs& needs : d.boat.needs) {
+  for (const solver::Boat::Needs& needs : d.boat.needs) {
     if (has(c.load, needs.who) && !has(c.load, needs.with))
       return persons.List(only(c.load, needs.who)) + " crosses only with " +
              persons.List(needs.with);
@@ -336,7 +336,7 @@ int Invalid(const std::string& line) {
 
 }  // namespace
 
-int RunCheck(const Request& request, const variants::Puzzle& puzzle) {
+int RunCheck(const Request& request, const solver::Puzzle& puzzle) {
   if (!puzzle.Define().persons.AllSingleCharacter())
     UsageError("--check reads loads one letter a person; this puzzle has longer labels");
   const Persons persons(puzzle);
@@ -353,7 +353,7 @@ int RunCheck(const Request& request, const variants::Puzzle& puzzle) {
   }
 
   // Replay: each crossing from the state the ones before it left, with the rule on repeats.
-  const bool byState = request.noRepeat == variants::NoRepeat::State;
+  const bool byState = request.noRepeat == solver::NoRepeat::State;
   std::vector<std::pair<Group, bool>> after{{0, false}};  // far bank and boat side at each step
   std::vector<std::uint32_t> loads;
   for (std::size_t k = 0; k < crossings.size(); ++k) {
@@ -410,11 +410,11 @@ int RunCheck(const Request& request, const variants::Puzzle& puzzle) {
                 minutes == static_cast<std::uint32_t>(*puzzle.MinimumTime()) ? "yes" : "no",
                 minutes, *puzzle.MinimumTime());
   // The program's own puzzle: where the window lists it (the lister yields the window's order).
-  if (request.IsProgramPuzzle() || (puzzle.FamilyPuzzle() == variants::Description{} &&
+  if (request.IsProgramPuzzle() || (puzzle.FamilyPuzzle() == solver::Description{} &&
                                     request.maxCrossings == 20 && !byState)) {
-    variants::Lister lister(puzzle, request.maxCrossings);
+    solver::Lister lister(puzzle, request.maxCrossings);
     std::uint64_t number = 0, found = 0;
-    while (lister.Next() == variants::Lister::Status::Found) {
+    while (lister.Next() == solver::Lister::Status::Found) {
       ++number;
       const std::span<const std::uint32_t> path = lister.Path();
       if (found == 0 && std::equal(path.begin(), path.end(), loads.begin(), loads.end()))

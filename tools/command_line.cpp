@@ -153,23 +153,23 @@ constexpr std::string_view usageText =
     "goes away (crossings | head), crossings ends quietly, killed by SIGPIPE as other tools\n"
     "are (status 141 in the shell).\n";
 
-std::string FromTo(variants::Range range) {
+std::string FromTo(solver::Range range) {
   return std::to_string(range.low) + " to " + std::to_string(range.high);
 }
 
 }  // namespace
 
 std::string Usage() {
-  using variants::Family;
-  const variants::Limits couples = variants::SupportedLimits(Family::Couples, variants::Mode::List);
-  const variants::Limits missionaries =
-      variants::SupportedLimits(Family::Missionaries, variants::Mode::List);
+  using solver::Family;
+  const solver::Limits couples = solver::SupportedLimits(Family::Couples, solver::Mode::List);
+  const solver::Limits missionaries =
+      solver::SupportedLimits(Family::Missionaries, solver::Mode::List);
   const std::pair<std::string_view, std::string> fields[] = {
       {"{couples}", FromTo(couples.n)},
       {"{missionaries}", FromTo(missionaries.n)},
       {"{boats}", FromTo(couples.boat) + " with couples,\n                         " +
                       FromTo(missionaries.boat) + " with missionaries"},
-      {"{maxCrossings}", FromTo(variants::maxCrossingsRange)},
+      {"{maxCrossings}", FromTo(solver::maxCrossingsRange)},
   };
   std::string text(usageText);
   for (const auto& [field, value] : fields) text.replace(text.find(field), field.size(), value);
@@ -294,12 +294,12 @@ std::optional<int> ParseCount(std::string_view text) {
 }
 
 // What a size option sets, as its range message names it.
-std::string RangeMessage(Option option, variants::Family family, variants::Range allowed,
+std::string RangeMessage(Option option, solver::Family family, solver::Range allowed,
                          std::string_view asWritten) {
   const std::string fromTo = std::to_string(allowed.low) + " to " + std::to_string(allowed.high);
   const std::string not_ = " (not " + Shown(asWritten) + ")";
   if (option == Option::boat) return "the boat must hold from " + fromTo + " persons" + not_;
-  return std::string(family == variants::Family::Couples
+  return std::string(family == solver::Family::Couples
                          ? "the number of couples"
                          : "the number of missionaries (and of cannibals)") +
          " must be from " + fromTo + not_;
@@ -307,8 +307,8 @@ std::string RangeMessage(Option option, variants::Family family, variants::Range
 
 // A size option's value: a number, or with --table a range "low-high", each end within allowed.
 // Messages quote the value, or the end of a range that is out, as written.
-variants::Range ParseRange(const Argument& a, bool rangeAllowed, variants::Range allowed,
-                           variants::Family family) {
+solver::Range ParseRange(const Argument& a, bool rangeAllowed, solver::Range allowed,
+                           solver::Family family) {
   const std::size_t dash = a.value.find('-');
   const auto number = [&](std::string_view text) {
     const std::optional<int> value = ParseCount(text);
@@ -328,7 +328,7 @@ variants::Range ParseRange(const Argument& a, bool rangeAllowed, variants::Range
     return {value, value};
   }
   const std::string_view lowText = a.value.substr(0, dash), highText = a.value.substr(dash + 1);
-  const variants::Range range{number(lowText), number(highText)};
+  const solver::Range range{number(lowText), number(highText)};
   if (!rangeAllowed)
     UsageError("a range such as " + Shown(a.value) + " for " + std::string(a.text) +
                " needs --table");
@@ -354,12 +354,12 @@ Task TaskOf(Option option) {
   }
 }
 
-variants::Mode ModeOf(Task task) {
+solver::Mode ModeOf(Task task) {
   switch (task) {
-    case Task::shortest: return variants::Mode::Shortest;
-    case Task::table: return variants::Mode::Table;
-    case Task::dot: return variants::Mode::Graph;
-    default: return variants::Mode::List;
+    case Task::shortest: return solver::Mode::Shortest;
+    case Task::table: return solver::Mode::Table;
+    case Task::dot: return solver::Mode::Graph;
+    default: return solver::Mode::List;
   }
 }
 
@@ -429,7 +429,7 @@ Request ReadRequest(int argc, char** argv) {
       UsageError(Shown(request.solution) + " is not a solution number (a whole number from 1)");
   }
   const bool table = request.task == Task::table;
-  const variants::Mode mode = ModeOf(request.task);
+  const solver::Mode mode = ModeOf(request.task);
   if (formatGiven) {
     if (formatGiven->value == "json")
       request.json = true;
@@ -446,7 +446,7 @@ Request ReadRequest(int argc, char** argv) {
   }
   if (noRepeatGiven) {
     if (noRepeatGiven->value == "state")
-      request.noRepeat = variants::NoRepeat::State;
+      request.noRepeat = solver::NoRepeat::State;
     else if (noRepeatGiven->value != "arrangement")
       UsageError("unknown rule " + Shown(noRepeatGiven->value) +
                  " for --no-repeat (arrangement or state)");
@@ -467,21 +467,21 @@ Request ReadRequest(int argc, char** argv) {
   } else if (familyGiven) {
     request.familyGiven = true;
     request.family = familyGiven->option->option == Option::couples
-                         ? variants::Family::Couples
-                         : variants::Family::Missionaries;
-    request.n = ParseRange(*familyGiven, table, variants::SupportedLimits(request.family, mode).n,
+                         ? solver::Family::Couples
+                         : solver::Family::Missionaries;
+    request.n = ParseRange(*familyGiven, table, solver::SupportedLimits(request.family, mode).n,
                            request.family);
   } else if (table) {
     UsageError("--table needs a puzzle: --couples N or --missionaries N (or a range, such as 1-8)");
   }
   if (boatGiven)
     request.boat = ParseRange(*boatGiven, table,
-                              variants::SupportedLimits(request.family, mode).boat, request.family);
+                              solver::SupportedLimits(request.family, mode).boat, request.family);
   if (maxGiven) {
     if (request.task != Task::list && request.task != Task::listOne &&
         request.task != Task::count && request.task != Task::stats)
       UsageError("--max-crossings applies to listings, --count and --stats only");
-    const variants::Range allowed = variants::maxCrossingsRange;
+    const solver::Range allowed = solver::maxCrossingsRange;
     const std::optional<int> value = ParseCount(maxGiven->value);
     if (!value || !allowed.Contains(*value)) {
       UsageError("--max-crossings must be from " + std::to_string(allowed.low) + " to " +
@@ -494,7 +494,7 @@ Request ReadRequest(int argc, char** argv) {
   if (request.puzzleGiven) return request;
   for (const int n : {request.n.low, request.n.high}) {
     for (const int boat : {request.boat.low, request.boat.high}) {
-      const std::string problem = variants::Problem({request.family, n, boat}, mode);
+      const std::string problem = solver::Problem({request.family, n, boat}, mode);
       if (!problem.empty()) UsageError(problem);
     }
   }

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "variants/no_repeat.h"
-#include "variants/puzzle.h"
+#include "solver/no_repeat.h"
+#include "solver/puzzle.h"
 
 // What a run does.
 enum class Task { help, version, list, listOne, count, stats, shortest, table, dot, check };
@@ -19,13 +19,13 @@ struct Request {
   bool bigAsString = false;
   // --no-repeat: what a listing may not visit twice (the arrangement alone, the window's rule,
   // or the arrangement with the boat's side).
-  variants::NoRepeat noRepeat = variants::NoRepeat::Arrangement;
+  solver::NoRepeat noRepeat = solver::NoRepeat::Arrangement;
   // No family option: the program's own puzzle (3 couples), answered by the engine when the
   // boat and the crossing limit are its own too.
   bool familyGiven = false;
-  variants::Family family = variants::Family::Couples;
-  variants::Range n{3, 3};     // a range only with --table
-  variants::Range boat{2, 2};  // likewise
+  solver::Family family = solver::Family::Couples;
+  solver::Range n{3, 3};     // a range only with --table
+  solver::Range boat{2, 2};  // likewise
   int maxCrossings = 20;
   std::string_view solution;   // the N of listOne, as written (decimal digits)
   std::string_view checkFile;  // --check: the file to read, "-" for standard input
@@ -36,10 +36,10 @@ struct Request {
   // The program's own puzzle, whose listings come from the engine.
   bool IsProgramPuzzle() const {
     return !familyGiven && !puzzleGiven && boat.low == 2 && boat.high == 2 && maxCrossings == 20 &&
-           noRepeat == variants::NoRepeat::Arrangement;
+           noRepeat == solver::NoRepeat::Arrangement;
   }
   // The one puzzle asked for (outside --table, n and boat are single values).
-  variants::Description OnePuzzle() const { return {family, n.low, boat.low}; }
+  solver::Description OnePuzzle() const { return {family, n.low, boat.low}; }
 };
 
 Request ReadRequest(int argc, char** argv);

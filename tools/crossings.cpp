@@ -1,6 +1,6 @@
 // crossings: the request and its exit codes. Reads the command line and the puzzle (a family's, or
 // a description file's), then hands over to the listing, the reports or the state graph; every
-// mode runs on the variants library.
+// mode runs on the solver library.
 #include <malloc.h>
 
 #include <cerrno>
@@ -21,8 +21,8 @@
 #include "tools/process.h"
 #include "tools/reports.h"
 #include "tools/state_graph_dot.h"
-#include "variants/puzzle.h"
-#include "variants/read_definition.h"
+#include "solver/puzzle.h"
+#include "solver/read_definition.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ constexpr std::size_t maxDescriptionBytes = 1 << 20;
 }
 
 // The puzzle described in the file (standard input for "-").
-variants::Definition ReadDescription(std::string_view file) {
+solver::Definition ReadDescription(std::string_view file) {
   const bool stdinGiven = file == "-";
   const std::string name = stdinGiven ? "<stdin>" : std::string(file);
   std::ifstream stream;
@@ -54,13 +54,13 @@ variants::Definition ReadDescription(std::string_view file) {
                                    " bytes; not a puzzle description");
   }
   if (in.bad()) DescriptionProblem(name, "cannot read it");
-  auto result = variants::ReadDefinition(text);
-  if (const auto* error = std::get_if<variants::DescriptionError>(&result)) {
+  auto result = solver::ReadDefinition(text);
+  if (const auto* error = std::get_if<solver::DescriptionError>(&result)) {
     DescriptionProblem(
         name + ":" + std::to_string(error->line) + ":" + std::to_string(error->column),
         error->what);
   }
-  return std::get<variants::Definition>(std::move(result));
+  return std::get<solver::Definition>(std::move(result));
 }
 
 }  // namespace
@@ -92,9 +92,9 @@ int main(int argc, char** argv) {
     PrintTable(request);
     return exitDone;
   }
-  const variants::Puzzle puzzle = request.puzzleGiven
-                                      ? variants::Puzzle(ReadDescription(request.puzzleFile))
-                                      : variants::Puzzle(request.OnePuzzle());
+  const solver::Puzzle puzzle = request.puzzleGiven
+                                      ? solver::Puzzle(ReadDescription(request.puzzleFile))
+                                      : solver::Puzzle(request.OnePuzzle());
   switch (request.task) {
     case Task::check: return RunCheck(request, puzzle);
     case Task::shortest: PrintShortest(puzzle, request); break;

@@ -13,9 +13,9 @@
 #include "tools/output.h"
 #include "tools/process.h"
 #include "tools/puzzle_head.h"
-#include "variants/big_count.h"
-#include "variants/counter.h"
-#include "variants/lister.h"
+#include "solver/big_count.h"
+#include "solver/counter.h"
+#include "solver/lister.h"
 
 namespace {
 
@@ -32,18 +32,18 @@ public:
   bool Is(std::uint64_t value) const { return high.IsZero() && low == value; }
   std::string Text() const {
     if (high.IsZero()) return std::to_string(low);
-    variants::BigCount sum = high;
+    solver::BigCount sum = high;
     sum += low;
     return sum.ToString();
   }
 
 private:
   std::uint64_t low = 0;
-  variants::BigCount high;
+  solver::BigCount high;
 };
 
 std::string TextOf(const Tally& tally) { return tally.Text(); }
-std::string TextOf(const variants::BigCount& count) { return count.ToString(); }
+std::string TextOf(const solver::BigCount& count) { return count.ToString(); }
 
 // A line on standard error, rewritten in place, for runs that last: shown only when standard
 // error is a terminal, not before the run has taken a second, and not when the listing itself
@@ -84,17 +84,17 @@ private:
 // The solutions in listing order, one at a time.
 class Solutions {
 public:
-  Solutions(const variants::Puzzle& p, int maxCrossings, variants::NoRepeat rule)
+  Solutions(const solver::Puzzle& p, int maxCrossings, solver::NoRepeat rule)
       : puzzle(p), lister(p, maxCrossings, rule) {}
 
   // Moves to the next solution; false when there are no more. Searches in slices of work, so
   // that a long search between two solutions can report how far it has come too.
   bool Next(Progress& progress, const Tally& found) {
     for (;;) {
-      const variants::Lister::Status status = lister.Next(1u << 22);
+      const solver::Lister::Status status = lister.Next(1u << 22);
       progress.Show(found, lister.Progress());
-      if (status != variants::Lister::Status::Paused)
-        return status == variants::Lister::Status::Found;
+      if (status != solver::Lister::Status::Paused)
+        return status == solver::Lister::Status::Found;
     }
   }
 
@@ -105,22 +105,22 @@ public:
   std::string LoadText(std::size_t load) const { return puzzle.Text(puzzle.Loads()[load]); }
 
 private:
-  const variants::Puzzle& puzzle;
-  variants::Lister lister;
+  const solver::Puzzle& puzzle;
+  solver::Lister lister;
 };
 
 struct Listing {
-  const variants::Puzzle& puzzle;
+  const solver::Puzzle& puzzle;
   int maxCrossings;
   Layout layout;
-  variants::NoRepeat rule;
+  solver::NoRepeat rule;
   bool bigAsString;
 };
 
 // The members that say what a count is of: the puzzle, the crossing limit and the rule.
 std::string ListingJson(const Listing& listing) {
   return PuzzleJson(listing.puzzle) + ",\"max_crossings\":" + std::to_string(listing.maxCrossings) +
-         ",\"no_repeat\":" + JsonString(variants::NoRepeatName(listing.rule));
+         ",\"no_repeat\":" + JsonString(solver::NoRepeatName(listing.rule));
 }
 
 void WriteCount(const Listing& listing, bool json, const std::string& total) {
@@ -143,7 +143,7 @@ void WriteStats(const Listing& listing, bool json, const Stats& stats) {
 
 // Why a listing is empty, in one line.
 std::string WhyEmpty(const Listing& listing) {
-  const variants::Puzzle& puzzle = listing.puzzle;
+  const solver::Puzzle& puzzle = listing.puzzle;
   const std::optional<int> minimum = puzzle.MinimumCrossings();
   const std::string most = std::to_string(listing.maxCrossings);
   if (!minimum) return "this puzzle has no solution";
@@ -154,7 +154,7 @@ std::string WhyEmpty(const Listing& listing) {
   if (limit && puzzle.MinimumTime() > limit)
     return "no solution is within the time limit of " + std::to_string(*limit) +
            " minutes (the fastest takes " + std::to_string(*puzzle.MinimumTime()) + ")";
-  if (listing.rule == variants::NoRepeat::State)
+  if (listing.rule == solver::NoRepeat::State)
     return "no solution of at most " + most +
            " crossings keeps from repeating a state, and listings show only those" + shortest;
   return "no solution of at most " + most +
@@ -199,7 +199,7 @@ void ListOne(const Listing& listing, bool json, Solutions& source, std::string_v
   if (wanted == 0 && !beyond64)
     UsageError("there is no solution " + Shown(asGiven) + " (solutions are numbered from 1)");
   const std::uint64_t bound =
-      variants::SolutionBound(listing.puzzle, listing.maxCrossings, beyond64 ? UINT64_MAX : wanted);
+      solver::SolutionBound(listing.puzzle, listing.maxCrossings, beyond64 ? UINT64_MAX : wanted);
   if (bound == 0) UsageError("there is no solution " + Shown(asGiven) + none);
   if (beyond64 && bound == UINT64_MAX)
     UsageError("solution " + Shown(asGiven) + " is out of reach (a listing cannot count past " +
@@ -262,11 +262,11 @@ void PrintStats(const Listing& listing, bool json, Solutions& source) {
 // --count and --stats where the counter can take the puzzle: one uninterrupted search, no stop
 // per solution.
 void CountAll(const Listing& listing, bool json, bool stats) {
-  const variants::Puzzle& puzzle = listing.puzzle;
+  const solver::Puzzle& puzzle = listing.puzzle;
   Progress progress(false);
-  variants::Counter counter(puzzle, listing.maxCrossings, listing.rule);
+  solver::Counter counter(puzzle, listing.maxCrossings, listing.rule);
   counter.Run(
-      [&progress](const variants::BigCount& found, double share) { progress.Show(found, share); });
+      [&progress](const solver::BigCount& found, double share) { progress.Show(found, share); });
   progress.Clear();
   if (!stats) {
     WriteCount(listing, json, counter.Total().ToString());
@@ -274,11 +274,11 @@ void CountAll(const Listing& listing, bool json, bool stats) {
   }
   Stats figures{counter.Total().ToString(), {}, {}};
   for (int length = 1; length <= listing.maxCrossings; ++length) {
-    const variants::BigCount count = counter.WithCrossings(length);
+    const solver::BigCount count = counter.WithCrossings(length);
     if (!count.IsZero()) figures.byCrossings.emplace_back(length, count.ToString());
   }
   for (std::size_t load = 0; load < puzzle.Loads().size(); ++load) {
-    const variants::BigCount& count = counter.WithFirstLoad(load);
+    const solver::BigCount& count = counter.WithFirstLoad(load);
     if (!count.IsZero())
       figures.byFirst.emplace_back(puzzle.Text(puzzle.Loads()[load]), count.ToString());
   }
@@ -287,11 +287,11 @@ void CountAll(const Listing& listing, bool json, bool stats) {
 
 }  // namespace
 
-void RunListing(const Request& request, const variants::Puzzle& puzzle) {
+void RunListing(const Request& request, const solver::Puzzle& puzzle) {
   const Listing listing{puzzle, request.maxCrossings, LayoutOf(puzzle, request.maxCrossings),
                         request.noRepeat, request.bigAsString};
   const bool counting = request.task == Task::count || request.task == Task::stats;
-  if (counting && variants::Counter::Handles(puzzle, request.noRepeat)) {
+  if (counting && solver::Counter::Handles(puzzle, request.noRepeat)) {
     CountAll(listing, request.json, request.task == Task::stats);
     return;
   }

@@ -1,10 +1,10 @@
 // Listings of solutions (every one, or number N), their count and their statistics, in text or
-// JSON, from the variants lister.
+// JSON, from the solver lister.
 #pragma once
 
 #include "tools/command_line.h"
-#include "variants/puzzle.h"
+#include "solver/puzzle.h"
 
 // Runs request.task (list, listOne, count or stats) on the puzzle with request.maxCrossings.
 // An empty listing writes nothing on standard output and says why on standard error.
-void RunListing(const Request& request, const variants::Puzzle& puzzle);
+void RunListing(const Request& request, const solver::Puzzle& puzzle);

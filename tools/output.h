@@ -1,5 +1,5 @@
 // What crossings writes: a solution as aligned rows or as one JSON line, the statistics, counts.
-// One writer for both the engine's and the variants' solutions, so that the program's own puzzle
+// One writer for both the engine's and the solver's solutions, so that the program's own puzzle
 // reads the same whichever code found it.
 #pragma once
 

@@ -5,25 +5,25 @@
 
 #include "tools/output.h"
 
-std::string PuzzleJson(const variants::Puzzle& puzzle) {
+std::string PuzzleJson(const solver::Puzzle& puzzle) {
   if (const auto& family = puzzle.FamilyPuzzle()) {
-    return "\"family\":" + JsonString(variants::FamilyName(family->family)) +
+    return "\"family\":" + JsonString(solver::FamilyName(family->family)) +
            ",\"n\":" + std::to_string(family->n) + ",\"boat\":" + std::to_string(family->boat);
   }
   return "\"puzzle\":" + JsonString(puzzle.Define().name);
 }
 
-std::string PuzzleText(const variants::Puzzle& puzzle) { return puzzle.Define().name; }
+std::string PuzzleText(const solver::Puzzle& puzzle) { return puzzle.Define().name; }
 
-SolutionRows RowsOf(const variants::Puzzle& puzzle, std::span<const std::uint32_t> path) {
+SolutionRows RowsOf(const solver::Puzzle& puzzle, std::span<const std::uint32_t> path) {
   SolutionRows rows;
   rows.near.reserve(path.size() + 1);
   rows.far.reserve(path.size() + 1);
   rows.loads.reserve(path.size());
-  variants::Group far = 0;
+  solver::Group far = 0;
   int minutes = 0;
   for (std::size_t k = 0; k < path.size(); ++k) {
-    const variants::Group load = puzzle.Loads()[path[k]];
+    const solver::Group load = puzzle.Loads()[path[k]];
     rows.near.push_back(puzzle.Text(puzzle.Everyone() - far));
     rows.far.push_back(puzzle.Text(far));
     rows.loads.push_back(puzzle.Text(load));
@@ -36,12 +36,12 @@ SolutionRows RowsOf(const variants::Puzzle& puzzle, std::span<const std::uint32_
   return rows;
 }
 
-Layout LayoutOf(const variants::Puzzle& puzzle, int maxCrossings) {
+Layout LayoutOf(const solver::Puzzle& puzzle, int maxCrossings) {
   const std::size_t everyone = puzzle.Text(puzzle.Everyone()).size();
   if (puzzle.FamilyPuzzle())
     return Layout::For(everyone, puzzle.FamilyPuzzle()->boat, maxCrossings);
   std::size_t widest = 0;
-  for (variants::Group load : puzzle.Loads()) widest = std::max(widest, puzzle.Text(load).size());
+  for (solver::Group load : puzzle.Loads()) widest = std::max(widest, puzzle.Text(load).size());
   Layout layout = Layout::For(everyone, 0, maxCrossings);
   layout.crossing = widest + 5;
   return layout;

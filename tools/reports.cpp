@@ -1,4 +1,4 @@
-// --shortest and --table: the variants library's answers written as text or as one JSON object
+// --shortest and --table: the solver library's answers written as text or as one JSON object
 // (a table: one JSON line a puzzle).
 #include "tools/reports.h"
 
@@ -11,7 +11,7 @@
 #include "tools/output.h"
 #include "tools/process.h"
 #include "tools/puzzle_head.h"
-#include "variants/shortest.h"
+#include "solver/shortest.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ std::string Minutes(int minutes) {
 }
 
 // The time part of a timed puzzle's answer, as JSON members (leading comma) or text lines.
-std::string TimeJson(const variants::Puzzle& puzzle, const variants::ShortestAnswer& answer,
+std::string TimeJson(const solver::Puzzle& puzzle, const solver::ShortestAnswer& answer,
                      bool bigAsString) {
   const auto limit = puzzle.Define().timeLimit;
   std::string json =
@@ -33,7 +33,7 @@ std::string TimeJson(const variants::Puzzle& puzzle, const variants::ShortestAns
   return json;
 }
 
-void PrintTimed(const variants::Puzzle& puzzle, const variants::ShortestAnswer& answer) {
+void PrintTimed(const solver::Puzzle& puzzle, const solver::ShortestAnswer& answer) {
   const auto limit = puzzle.Define().timeLimit;
   std::printf(
       "Minimum time: %s (the fastest schedules; a crossing takes its slowest person's time)\n",
@@ -55,23 +55,23 @@ void PrintTimed(const variants::Puzzle& puzzle, const variants::ShortestAnswer& 
 
 }  // namespace
 
-void PrintShortest(const variants::Puzzle& puzzle, const Request& request) {
-  const variants::ShortestAnswer answer =
-      variants::Shortest(puzzle, variants::defaultCountLimit, request.noRepeat);
+void PrintShortest(const solver::Puzzle& puzzle, const Request& request) {
+  const solver::ShortestAnswer answer =
+      solver::Shortest(puzzle, solver::defaultCountLimit, request.noRepeat);
   const bool timed = puzzle.Timed();
-  const bool state = request.noRepeat == variants::NoRepeat::State;
+  const bool state = request.noRepeat == solver::NoRepeat::State;
   const std::string notCounted =
-      "more than " + std::to_string(variants::defaultCountLimit) + " shortest solutions";
+      "more than " + std::to_string(solver::defaultCountLimit) + " shortest solutions";
   // The first solution reported: the first fastest in a timed puzzle, else the first shortest.
   const SolutionRows first = RowsOf(puzzle, timed ? answer.fastest : answer.first);
   if (request.json) {
-    const auto count = [&request](const variants::BigCount& n) {
+    const auto count = [&request](const solver::BigCount& n) {
       return JsonCount(n.ToString(), request.bigAsString);
     };
     std::printf(
         "{%s,\"no_repeat\":%s,\"minimum_crossings\":%s,\"shortest_solutions\":%s,"
         "\"shortest_without_repeats\":%s,\"not_counted_because\":%s%s,\"first\":%s}\n",
-        PuzzleJson(puzzle).c_str(), JsonString(variants::NoRepeatName(request.noRepeat)).c_str(),
+        PuzzleJson(puzzle).c_str(), JsonString(solver::NoRepeatName(request.noRepeat)).c_str(),
         answer.minimumCrossings ? std::to_string(*answer.minimumCrossings).c_str() : "null",
         count(answer.shortestSolutions).c_str(),
         answer.withoutRepeats ? count(*answer.withoutRepeats).c_str() : "null",
@@ -100,7 +100,7 @@ void PrintShortest(const variants::Puzzle& puzzle, const Request& request) {
 }
 
 void PrintTable(const Request& request) {
-  const std::string familyName = variants::FamilyName(request.family);
+  const std::string familyName = solver::FamilyName(request.family);
   const std::size_t nWidth = std::max(familyName.size(), std::to_string(request.n.high).size());
   std::string heading = std::string(nWidth - familyName.size(), ' ') + familyName;
   std::vector<std::size_t> widths;
@@ -114,8 +114,8 @@ void PrintTable(const Request& request) {
     std::string row = std::to_string(n);
     row.insert(0, nWidth - row.size(), ' ');
     for (int boat = request.boat.low; boat <= request.boat.high; ++boat) {
-      const variants::Puzzle puzzle(variants::Description{request.family, n, boat},
-                                    variants::Puzzle::Scope::minimumOnly);
+      const solver::Puzzle puzzle(solver::Description{request.family, n, boat},
+                                    solver::Puzzle::Scope::minimumOnly);
       const std::optional<int> minimum = puzzle.MinimumCrossings();
       const std::string cell = minimum ? std::to_string(*minimum) : "-";
       if (request.json)

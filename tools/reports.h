@@ -3,7 +3,7 @@
 #pragma once
 
 #include "tools/command_line.h"
-#include "variants/puzzle.h"
+#include "solver/puzzle.h"
 
-void PrintShortest(const variants::Puzzle& puzzle, const Request& request);
+void PrintShortest(const solver::Puzzle& puzzle, const Request& request);
 void PrintTable(const Request& request);

@@ -6,7 +6,7 @@
 
 #include "tools/process.h"
 #include "tools/puzzle_head.h"
-#include "variants/state_graph.h"
+#include "solver/state_graph.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ std::string DotText(const std::string& text) {
 }
 
 // The boat drawn beside the bank it is at: "AaBb \_/ | Cc".
-std::string StateLabel(const variants::Puzzle& puzzle, variants::Group far, bool boatFar) {
+std::string StateLabel(const solver::Puzzle& puzzle, solver::Group far, bool boatFar) {
   const std::string nearText = DotText(puzzle.Text(puzzle.Everyone() - far)),
                     farText = DotText(puzzle.Text(far));
   return boatFar ? nearText + " | \\\\_/ " + farText : nearText + " \\\\_/ | " + farText;
@@ -29,8 +29,8 @@ std::string StateLabel(const variants::Puzzle& puzzle, variants::Group far, bool
 
 }  // namespace
 
-void PrintDot(const variants::Puzzle& puzzle) {
-  const variants::StateGraph graph = variants::BuildStateGraph(puzzle);
+void PrintDot(const solver::Puzzle& puzzle) {
+  const solver::StateGraph graph = solver::BuildStateGraph(puzzle);
   const std::string name = PuzzleText(puzzle);
   // The comment line takes the name as it is, but never a line break.
   std::string comment = name;
@@ -54,7 +54,7 @@ void PrintDot(const variants::Puzzle& puzzle) {
     const std::uint32_t distance = graph.nodes[i].fromStart;
     std::string column = "    { rank=same;";
     for (; i < graph.nodes.size() && graph.nodes[i].fromStart == distance; ++i) {
-      const variants::StateGraph::Node& node = graph.nodes[i];
+      const solver::StateGraph::Node& node = graph.nodes[i];
       std::printf("    s%zu [label=\"%s\"%s];\n", i,
                   StateLabel(puzzle, node.far, node.boatFar).c_str(),
                   node.onFirst ? ", style=bold" : "");
@@ -63,7 +63,7 @@ void PrintDot(const variants::Puzzle& puzzle) {
     std::printf("%s }\n", column.c_str());
   }
   // Each edge from the state nearer the start, so that the columns run from start to goal.
-  for (const variants::StateGraph::Edge& edge : graph.edges) {
+  for (const solver::StateGraph::Edge& edge : graph.edges) {
     const bool forward = graph.nodes[edge.from].fromStart <= graph.nodes[edge.to].fromStart;
     std::printf("    s%u -- s%u [label=\"%s\"%s];\n", forward ? edge.from : edge.to,
                 forward ? edge.to : edge.from,

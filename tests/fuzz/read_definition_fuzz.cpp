@@ -9,8 +9,8 @@
 #include <string_view>
 #include <variant>
 
-#include "variants/puzzle.h"
-#include "variants/read_definition.h"
+#include "solver/puzzle.h"
+#include "solver/read_definition.h"
 
 namespace {
 
@@ -26,18 +26,18 @@ constexpr std::uint64_t maxBuiltArrangements = 1 << 12;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > maxDescriptionBytes) return -1;  // not added to the corpus
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const auto result = variants::ReadDefinition(text);
-  if (const auto* error = std::get_if<variants::DescriptionError>(&result)) {
+  const auto result = solver::ReadDefinition(text);
+  if (const auto* error = std::get_if<solver::DescriptionError>(&result)) {
     // crossings prints "FILE:LINE:COLUMN: what" on one line.
     if (error->what.empty() || error->what.find('\n') != std::string_view::npos ||
         error->line < 1 || error->column < 1)
       std::abort();
     return 0;
   }
-  const auto& definition = std::get<variants::Definition>(result);
+  const auto& definition = std::get<solver::Definition>(result);
   if (definition.persons.Arrangements() > maxBuiltArrangements) return 0;
   try {
-    const variants::Puzzle puzzle(definition);
+    const solver::Puzzle puzzle(definition);
     (void)puzzle.MinimumCrossings();
     if (puzzle.Timed()) (void)puzzle.MinimumTime();
   } catch (const std::exception&) {

@@ -411,7 +411,7 @@ std::string Python(const std::string& script, const std::string& input) {
 }
 
 // The program's own puzzle named as a member of its family reads the same in every mode, though
-// its listings come from the engine and the family's from the variants library.
+// its listings come from the engine and the family's from the solver library.
 TEST(CrossingsFamily, ThreeCouplesWithABoatOfTwoReadExactlyAsTheProgramsPuzzle) {
   const std::vector<std::string> modes[] = {
       {},

@@ -12,8 +12,8 @@
 #include <variant>
 #include <vector>
 
-#include "variants/puzzle.h"
-#include "variants/read_definition.h"
+#include "solver/puzzle.h"
+#include "solver/read_definition.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) return 2;
@@ -50,8 +50,8 @@ int main(int argc, char** argv) {
       text.clear();
       for (std::size_t n = pick(200); n > 0; --n) text += alphabet[pick(alphabet.size())];
     }
-    const auto result = variants::ReadDefinition(text);
-    if (const auto* error = std::get_if<variants::DescriptionError>(&result)) {
+    const auto result = solver::ReadDefinition(text);
+    if (const auto* error = std::get_if<solver::DescriptionError>(&result)) {
       if (error->what.empty() || error->what.find('\n') != std::string::npos || error->line < 1 ||
           error->column < 1) {
         std::fprintf(stderr, "input %ld: a bad error: %d:%d %s\n", i, error->line, error->column,
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
       continue;
     }
     try {
-      const variants::Puzzle puzzle(std::get<variants::Definition>(result));
+      const solver::Puzzle puzzle(std::get<solver::Definition>(result));
       (void)puzzle.MinimumCrossings();
     } catch (const std::exception& e) {
       std::fprintf(stderr, "input %ld: accepted, then refused: %s\n", i, e.what());

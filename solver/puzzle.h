@@ -1,0 +1,149 @@
+// Puzzle: the state space of any puzzle definition: the legal loads, the arrangements reachable
+// from the start with the boat on either side, the crossings between them, distances in
+// crossings and in time.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "solver/definition.h"
+#include "solver/family.h"
+#include "solver/group_index.h"
+
+namespace solver {
+
+// The states reachable from the start and every legal crossing out of them. A state is an
+// arrangement (who is on the far bank) plus the boat's side; state ids are dense,
+// 0 .. StateSlots() - 1, the two sides of an arrangement side by side, some slots unused
+// (IsState false). Built once in the constructor; immutable afterwards, so one Puzzle may be
+// shared by any number of listers and readers.
+class Puzzle {
+public:
+  // What a Puzzle is built for: everything, or only MinimumCrossings, as a table of many
+  // puzzles asks: the search stops at the goal and keeps no crossings and no distances to the
+  // goal. Such a Puzzle answers Define, FamilyPuzzle, the persons, the rules, Loads and
+  // MinimumCrossings, nothing else.
+  enum class Scope { everything, minimumOnly };
+
+  // A family's puzzle. The description must be supported (Problem empty for some mode); throws
+  // std::invalid_argument with Problem's text otherwise.
+  explicit Puzzle(const Description& description, Scope scope = Scope::everything);
+  // Any puzzle. The definition must make sense (as ReadDefinition checks); its arrangements
+  // must number at most maxArrangements.
+  explicit Puzzle(Definition definition);
+
+  static constexpr std::uint64_t maxArrangements = std::uint64_t{1} << 24;
+
+  const Definition& Define() const { return definition; }
+  // The family's description when the puzzle is one of a family.
+  const std::optional<Description>& FamilyPuzzle() const { return family; }
+
+  // --- Persons and their text
+  Group Everyone() const { return definition.persons.Everyone(); }
+  // The persons' labels in the order of their kinds: couples "AaBb", missionaries "MMC".
+  std::string Text(Group group) const { return definition.persons.Text(group); }
+  int Size(Group group) const { return definition.persons.Size(group); }
+
+  // --- Rules
+  // A group obeys every rule that applies on a bank.
+  bool GroupIsSafe(Group group) const;
+  // The banks that must obey the rules do, with far on the far bank and the boat on its side.
+  bool ArrangementIsSafe(Group far, bool boatFar = false) const;
+  // A load may cross: size, weight, a rower, no forbidden load, the boat's rules.
+  bool LoadIsLegal(Group load) const;
+
+  // --- Legal loads, in listing order: the largest first; within a size lexicographic over the
+  // persons in the order of their kinds (A a B b ...; for missionaries more missionaries
+  // first). Index 0 is the first load tried. For 3 couples and a boat of 2 this is the order of
+  // the program's own engine.
+  std::span<const Group> Loads() const { return loads; }
+  // The minutes a load takes (its slowest member's); 1 in an untimed puzzle.
+  std::uint32_t LoadTime(std::uint32_t load) const { return loadTimes[load]; }
+
+  // --- States: id = 2 * rank(arrangement) + side, side 0 = boat on the near bank, 1 = far.
+  using StateId = std::uint32_t;
+  static constexpr StateId noState = 0xFFFFFFFF;
+  std::uint32_t StateSlots() const { return static_cast<std::uint32_t>(2 * arrangements.size()); }
+  bool IsState(StateId s) const { return s < StateSlots() && fromStart[s] != unreachable; }
+  // noState unless the state is reachable from the start.
+  StateId StateOf(Group far, bool boatFar) const;
+  Group Arrangement(StateId s) const { return arrangements[Rank(s)]; }
+  static bool BoatFar(StateId s) { return (s & 1) != 0; }
+  // The arrangement's rank: both states of an arrangement share it (the lister's "seen" index).
+  static std::uint32_t Rank(StateId s) { return s >> 1; }
+  std::uint32_t RankSlots() const { return static_cast<std::uint32_t>(arrangements.size()); }
+  StateId Start() const { return startState; }  // everyone near, boat near
+  // Who the goal wants on the far bank, with the boat; noState when unreachable.
+  StateId Goal() const { return goalState; }
+
+  // The crossings out of a state, in load order: the load (index into Loads()) and the state
+  // it leads to. Only legal crossings: the load stands on the boat's bank and may cross, and
+  // the arrangement it leads to is safe.
+  struct Move {
+    std::uint32_t load;
+    StateId to;
+  };
+  std::span<const Move> Moves(StateId s) const {
+    return {moves.data() + moveStart[s], moves.data() + moveEnd[s]};
+  }
+
+  // Breadth-first distances in crossings, or unreachable when there is no way.
+  static constexpr std::uint32_t unreachable = 0xFFFFFFFF;
+  std::uint32_t FromStart(StateId s) const { return fromStart[s]; }
+  std::uint32_t ToGoal(StateId s) const { return s < toGoal.size() ? toGoal[s] : unreachable; }
+  // The minimum number of crossings, or nothing when the puzzle has no solution.
+  std::optional<int> MinimumCrossings() const;
+
+  // --- Time (timed puzzles): least minutes from the start and to the goal, or unreachable.
+  bool Timed() const { return timed; }
+  // Untimed, every crossing takes one unit: the distances in crossings.
+  std::uint32_t TimeFromStart(StateId s) const { return timed ? timeFromStart[s] : fromStart[s]; }
+  std::uint32_t TimeToGoal(StateId s) const { return timed ? timeToGoal[s] : ToGoal(s); }
+  std::optional<int> MinimumTime() const;
+
+private:
+  void Build(Scope scope);
+  // The loads that can leave each bank seen so far, as indices in load order. A crossing's rules
+  // look only at the bank it leaves (what stays there, and everyone else across), so the two
+  // states whose boat is on the same bank (the boat on either side of its complement) have the
+  // same crossings, and the second one reuses them. With room for finding them: the loads tried
+  // (one a load), the banks they leave and reach and which of those the rules allow (two a load).
+  struct MoveCache {
+    GroupIndex at;                     // bank -> position in lists of its count
+    std::vector<std::uint32_t> lists;  // count, then that many load indices
+    std::vector<Group> shortcutLoads;  // room for the shortcut rule's answer
+    std::vector<std::uint32_t> tried;
+    std::vector<Group> banks;
+    std::vector<std::uint8_t> allowed;
+  };
+  // Appends the count and the loads that can leave bank to cache.lists.
+  void AddLoadsLeaving(Group bank, MoveCache& cache) const;
+  // The legal crossings out of s into found (to not yet set), with the arrangement each leads to
+  // in arrivals; both have room for one a load. Returns how many.
+  std::size_t FindMoves(StateId s, Move* found, Group* arrivals, MoveCache& cache) const;
+
+  Definition definition;
+  std::optional<Description> family;
+  std::vector<Group> loads;
+  std::vector<std::uint32_t> loadTimes;
+  std::vector<Group> arrangements;  // by rank
+  GroupIndex rankOf;
+  StateId startState = noState, goalState = noState;
+  // Each state's moves, moves[moveStart[s]] up to moves[moveEnd[s]], in the order the states
+  // were searched (left where the search put them, not copied into state order).
+  std::vector<std::uint32_t> moveStart, moveEnd;
+  std::vector<Move> moves;
+  // fromStart is unreachable exactly for the unused slots.
+  std::vector<std::uint32_t> fromStart, toGoal;
+  std::vector<std::uint32_t> timeFromStart, timeToGoal;  // timed puzzles only
+  bool timed = false;
+  GroupIndex loadIndex;                // with the shortcut only
+  std::vector<const Rule*> bankRules;  // the rules that apply on a bank, checked on every move
+  const Rule* shortcut = nullptr;      // a rule that names the loads leaving its bank allowed
+  Group rowers = 0;                    // everyone who can row
+};
+
+}  // namespace solver

@@ -1,0 +1,511 @@
+// ReadDefinition: nlohmann's parser reads the JSON; a second, SAX pass over the same text notes
+// where each value and key starts, so that every problem found in the values can name its line
+// and column.
+#include "solver/read_definition.h"
+
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "solver/puzzle.h"
+#include "solver/rules/apart.h"
+#include "solver/rules/outnumber.h"
+#include "solver/rules/partners.h"
+
+namespace solver {
+
+namespace {
+
+using nlohmann::json;
+
+// A character iterator that notes the furthest character the parser has read.
+class CountingIterator {
+public:
+  using iterator_category = std::input_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = const char&;
+
+  CountingIterator(const char* start, const char** mark) : at(start), furthest(mark) {}
+  reference operator*() const { return *at; }
+  CountingIterator& operator++() {
+    ++at;
+    if (at > *furthest) *furthest = at;
+    return *this;
+  }
+  CountingIterator operator++(int) {
+    CountingIterator before = *this;
+    ++*this;
+    return before;
+  }
+  friend bool operator==(const CountingIterator& a, const CountingIterator& b) {
+    return a.at == b.at;
+  }
+
+private:
+  const char* at;
+  const char** furthest;
+};
+
+// Where each value (by JSON pointer) and each key ("key:" + pointer) starts, as byte offsets.
+class Positions final : public nlohmann::json_sax<json> {
+public:
+  Positions(std::string_view source, const char** mark) : text(source), furthest(mark) {}
+  std::map<std::string, std::size_t> at;
+
+  bool null() override { return Scalar(); }
+  bool boolean(bool) override { return Scalar(); }
+  bool number_integer(number_integer_t) override { return Scalar(); }
+  bool number_unsigned(number_unsigned_t) override { return Scalar(); }
+  bool number_float(number_float_t, const string_t&) override { return Scalar(); }
+  bool string(string_t&) override { return Scalar(); }
+  bool binary(binary_t&) override { return Scalar(); }
+  bool start_object(std::size_t) override { return Open(false); }
+  bool start_array(std::size_t) override { return Open(true); }
+  bool end_object() override { return Close(); }
+  bool end_array() override { return Close(); }
+  bool key(string_t& name) override {
+    frames.back().key.clear();
+    std::string path = Path();  // ends in "/" (the key not yet set)
+    at.emplace("key:" + path + Escape(name), TokenStart());
+    frames.back().key = name;
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+private:
+  struct Frame {
+    bool array;
+    std::size_t index = 0;
+    std::string key;
+  };
+
+  static std::string Escape(const std::string& key) {
+    std::string escaped;
+    for (char c : key) {
+      if (c == '~')
+        escaped += "~0";
+      else if (c == '/')
+        escaped += "~1";
+      else
+        escaped += c;
+    }
+    return escaped;
+  }
+  std::string Path() const {
+    std::string path;
+    for (const Frame& frame : frames) {
+      path += '/';
+      path += frame.array ? std::to_string(frame.index) : Escape(frame.key);
+    }
+    return path;
+  }
+  // The start of the token just read: back from the last character read (a number's lexer
+  // reads one character past it) over the token.
+  std::size_t TokenStart() const {
+    std::size_t end = static_cast<std::size_t>(*furthest - text.data());
+    if (end == 0) return 0;
+    std::size_t i = end - 1;
+    auto inNumber = [](char c) {
+      return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
+    };
+    auto inWord = [](char c) { return c >= 'a' && c <= 'z'; };
+    if (text[i] == '"') {  // back to the opening quote: one not escaped by a backslash
+      while (i > 0) {
+        --i;
+        if (text[i] != '"') continue;
+        std::size_t slashes = 0;
+        while (i > slashes && text[i - 1 - slashes] == '\\') ++slashes;
+        if (slashes % 2 == 0) break;
+      }
+      return i;
+    }
+    if (text[i] == '{' || text[i] == '[') return i;
+    if (!inNumber(text[i]) && !inWord(text[i]) && i > 0) --i;  // the character read past
+    while (i > 0 && (inNumber(text[i - 1]) || inWord(text[i - 1]))) --i;
+    return i;
+  }
+  std::string ValuePath() const { return frames.empty() ? "" : Path(); }
+  void After() {
+    if (!frames.empty() && frames.back().array) ++frames.back().index;
+  }
+  bool Scalar() {
+    at.emplace(ValuePath(), TokenStart());
+    After();
+    return true;
+  }
+  bool Open(bool array) {
+    at.emplace(ValuePath(), TokenStart());
+    frames.push_back({array, 0, {}});
+    return true;
+  }
+  bool Close() {
+    frames.pop_back();
+    After();
+    return true;
+  }
+
+  std::string_view text;
+  const char** furthest;
+  std::vector<Frame> frames;
+};
+
+// A problem found in the values, thrown to the top with its place.
+struct Fault {
+  std::size_t offset;
+  std::string what;
+};
+
+DescriptionError At(std::string_view text, std::size_t offset, std::string what) {
+  offset = std::min(offset, text.size());
+  DescriptionError error;
+  for (std::size_t i = 0; i < offset; ++i) {
+    if (text[i] == '\n') {
+      ++error.line;
+      error.column = 1;
+    } else {
+      ++error.column;
+    }
+  }
+  // One line, whatever the text quoted in it holds.
+  for (char& c : what) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  error.what = std::move(what);
+  return error;
+}
+
+class Reader {
+public:
+  Reader(const json& document, const std::map<std::string, std::size_t>& places)
+      : root(document), at(places) {}
+
+  Definition Read();
+
+private:
+  [[noreturn]] void Fail(const std::string& pointer, const std::string& what) const {
+    const auto found = at.find(pointer);
+    throw Fault{found != at.end() ? found->second : 0, what};
+  }
+  // Only the keys named may appear in the object at pointer.
+  void OnlyKeys(const json& object, const std::string& pointer,
+                std::initializer_list<const char*> keys) const {
+    for (const auto& item : object.items()) {
+      // A name, not a structured binding: clang before 16 cannot capture one in the lambda.
+      const std::string& key = item.key();
+      if (std::find_if(keys.begin(), keys.end(), [&](const char* k) { return key == k; }) ==
+          keys.end()) {
+        std::string known;
+        for (const char* k : keys) known += std::string(known.empty() ? "" : ", ") + k;
+        Fail("key:" + pointer + "/" + key,
+             "unknown key \"" + Cut(key) + "\" (known: " + known + ")");
+      }
+    }
+  }
+  static std::string Cut(const std::string& text) {
+    return text.size() <= 40 ? text : text.substr(0, 40) + "...";
+  }
+  const json& Object(const json& value, const std::string& pointer, const char* what) const {
+    if (!value.is_object()) Fail(pointer, std::string(what) + " must be an object {...}");
+    return value;
+  }
+  const json& Array(const json& value, const std::string& pointer, const char* what) const {
+    if (!value.is_array()) Fail(pointer, std::string(what) + " must be an array [...]");
+    return value;
+  }
+  std::string String(const json& value, const std::string& pointer, const char* what) const {
+    if (!value.is_string()) Fail(pointer, std::string(what) + " must be a string");
+    return value.get<std::string>();
+  }
+  bool Boolean(const json& value, const std::string& pointer, const char* what) const {
+    if (!value.is_boolean()) Fail(pointer, std::string(what) + " must be true or false");
+    return value.get<bool>();
+  }
+  int Number(const json& value, const std::string& pointer, const char* what, int low,
+             int high) const {
+    const std::string range = " from " + std::to_string(low) + " to " + std::to_string(high);
+    if (!value.is_number_integer())
+      Fail(pointer, std::string(what) + " must be a whole number" + range);
+    const auto number = value.get<long long>();
+    if (number < low || number > high)
+      Fail(pointer,
+           std::string(what) + " must be" + range + " (not " + std::to_string(number) + ")");
+    return static_cast<int>(number);
+  }
+  // The kinds a list of labels or roles names: a label names its kind, a role every kind with
+  // that role.
+  std::vector<std::size_t> Select(const json& value, const std::string& pointer,
+                                  const char* what) const;
+  Group GroupOf(const std::vector<std::size_t>& kinds) const {
+    Group g = 0;
+    for (std::size_t k : kinds) g += persons.Unit(k) * static_cast<Group>(persons.Kinds()[k].count);
+    return g;
+  }
+  void ReadPersons();
+  void ReadBoat(Definition& d);
+  void ReadRule(Definition& d, std::size_t index);
+
+  const json& root;
+  const std::map<std::string, std::size_t>& at;
+  Persons persons;
+  std::vector<std::string> partnerOf;  // by kind: the label named by "partner", or empty
+};
+
+std::vector<std::size_t> Reader::Select(const json& value, const std::string& pointer,
+                                        const char* what) const {
+  const json& list = value.is_string() ? json::array({value}) : value;
+  if (!value.is_string()) Array(value, pointer, what);
+  if (list.empty()) Fail(pointer, std::string(what) + " names nobody");
+  std::vector<std::size_t> kinds;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string item = value.is_string() ? pointer : pointer + "/" + std::to_string(i);
+    const std::string name = String(list[i], item, "a person (label or role)");
+    bool matched = false;
+    for (std::size_t k = 0; k < persons.KindCount(); ++k) {
+      const Kind& kind = persons.Kinds()[k];
+      if (kind.label == name || kind.role == name) {
+        matched = true;
+        if (std::find(kinds.begin(), kinds.end(), k) == kinds.end()) kinds.push_back(k);
+      }
+    }
+    if (!matched)
+      Fail(item, "unknown person \"" + Cut(name) + "\" (no label or role of that name)");
+  }
+  return kinds;
+}
+
+void Reader::ReadPersons() {
+  if (!root.contains("persons")) Fail("", "the description has no \"persons\"");
+  const json& list = Array(root["persons"], "/persons", "\"persons\"");
+  if (list.empty()) Fail("/persons", "\"persons\" is empty");
+  if (list.size() > 64) Fail("/persons", "too many kinds of persons (at most 64)");
+  std::vector<Kind> kinds;
+  std::set<std::string> labels, names;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string p = "/persons/" + std::to_string(i);
+    const json& person = Object(list[i], p, "a person");
+    OnlyKeys(person, p, {"name", "label", "count", "weight", "time", "rows", "role", "partner"});
+    Kind kind;
+    if (!person.contains("label")) Fail(p, "a person needs a \"label\"");
+    kind.label = String(person["label"], p + "/label", "\"label\"");
+    if (kind.label.empty() || kind.label.size() > 12 ||
+        kind.label.find_first_of(" \t\"\\") != std::string::npos ||
+        std::any_of(kind.label.begin(), kind.label.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+      Fail(p + "/label", "a label is 1 to 12 characters, no blank, quote or backslash");
+    if (!labels.insert(kind.label).second)
+      Fail(p + "/label", "duplicate label \"" + kind.label + "\"");
+    kind.name =
+        person.contains("name") ? String(person["name"], p + "/name", "\"name\"") : kind.label;
+    if (!names.insert(kind.name).second)
+      Fail(p + "/name", "duplicate name \"" + Cut(kind.name) + "\"");
+    if (person.contains("count"))
+      kind.count = Number(person["count"], p + "/count", "\"count\"", 1, 1000);
+    if (person.contains("weight"))
+      kind.weight = Number(person["weight"], p + "/weight", "\"weight\"", 0, 1000000);
+    if (person.contains("time"))
+      kind.time = Number(person["time"], p + "/time", "\"time\"", 1, 1000000);
+    if (person.contains("rows")) kind.rows = Boolean(person["rows"], p + "/rows", "\"rows\"");
+    if (person.contains("role")) kind.role = String(person["role"], p + "/role", "\"role\"");
+    partnerOf.push_back(person.contains("partner")
+                            ? String(person["partner"], p + "/partner", "\"partner\"")
+                            : std::string());
+    kinds.push_back(std::move(kind));
+  }
+  // Timed puzzles time everyone.
+  const bool timed =
+      std::any_of(kinds.begin(), kinds.end(), [](const Kind& k) { return k.time > 0; });
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    if (timed && kinds[i].time == 0)
+      Fail("/persons/" + std::to_string(i), "every person needs a \"time\" when some have one");
+  }
+  persons = Persons(std::move(kinds));
+  if (persons.Arrangements() == 0 || persons.Arrangements() > Puzzle::maxArrangements)
+    Fail("/persons", "too many persons: their arrangements on the banks must number at most " +
+                         std::to_string(Puzzle::maxArrangements) +
+                         " (the product of each kind's count plus one)");
+}
+
+void Reader::ReadBoat(Definition& d) {
+  if (!root.contains("boat")) Fail("", "the description has no \"boat\"");
+  const json& boat = Object(root["boat"], "/boat", "\"boat\"");
+  OnlyKeys(boat, "/boat", {"capacity", "max_weight", "needs_rower", "alone", "needs", "forbidden"});
+  if (!boat.contains("capacity")) Fail("/boat", "the boat needs a \"capacity\" (persons)");
+  d.boat.capacity = Number(boat["capacity"], "/boat/capacity", "the capacity", 1, 1000);
+  if (boat.contains("max_weight"))
+    d.boat.maxWeight =
+        Number(boat["max_weight"], "/boat/max_weight", "\"max_weight\"", 1, 100000000);
+  if (boat.contains("needs_rower"))
+    d.boat.needsRower = Boolean(boat["needs_rower"], "/boat/needs_rower", "\"needs_rower\"");
+  if (boat.contains("alone"))
+    d.boat.alone = GroupOf(Select(boat["alone"], "/boat/alone", "\"alone\""));
+  if (boat.contains("needs")) {
+    const json& list = Array(boat["needs"], "/boat/needs", "\"needs\"");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const std::string p = "/boat/needs/" + std::to_string(i);
+      const json& item = Object(list[i], p, "each of \"needs\"");
+      OnlyKeys(item, p, {"who", "with"});
+      if (!item.contains("who") || !item.contains("with"))
+        Fail(p, "each of \"needs\" has \"who\" and \"with\"");
+      d.boat.needs.push_back({GroupOf(Select(item["who"], p + "/who", "\"who\"")),
+                              GroupOf(Select(item["with"], p + "/with", "\"with\""))});
+    }
+  }
+  if (boat.contains("forbidden")) {
+    const json& list = Array(boat["forbidden"], "/boat/forbidden", "\"forbidden\"");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const std::string p = "/boat/forbidden/" + std::to_string(i);
+      const json& load = Array(list[i], p, "a forbidden load");
+      Group g = 0;
+      for (std::size_t j = 0; j < load.size(); ++j) {
+        const std::string q = p + "/" + std::to_string(j);
+        const std::string label = String(load[j], q, "a person's label");
+        std::size_t k = 0;
+        while (k < persons.KindCount() && persons.Kinds()[k].label != label) ++k;
+        if (k == persons.KindCount()) Fail(q, "unknown person \"" + Cut(label) + "\"");
+        if (persons.Count(g, k) == persons.Kinds()[k].count)
+          Fail(q, "more of \"" + label + "\" than there are");
+        g += persons.Unit(k);
+      }
+      if (load.empty()) Fail(p, "a forbidden load names nobody");
+      d.boat.forbidden.push_back(g);
+    }
+  }
+}
+
+void Reader::ReadRule(Definition& d, std::size_t index) {
+  const std::string p = "/rules/" + std::to_string(index);
+  const json& rule = Object(root["rules"][index], p, "a rule");
+  std::shared_ptr<Rule> made;
+  if (rule.contains("apart")) {
+    OnlyKeys(rule, p, {"apart", "unless", "where"});
+    const auto together = Select(rule["apart"], p + "/apart", "\"apart\"");
+    std::vector<std::size_t> unless;
+    if (rule.contains("unless")) unless = Select(rule["unless"], p + "/unless", "\"unless\"");
+    for (std::size_t k : unless) {
+      if (std::find(together.begin(), together.end(), k) != together.end())
+        Fail(p + "/unless",
+             "\"" + persons.Kinds()[k].label + "\" is both kept apart and a protector");
+    }
+    if (together.size() == 1 && persons.Kinds()[together[0]].count == 1 && unless.empty())
+      Fail(p + "/apart", "this rule can never hold: it forbids \"" +
+                             persons.Kinds()[together[0]].label + "\" anywhere");
+    made = std::make_shared<Apart>(together, GroupOf(unless));
+  } else if (rule.contains("not_outnumbered")) {
+    OnlyKeys(rule, p, {"not_outnumbered", "by", "where"});
+    if (!rule.contains("by"))
+      Fail(p, "\"not_outnumbered\" needs \"by\" (who may not outnumber them)");
+    const auto weaker =
+        Select(rule["not_outnumbered"], p + "/not_outnumbered", "\"not_outnumbered\"");
+    const auto stronger = Select(rule["by"], p + "/by", "\"by\"");
+    for (std::size_t k : stronger) {
+      if (std::find(weaker.begin(), weaker.end(), k) != weaker.end())
+        Fail(p + "/by", "\"" + persons.Kinds()[k].label + "\" is on both sides of the count");
+    }
+    made = std::make_shared<NotOutnumbered>(persons, weaker, stronger);
+  } else if (rule.contains("jealous")) {
+    OnlyKeys(rule, p, {"jealous", "where"});
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    for (std::size_t k : Select(rule["jealous"], p + "/jealous", "\"jealous\"")) {
+      const std::string& partner = partnerOf[k];
+      std::size_t q = 0;
+      while (q < persons.KindCount() && persons.Kinds()[q].label != partner) ++q;
+      if (partner.empty() || q == persons.KindCount() || q == k)
+        Fail("/persons/" + std::to_string(k),
+             "\"" + persons.Kinds()[k].label +
+                 "\" needs a \"partner\" (another person's label) for the rule " + p.substr(1));
+      if (persons.Kinds()[k].count != 1 || persons.Kinds()[q].count != 1)
+        Fail(p + "/jealous", "partners are single persons (count 1)");
+      pairs.emplace_back(q, k);
+    }
+    made = std::make_shared<Partners>(persons, std::move(pairs));
+  } else {
+    Fail(p,
+         "a rule is one of {\"apart\": ...}, {\"not_outnumbered\": ..., \"by\": ...}, "
+         "{\"jealous\": ...}");
+  }
+  if (rule.contains("where")) {
+    const std::string where = String(rule["where"], p + "/where", "\"where\"");
+    if (where == "banks")
+      made->inBoat = false;
+    else if (where == "boat")
+      made->onBanks = false;
+    else if (where != "everywhere")
+      Fail(p + "/where",
+           "\"where\" is \"banks\", \"boat\" or \"everywhere\" (not \"" + Cut(where) + "\")");
+  }
+  // Everyone starts on one bank: a bank rule that the whole company breaks can never hold.
+  if (made->onBanks && !made->Allows(persons, persons.Everyone()))
+    Fail(p, "this rule can never hold: everyone together at the start breaks it");
+  d.rules.push_back(std::move(made));
+}
+
+Definition Reader::Read() {
+  Object(root, "", "a description");
+  OnlyKeys(root, "",
+           {"name", "source", "comment", "persons", "boat", "rules", "boat_bank_counts",
+            "time_limit", "goal"});
+  Definition d;
+  d.name = root.contains("name") ? String(root["name"], "/name", "\"name\"") : "puzzle";
+  if (root.contains("source")) String(root["source"], "/source", "\"source\"");
+  if (root.contains("comment")) String(root["comment"], "/comment", "\"comment\"");
+  ReadPersons();
+  d.persons = persons;
+  ReadBoat(d);
+  if (root.contains("rules")) {
+    Array(root["rules"], "/rules", "\"rules\"");
+    for (std::size_t i = 0; i < root["rules"].size(); ++i) ReadRule(d, i);
+  }
+  if (root.contains("boat_bank_counts"))
+    d.boatBankCounts =
+        Boolean(root["boat_bank_counts"], "/boat_bank_counts", "\"boat_bank_counts\"");
+  if (root.contains("time_limit")) {
+    if (!d.Timed())
+      Fail("/time_limit", "a time limit needs crossing times (\"time\" of each person)");
+    d.timeLimit = Number(root["time_limit"], "/time_limit", "\"time_limit\"", 1, 1000000000);
+  }
+  d.goal = root.contains("goal") ? GroupOf(Select(root["goal"], "/goal", "\"goal\""))
+                                 : persons.Everyone();
+  if (d.goal == 0) Fail("/goal", "the goal moves nobody");
+  bool rower = !d.boat.needsRower;
+  for (const Kind& kind : persons.Kinds()) rower = rower || kind.rows;
+  if (!rower) Fail("/persons", "nobody can row (give someone \"rows\": true)");
+  return d;
+}
+
+}  // namespace
+
+std::variant<Definition, DescriptionError> ReadDefinition(std::string_view text) {
+  json root;
+  try {
+    root = json::parse(text.begin(), text.end());
+  } catch (const json::parse_error& e) {
+    // nlohmann: "[json.exception.parse_error.101] parse error at line 1, column 2: what"
+    std::string what = e.what();
+    if (const std::size_t colon = what.find(": "); colon != std::string::npos)
+      what = what.substr(colon + 2);
+    const std::size_t byte = e.byte == 0 ? 0 : e.byte - 1;
+    return At(text, byte, what);
+  } catch (const json::exception& e) {
+    return At(text, 0, e.what());
+  }
+  const char* furthest = text.data();
+  Positions positions(text, &furthest);
+  json::sax_parse(CountingIterator(text.data(), &furthest),
+                  CountingIterator(text.data() + text.size(), &furthest), &positions);
+  try {
+    return Reader(root, positions.at).Read();
+  } catch (const Fault& fault) {
+    return At(text, fault.offset, fault.what);
+  } catch (const json::exception& e) {  // a value of an unexpected type slipped through
+    return At(text, 0, e.what());
+  }
+}
+
+}  // namespace solver

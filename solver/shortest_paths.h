@@ -1,0 +1,51 @@
+// ShortestPaths (inside the library): the graph of shortest paths of one puzzle and the walks over
+// it that Shortest and BuildStateGraph share.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "solver/big_count.h"
+#include "solver/puzzle.h"
+
+namespace solver {
+
+class ShortestPaths {
+public:
+  explicit ShortestPaths(const Puzzle& puzzle);
+
+  bool Solvable() const;
+  std::uint32_t Length() const { return length; }
+
+  // Shortest crossing sequences, exactly.
+  BigCount CountAll() const;
+  // Shortest sequences that never repeat an arrangement. At most CountAll(): call it only
+  // when that fits in 64 bits. Its time grows with the number of sequences only where
+  // arrangements can repeat; elsewhere the memo counts whole subgraphs at once.
+  std::uint64_t CountWithoutRepeats();
+  // The first shortest sequence in load order that never repeats an arrangement, or, when
+  // there is none, the first one in load order with repeats set.
+  std::vector<std::uint32_t> First(bool& repeats);
+  // The first shortest sequence in load order, repeats or not.
+  std::vector<std::uint32_t> FirstInLoadOrder() const;
+
+private:
+  static constexpr std::uint64_t unknown = ~std::uint64_t{0};
+
+  void Push(Puzzle::StateId s);
+  void Pop(Puzzle::StateId s);
+  std::uint64_t Completions(Puzzle::StateId s, std::uint32_t open);
+  bool CanFinish(Puzzle::StateId s, std::uint32_t open);
+
+  const Puzzle& puzzle;
+  std::uint32_t length = 0;
+  std::vector<std::uint8_t> onDag;       // by state: on some shortest path
+  std::vector<std::uint32_t> twinLayer;  // by state: layer of its twin (same arrangement,
+                                         // other side) when later on the graph, else 0
+  std::vector<std::uint32_t> closingAt;  // by layer: path states whose twin is there
+  std::vector<std::uint8_t> seen;        // by rank: arrangement on the current path
+  std::vector<std::uint64_t> countMemo;  // by state: completions with nothing open
+  std::vector<std::uint8_t> finishMemo;  // by state: 0 no, 1 yes, 2 not known
+};
+
+}  // namespace solver

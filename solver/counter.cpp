@@ -12,13 +12,13 @@ namespace {
 constexpr std::uint64_t ticksPerReport = std::uint64_t{1} << 20;
 }
 
-bool Counter::Handles(const Puzzle& puzzle, NoRepeat rule) {
-  if (puzzle.Define().timeLimit.has_value()) return false;
-  const Puzzle::StateId goal = puzzle.Goal();
-  return rule == NoRepeat::State || goal == Puzzle::noState || !puzzle.IsState(goal ^ 1);
+bool Counter::Handles(const StateSpace& puzzle, NoRepeat rule) {
+  if (puzzle.Described().timeLimit.has_value()) return false;
+  const StateSpace::StateId goal = puzzle.Goal();
+  return rule == NoRepeat::State || goal == StateSpace::noState || !puzzle.IsState(goal ^ 1);
 }
 
-Counter::Counter(const Puzzle& p, int maxCrossings, NoRepeat rule)
+Counter::Counter(const StateSpace& p, int maxCrossings, NoRepeat rule)
     : puzzle(p), seenShift(rule == NoRepeat::State ? 0 : 1), goal(p.Goal()) {
   if (!maxCrossingsRange.Contains(maxCrossings)) {
     throw std::invalid_argument(
@@ -30,8 +30,8 @@ Counter::Counter(const Puzzle& p, int maxCrossings, NoRepeat rule)
   byDepth.assign(limit + 1, 0);
   carried.assign(limit + 1, BigCount());
   byFirst.assign(puzzle.Loads().size(), BigCount());
-  for (Puzzle::StateId s = 0; s < puzzle.StateSlots(); ++s) {
-    if (puzzle.IsState(s) && puzzle.ToGoal(s) != Puzzle::unreachable)
+  for (StateSpace::StateId s = 0; s < puzzle.StateSlots(); ++s) {
+    if (puzzle.IsState(s) && puzzle.ToGoal(s) != StateSpace::unreachable)
       farthest = std::max(farthest, puzzle.ToGoal(s));
   }
   // For each state, the states its moves lead to, in load order: targets[d] (d < closeTables)
@@ -42,12 +42,12 @@ Counter::Counter(const Puzzle& p, int maxCrossings, NoRepeat rule)
   for (std::uint32_t d = 0; d <= closeTables; ++d) {
     Targets& table = targets[d];
     table.start.assign(puzzle.StateSlots() + 1, 0);
-    for (Puzzle::StateId s = 0; s < puzzle.StateSlots(); ++s) {
+    for (StateSpace::StateId s = 0; s < puzzle.StateSlots(); ++s) {
       table.start[s] = static_cast<std::uint32_t>(table.to.size());
       if (!puzzle.IsState(s)) continue;
-      for (const Puzzle::Move& move : puzzle.Moves(s)) {
+      for (const StateSpace::Move& move : puzzle.Moves(s)) {
         const std::uint32_t distance = puzzle.ToGoal(move.to);
-        if (d == closeTables ? distance != Puzzle::unreachable : distance <= d)
+        if (d == closeTables ? distance != StateSpace::unreachable : distance <= d)
           table.to.push_back(move.to);
       }
     }
@@ -87,7 +87,7 @@ void Counter::Count(std::uint32_t k) {
 // shift: seen by arrangement (1) or by state (0); test: whether a state far from the limit can
 // still be too far from the goal (only when the tables do not reach that far).
 template <std::uint32_t shift, bool test>
-inline void Counter::Walk(Puzzle::StateId s, std::uint32_t k) {
+inline void Counter::Walk(StateSpace::StateId s, std::uint32_t k) {
   const std::uint32_t left = limit - k;  // crossings left after this one
   if (left < closeTables) {
     Close<shift>(s, k);
@@ -95,8 +95,8 @@ inline void Counter::Walk(Puzzle::StateId s, std::uint32_t k) {
   }
   if (--ticks == 0) Tick();
   const Targets& all = targets[closeTables];
-  const Puzzle::StateId* const last = all.to.data() + all.start[s + 1];
-  for (const Puzzle::StateId* to = all.to.data() + all.start[s]; to != last; ++to) {
+  const StateSpace::StateId* const last = all.to.data() + all.start[s + 1];
+  for (const StateSpace::StateId* to = all.to.data() + all.start[s]; to != last; ++to) {
     if (seen[*to >> shift] != 0) continue;
     if (*to == goal) {
       Count(k);
@@ -110,12 +110,12 @@ inline void Counter::Walk(Puzzle::StateId s, std::uint32_t k) {
 }
 
 template <std::uint32_t shift>
-[[gnu::noinline]] void Counter::Close(Puzzle::StateId s, std::uint32_t k) {
+[[gnu::noinline]] void Counter::Close(StateSpace::StateId s, std::uint32_t k) {
   if (--ticks == 0) Tick();
   const std::uint32_t left = limit - k;
   const Targets& table = targets[left];
-  const Puzzle::StateId* const last = table.to.data() + table.start[s + 1];
-  for (const Puzzle::StateId* to = table.to.data() + table.start[s]; to != last; ++to) {
+  const StateSpace::StateId* const last = table.to.data() + table.start[s + 1];
+  for (const StateSpace::StateId* to = table.to.data() + table.start[s]; to != last; ++to) {
     if (*to == goal) {
       Count(k);
     } else if (seen[*to >> shift] == 0) {
@@ -131,14 +131,14 @@ template <std::uint32_t shift>
 }
 
 template <std::uint32_t shift, bool test>
-void Counter::Tracked(Puzzle::StateId s, std::uint32_t k) {
+void Counter::Tracked(StateSpace::StateId s, std::uint32_t k) {
   const std::uint32_t left = limit - k;
   const Targets& table = targets[std::min(left, closeTables)];
-  const std::span<const Puzzle::StateId> moves(table.to.data() + table.start[s],
+  const std::span<const StateSpace::StateId> moves(table.to.data() + table.start[s],
                                                table.to.data() + table.start[s + 1]);
   choices[k] = static_cast<std::uint32_t>(moves.size());
   for (std::size_t i = 0; i < moves.size(); ++i) {
-    const Puzzle::StateId to = moves[i];
+    const StateSpace::StateId to = moves[i];
     if (to == goal) {
       Count(k);
       continue;
@@ -161,16 +161,16 @@ void Counter::Tracked(Puzzle::StateId s, std::uint32_t k) {
 
 template <std::uint32_t shift, bool test>
 void Counter::Start() {
-  const Puzzle::StateId start = puzzle.Start();
+  const StateSpace::StateId start = puzzle.Start();
   seen[start >> shift] = 1;
   const Targets& table = targets[std::min(limit, closeTables)];
-  const std::span<const Puzzle::StateId> moves(table.to.data() + table.start[start],
+  const std::span<const StateSpace::StateId> moves(table.to.data() + table.start[start],
                                                table.to.data() + table.start[start + 1]);
   choices[1] = static_cast<std::uint32_t>(moves.size());
   // The first crossing here, so that each first load's share is what the tallies gather
   // while it is in effect.
   for (std::size_t i = 0; i < moves.size(); ++i) {
-    const Puzzle::StateId to = moves[i];
+    const StateSpace::StateId to = moves[i];
     if (seen[to >> shift] != 0 || puzzle.ToGoal(to) > limit - 1) continue;
     position[1] = static_cast<std::uint32_t>(i);
     for (std::size_t k = 1; k < byDepth.size(); ++k) {
@@ -194,8 +194,8 @@ void Counter::Start() {
   seen[start >> shift] = 0;
 }
 
-std::uint32_t Counter::LoadOf(Puzzle::StateId from, Puzzle::StateId to) const {
-  for (const Puzzle::Move& move : puzzle.Moves(from)) {
+std::uint32_t Counter::LoadOf(StateSpace::StateId from, StateSpace::StateId to) const {
+  for (const StateSpace::Move& move : puzzle.Moves(from)) {
     if (move.to == to) return move.load;
   }
   return 0;
@@ -231,22 +231,22 @@ BigCount Counter::Total() const {
   return total;
 }
 
-std::uint64_t SolutionBound(const Puzzle& puzzle, int maxCrossings, std::uint64_t cap) {
+std::uint64_t SolutionBound(const StateSpace& puzzle, int maxCrossings, std::uint64_t cap) {
   const auto limit = static_cast<std::uint32_t>(maxCrossings);
-  const Puzzle::StateId start = puzzle.Start(), goal = puzzle.Goal();
+  const StateSpace::StateId start = puzzle.Start(), goal = puzzle.Goal();
   if (puzzle.ToGoal(start) > limit) return 0;
   const auto add = [cap](std::uint64_t a, std::uint64_t b) {
     return a >= cap || b >= cap - a ? cap : a + b;
   };
   // ways[s]: sequences of k crossings from the start to s that have not reached the goal.
   std::vector<std::uint64_t> ways(puzzle.StateSlots(), 0), next(puzzle.StateSlots(), 0);
-  std::vector<Puzzle::StateId> here{start}, there;
+  std::vector<StateSpace::StateId> here{start}, there;
   ways[start] = 1;
   std::uint64_t bound = 0;
   for (std::uint32_t k = 1; k <= limit && !here.empty() && bound < cap; ++k) {
     there.clear();
-    for (const Puzzle::StateId s : here) {
-      for (const Puzzle::Move& move : puzzle.Moves(s)) {
+    for (const StateSpace::StateId s : here) {
+      for (const StateSpace::Move& move : puzzle.Moves(s)) {
         if (puzzle.ToGoal(move.to) > limit - k) continue;
         if (move.to == goal) {
           bound = add(bound, ways[s]);

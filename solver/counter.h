@@ -9,7 +9,7 @@
 
 #include "solver/big_count.h"
 #include "solver/no_repeat.h"
-#include "solver/puzzle.h"
+#include "solver/state_space.h"
 
 namespace solver {
 
@@ -22,10 +22,10 @@ public:
   // Whether the counter can count this puzzle: not under a time limit, and (by arrangement)
   // not where the goal's arrangement can stand with the boat on the other side, since it counts
   // the last crossing unsearched. Otherwise count with a Lister.
-  static bool Handles(const Puzzle& puzzle, NoRepeat rule);
+  static bool Handles(const StateSpace& puzzle, NoRepeat rule);
 
   // The puzzle must outlive the counter, and Handles it. maxCrossings within maxCrossingsRange.
-  Counter(const Puzzle& puzzle, int maxCrossings, NoRepeat rule = NoRepeat::Arrangement);
+  Counter(const StateSpace& puzzle, int maxCrossings, NoRepeat rule = NoRepeat::Arrangement);
 
   // Called now and then during Run (about every 4 million states entered) with the solutions found
   // so far and a rough share of the search done (0 to 1), for a progress display.
@@ -37,33 +37,33 @@ public:
   BigCount Total() const;
   // Solutions of exactly crossings crossings (1 .. maxCrossings).
   BigCount WithCrossings(int crossings) const;
-  // Solutions whose first crossing carries load index load (into Puzzle::Loads()).
+  // Solutions whose first crossing carries load index load (into StateSpace::Loads()).
   const BigCount& WithFirstLoad(std::size_t load) const { return byFirst[load]; }
 
 private:
   template <std::uint32_t shift, bool test>
   void Start();
   template <std::uint32_t shift, bool test>
-  void Tracked(Puzzle::StateId s, std::uint32_t k);
+  void Tracked(StateSpace::StateId s, std::uint32_t k);
   template <std::uint32_t shift, bool test>
-  void Walk(Puzzle::StateId s, std::uint32_t k);
+  void Walk(StateSpace::StateId s, std::uint32_t k);
   template <std::uint32_t shift>
-  void Close(Puzzle::StateId s, std::uint32_t k);
-  std::uint32_t LoadOf(Puzzle::StateId from, Puzzle::StateId to) const;
+  void Close(StateSpace::StateId s, std::uint32_t k);
+  std::uint32_t LoadOf(StateSpace::StateId from, StateSpace::StateId to) const;
   void Tick();
   void Count(std::uint32_t k);
 
-  const Puzzle& puzzle;
+  const StateSpace& puzzle;
   std::uint32_t limit;
   std::uint32_t seenShift;  // seen is indexed by state >> seenShift (1: arrangement, 0: state)
-  Puzzle::StateId goal;
+  StateSpace::StateId goal;
   std::uint32_t farthest = 0;  // the largest distance to the goal of a state that has one
-  // targets[d]: for each state, where its moves lead (offsets by state in start, as Puzzle's
+  // targets[d]: for each state, where its moves lead (offsets by state in start, as StateSpace's
   // moves): for d < closeTables only to states within d crossings of the goal, for
   // d = closeTables to every state that can reach it.
   struct Targets {
     std::vector<std::uint32_t> start;
-    std::vector<Puzzle::StateId> to;
+    std::vector<StateSpace::StateId> to;
   };
   static constexpr std::uint32_t maxCloseTables = 8;
   std::uint32_t closeTables = 0;
@@ -87,6 +87,6 @@ private:
 // rule: the crossing sequences from the start that reach the goal (first at their end) within
 // that many crossings, repeats allowed, saturating at cap. Time: maxCrossings times the moves of
 // the state space at most; it stops as soon as the bound reaches cap.
-std::uint64_t SolutionBound(const Puzzle& puzzle, int maxCrossings, std::uint64_t cap);
+std::uint64_t SolutionBound(const StateSpace& puzzle, int maxCrossings, std::uint64_t cap);
 
 }  // namespace solver

@@ -1,5 +1,5 @@
 // Definition: any river-crossing puzzle as data (persons with their attributes, the boat or
-// bridge, the rules on the banks and in the boat, crossing times, the goal), read by Puzzle.
+// bridge, the rules on the banks and in the boat, crossing times, the goal), read by StateSpace.
 #pragma once
 
 #include <bit>

@@ -27,7 +27,7 @@ constexpr LimitRow limitTable[] = {
     {Family::Missionaries, Mode::Graph, {{1, 1000}, {1, 100}}},
 };
 
-// The widest limits over every mode: what a Puzzle can be built for.
+// The widest limits over every mode: what a StateSpace can be built for.
 Limits AnyModeLimits(Family family) {
   Limits widest{{1 << 30, 0}, {1 << 30, 0}};
   for (const LimitRow& row : limitTable) {

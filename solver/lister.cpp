@@ -7,7 +7,7 @@
 
 namespace solver {
 
-Lister::Lister(const Puzzle& p, int maxCrossings, NoRepeat rule)
+Lister::Lister(const StateSpace& p, int maxCrossings, NoRepeat rule)
     : puzzle(p), seenShift(rule == NoRepeat::State ? 0 : 1) {
   if (!maxCrossingsRange.Contains(maxCrossings)) {
     throw std::invalid_argument(
@@ -18,12 +18,12 @@ Lister::Lister(const Puzzle& p, int maxCrossings, NoRepeat rule)
   const std::size_t slots = limit + 2;
   path.assign(slots, 0);
   banks.assign(slots, 0);
-  states.assign(slots, Puzzle::noState);
+  states.assign(slots, StateSpace::noState);
   next.assign(slots, 0);
   seen.assign(rule == NoRepeat::State ? puzzle.StateSlots() : puzzle.RankSlots(), 0);
   elapsed.assign(slots, 0);
-  limited = puzzle.Define().timeLimit.has_value();
-  if (limited) timeLimit = static_cast<std::uint32_t>(*puzzle.Define().timeLimit);
+  limited = puzzle.Described().timeLimit.has_value();
+  if (limited) timeLimit = static_cast<std::uint32_t>(*puzzle.Described().timeLimit);
 }
 
 Lister::Status Lister::Next(std::uint64_t budget) {
@@ -35,7 +35,7 @@ Lister::Status Lister::Next(std::uint64_t budget) {
     banks[0] = 0;
     seen[puzzle.Start() >> seenShift] = 1;
     next[1] = 0;
-    if (puzzle.Goal() == Puzzle::noState || puzzle.ToGoal(puzzle.Start()) > limit ||
+    if (puzzle.Goal() == StateSpace::noState || puzzle.ToGoal(puzzle.Start()) > limit ||
         (limited && puzzle.TimeToGoal(puzzle.Start()) > timeLimit))
       return status = Status::Exhausted;
   } else if (status == Status::Found) {
@@ -44,16 +44,16 @@ Lister::Status Lister::Next(std::uint64_t budget) {
     --depth;
   }
 
-  const Puzzle::StateId goal = puzzle.Goal();
+  const StateSpace::StateId goal = puzzle.Goal();
   for (;;) {
     const std::uint32_t k = depth + 1;  // the crossing being chosen
-    const std::span<const Puzzle::Move> moves = puzzle.Moves(states[depth]);
+    const std::span<const StateSpace::Move> moves = puzzle.Moves(states[depth]);
     bool descended = false;
     while (next[k] < moves.size()) {
       if (budget == 0) return status = Status::Paused;
       --budget;
       ++work;
-      const Puzzle::Move move = moves[next[k]++];
+      const StateSpace::Move move = moves[next[k]++];
       const std::uint32_t rank = move.to >> seenShift;
       // Nothing twice (by the rule); no branch that cannot reach the goal within the limit
       // (k <= limit holds: the state at depth k - 1 could still reach the goal).

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "solver/no_repeat.h"
-#include "solver/puzzle.h"
+#include "solver/state_space.h"
 
 namespace solver {
 
-// The order is the program's own: loads tried in Puzzle::Loads() order at every crossing; a
+// The order is the program's own: loads tried in StateSpace::Loads() order at every crossing; a
 // crossing may not lead to an arrangement already on the path (whatever side the boat is on);
 // under NoRepeat::State, only to a state (arrangement and boat side) already on it.
 // For 3 couples, a boat of 2 and L = 20 this yields the program's 1560 solutions in its order.
@@ -27,7 +27,7 @@ public:
   };
 
   // The puzzle must outlive the lister. maxCrossings within maxCrossingsRange.
-  Lister(const Puzzle& puzzle, int maxCrossings, NoRepeat rule = NoRepeat::Arrangement);
+  Lister(const StateSpace& puzzle, int maxCrossings, NoRepeat rule = NoRepeat::Arrangement);
 
   // Searches on for the next solution, making at most budget move tests (a move test is one
   // crossing looked at); the default is no limit. Paused lets a caller show progress or stop.
@@ -48,7 +48,7 @@ public:
   std::uint64_t Work() const { return work; }
 
 private:
-  const Puzzle& puzzle;
+  const StateSpace& puzzle;
   std::uint32_t limit;
   std::uint32_t seenShift;  // seen is indexed by state >> seenShift: 1 by arrangement, 0 by state
   std::uint32_t depth = 0;
@@ -57,7 +57,7 @@ private:
   std::uint64_t work = 0;
   std::vector<std::uint32_t> path;      // path[k]: load of crossing k (1-based)
   std::vector<Group> banks;             // banks[k]: far bank after crossing k
-  std::vector<Puzzle::StateId> states;  // states[k]: state after crossing k
+  std::vector<StateSpace::StateId> states;  // states[k]: state after crossing k
   std::vector<std::uint32_t> next;      // next[k]: index in Moves(states[k-1]) to try
   std::vector<std::uint8_t> seen;       // by arrangement rank (or state): on the current path
   std::vector<std::uint32_t> elapsed;   // elapsed[k]: minutes after crossing k

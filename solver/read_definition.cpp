@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "solver/puzzle.h"
+#include "solver/state_space.h"
 #include "solver/rules/apart.h"
 #include "solver/rules/outnumber.h"
 #include "solver/rules/partners.h"
@@ -326,9 +326,9 @@ void Reader::ReadPersons() {
       Fail("/persons/" + std::to_string(i), "every person needs a \"time\" when some have one");
   }
   persons = Persons(std::move(kinds));
-  if (persons.Arrangements() == 0 || persons.Arrangements() > Puzzle::maxArrangements)
+  if (persons.Arrangements() == 0 || persons.Arrangements() > StateSpace::maxArrangements)
     Fail("/persons", "too many persons: their arrangements on the banks must number at most " +
-                         std::to_string(Puzzle::maxArrangements) +
+                         std::to_string(StateSpace::maxArrangements) +
                          " (the product of each kind's count plus one)");
 }
 

@@ -16,7 +16,7 @@ struct DescriptionError {
   std::string what;  // one line, no position, no trailing newline
 };
 
-// Never throws on any text, never hangs: either a definition that Puzzle accepts, or the first
+// Never throws on any text, never hangs: either a definition that StateSpace accepts, or the first
 // problem found: a syntax error, an unknown key, a wrong type, an unknown person in a rule,
 // capacity 0, duplicate labels or names, a rule that can never hold, too many persons.
 std::variant<Definition, DescriptionError> ReadDefinition(std::string_view text);

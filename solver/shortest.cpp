@@ -7,22 +7,22 @@
 
 namespace solver {
 
-ShortestPaths::ShortestPaths(const Puzzle& p) : puzzle(p) {
-  const Puzzle::StateId goal = puzzle.Goal();
-  if (goal == Puzzle::noState) return;
+ShortestPaths::ShortestPaths(const StateSpace& p) : puzzle(p) {
+  const StateSpace::StateId goal = puzzle.Goal();
+  if (goal == StateSpace::noState) return;
   length = puzzle.FromStart(goal);
   const std::uint32_t slots = puzzle.StateSlots();
   onDag.assign(slots, 0);
   twinLayer.assign(slots, 0);
-  for (Puzzle::StateId s = 0; s < slots; ++s) {
-    if (puzzle.IsState(s) && puzzle.FromStart(s) != Puzzle::unreachable &&
+  for (StateSpace::StateId s = 0; s < slots; ++s) {
+    if (puzzle.IsState(s) && puzzle.FromStart(s) != StateSpace::unreachable &&
         puzzle.FromStart(s) + puzzle.ToGoal(s) == length)
       onDag[s] = 1;
   }
   // A path of the graph visits each state at the layer of its distance from the start, so an
   // arrangement can repeat on a shortest path only as its two states, both on the graph.
-  for (Puzzle::StateId s = 0; s < slots; ++s) {
-    const Puzzle::StateId twin = s ^ 1;
+  for (StateSpace::StateId s = 0; s < slots; ++s) {
+    const StateSpace::StateId twin = s ^ 1;
     if (onDag[s] && onDag[twin] && puzzle.FromStart(twin) > puzzle.FromStart(s))
       twinLayer[s] = puzzle.FromStart(twin);
   }
@@ -47,15 +47,15 @@ BigCount ShortestPaths::CountAll() const {
   if (!Solvable()) return {};
   // The states of the graph by layer (distance from the start), in one array.
   std::vector<std::uint32_t> layerStart(length + 2, 0);
-  for (Puzzle::StateId s = 0; s < onDag.size(); ++s) {
+  for (StateSpace::StateId s = 0; s < onDag.size(); ++s) {
     if (onDag[s]) ++layerStart[puzzle.FromStart(s) + 1];
   }
   for (std::uint32_t layer = 0; layer <= length; ++layer)
     layerStart[layer + 1] += layerStart[layer];
-  std::vector<Puzzle::StateId> byLayer(layerStart[length + 1]);
+  std::vector<StateSpace::StateId> byLayer(layerStart[length + 1]);
   {
     std::vector<std::uint32_t> fill(layerStart.begin(), layerStart.end() - 1);
-    for (Puzzle::StateId s = 0; s < onDag.size(); ++s) {
+    for (StateSpace::StateId s = 0; s < onDag.size(); ++s) {
       if (onDag[s]) byLayer[fill[puzzle.FromStart(s)]++] = s;
     }
   }
@@ -63,9 +63,9 @@ BigCount ShortestPaths::CountAll() const {
   // outgrows its type.
   auto count = [&](auto& paths) {
     paths[puzzle.Start()] = 1;
-    for (const Puzzle::StateId s : byLayer) {
+    for (const StateSpace::StateId s : byLayer) {
       const std::uint32_t next = puzzle.FromStart(s) + 1;
-      for (const Puzzle::Move& move : puzzle.Moves(s)) {
+      for (const StateSpace::Move& move : puzzle.Moves(s)) {
         if (onDag[move.to] && puzzle.FromStart(move.to) == next && !Add(paths[move.to], paths[s]))
           return false;
       }
@@ -82,20 +82,20 @@ BigCount ShortestPaths::CountAll() const {
   return paths[puzzle.Goal()];
 }
 
-void ShortestPaths::Push(Puzzle::StateId s) {
-  seen[Puzzle::Rank(s)] = 1;
+void ShortestPaths::Push(StateSpace::StateId s) {
+  seen[StateSpace::Rank(s)] = 1;
   if (twinLayer[s] != 0) ++closingAt[twinLayer[s]];
 }
 
-void ShortestPaths::Pop(Puzzle::StateId s) {
-  seen[Puzzle::Rank(s)] = 0;
+void ShortestPaths::Pop(StateSpace::StateId s) {
+  seen[StateSpace::Rank(s)] = 0;
   if (twinLayer[s] != 0) --closingAt[twinLayer[s]];
 }
 
 // open: how many states of the path before s have their twin at a layer after s's. When none
 // has, no state after s can repeat an arrangement of that path, and the completions from s do
 // not depend on it: they are memoised.
-std::uint64_t ShortestPaths::Completions(Puzzle::StateId s, std::uint32_t open) {
+std::uint64_t ShortestPaths::Completions(StateSpace::StateId s, std::uint32_t open) {
   if (open == 0 && countMemo[s] != unknown) return countMemo[s];
   std::uint64_t total = 0;
   if (s == puzzle.Goal()) {
@@ -103,9 +103,9 @@ std::uint64_t ShortestPaths::Completions(Puzzle::StateId s, std::uint32_t open) 
   } else {
     const std::uint32_t layer = puzzle.FromStart(s);
     const std::uint32_t openHere = open + (twinLayer[s] != 0 ? 1 : 0);
-    for (const Puzzle::Move& move : puzzle.Moves(s)) {
+    for (const StateSpace::Move& move : puzzle.Moves(s)) {
       if (!onDag[move.to] || puzzle.FromStart(move.to) != layer + 1 ||
-          seen[Puzzle::Rank(move.to)] != 0)
+          seen[StateSpace::Rank(move.to)] != 0)
         continue;
       Push(move.to);
       total += Completions(move.to, openHere - closingAt[layer + 1]);
@@ -125,15 +125,15 @@ std::uint64_t ShortestPaths::CountWithoutRepeats() {
   return total;
 }
 
-bool ShortestPaths::CanFinish(Puzzle::StateId s, std::uint32_t open) {
+bool ShortestPaths::CanFinish(StateSpace::StateId s, std::uint32_t open) {
   if (open == 0 && finishMemo[s] != 2) return finishMemo[s] != 0;
   bool can = s == puzzle.Goal();
   if (!can) {
     const std::uint32_t layer = puzzle.FromStart(s);
     const std::uint32_t openHere = open + (twinLayer[s] != 0 ? 1 : 0);
-    for (const Puzzle::Move& move : puzzle.Moves(s)) {
+    for (const StateSpace::Move& move : puzzle.Moves(s)) {
       if (!onDag[move.to] || puzzle.FromStart(move.to) != layer + 1 ||
-          seen[Puzzle::Rank(move.to)] != 0)
+          seen[StateSpace::Rank(move.to)] != 0)
         continue;
       Push(move.to);
       can = CanFinish(move.to, openHere - closingAt[layer + 1]);
@@ -152,18 +152,18 @@ std::vector<std::uint32_t> ShortestPaths::First(bool& repeats) {
   finishMemo.assign(onDag.size(), 2);
   // Walk from the start, each time taking the first crossing in load order from which the
   // goal can still be reached without repeating an arrangement.
-  std::vector<Puzzle::StateId> walked{puzzle.Start()};
+  std::vector<StateSpace::StateId> walked{puzzle.Start()};
   Push(puzzle.Start());
   std::uint32_t open = 0;
   bool stuck = !CanFinish(puzzle.Start(), 0);
   while (!stuck && walked.back() != puzzle.Goal()) {
-    const Puzzle::StateId s = walked.back();
+    const StateSpace::StateId s = walked.back();
     const std::uint32_t layer = puzzle.FromStart(s);
     const std::uint32_t openHere = open + (twinLayer[s] != 0 ? 1 : 0);
     bool moved = false;
-    for (const Puzzle::Move& move : puzzle.Moves(s)) {
+    for (const StateSpace::Move& move : puzzle.Moves(s)) {
       if (!onDag[move.to] || puzzle.FromStart(move.to) != layer + 1 ||
-          seen[Puzzle::Rank(move.to)] != 0)
+          seen[StateSpace::Rank(move.to)] != 0)
         continue;
       Push(move.to);
       const std::uint32_t openNext = openHere - closingAt[layer + 1];
@@ -178,7 +178,7 @@ std::vector<std::uint32_t> ShortestPaths::First(bool& repeats) {
     }
     stuck = !moved;  // cannot happen after CanFinish said yes; kept as a guard
   }
-  for (Puzzle::StateId s : walked) Pop(s);
+  for (StateSpace::StateId s : walked) Pop(s);
   if (!stuck) return first;
 
   // Every shortest sequence repeats an arrangement: the first one in load order. Each state of
@@ -191,11 +191,11 @@ std::vector<std::uint32_t> ShortestPaths::First(bool& repeats) {
 std::vector<std::uint32_t> ShortestPaths::FirstInLoadOrder() const {
   std::vector<std::uint32_t> first;
   if (!Solvable()) return first;
-  Puzzle::StateId s = puzzle.Start();
+  StateSpace::StateId s = puzzle.Start();
   while (s != puzzle.Goal() && first.size() < length) {
     const std::uint32_t layer = puzzle.FromStart(s);
-    const Puzzle::StateId from = s;
-    for (const Puzzle::Move& move : puzzle.Moves(s)) {
+    const StateSpace::StateId from = s;
+    for (const StateSpace::Move& move : puzzle.Moves(s)) {
       if (onDag[move.to] && puzzle.FromStart(move.to) == layer + 1) {
         first.push_back(move.load);
         s = move.to;
@@ -207,7 +207,7 @@ std::vector<std::uint32_t> ShortestPaths::FirstInLoadOrder() const {
   return first;
 }
 
-ShortestAnswer Shortest(const Puzzle& puzzle, std::uint64_t countLimit, NoRepeat rule) {
+ShortestAnswer Shortest(const StateSpace& puzzle, std::uint64_t countLimit, NoRepeat rule) {
   ShortestAnswer answer;
   ShortestPaths paths(puzzle);
   if (!paths.Solvable()) {

@@ -8,7 +8,7 @@
 
 #include "solver/big_count.h"
 #include "solver/no_repeat.h"
-#include "solver/puzzle.h"
+#include "solver/state_space.h"
 
 namespace solver {
 
@@ -45,9 +45,9 @@ constexpr std::uint64_t defaultCountLimit = 100'000'000;
 // The fastest schedules of a timed puzzle (fills the time fields of answer). Under
 // NoRepeat::State the first is the first in load order (a least-time schedule never comes back
 // to a state).
-void Fastest(const Puzzle& puzzle, ShortestAnswer& answer, NoRepeat rule = NoRepeat::Arrangement);
+void Fastest(const StateSpace& puzzle, ShortestAnswer& answer, NoRepeat rule = NoRepeat::Arrangement);
 
-ShortestAnswer Shortest(const Puzzle& puzzle, std::uint64_t countLimit = defaultCountLimit,
+ShortestAnswer Shortest(const StateSpace& puzzle, std::uint64_t countLimit = defaultCountLimit,
                         NoRepeat rule = NoRepeat::Arrangement);
 
 }  // namespace solver

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "solver/big_count.h"
-#include "solver/puzzle.h"
+#include "solver/state_space.h"
 
 namespace solver {
 
 class ShortestPaths {
 public:
-  explicit ShortestPaths(const Puzzle& puzzle);
+  explicit ShortestPaths(const StateSpace& puzzle);
 
   bool Solvable() const;
   std::uint32_t Length() const { return length; }
@@ -32,12 +32,12 @@ public:
 private:
   static constexpr std::uint64_t unknown = ~std::uint64_t{0};
 
-  void Push(Puzzle::StateId s);
-  void Pop(Puzzle::StateId s);
-  std::uint64_t Completions(Puzzle::StateId s, std::uint32_t open);
-  bool CanFinish(Puzzle::StateId s, std::uint32_t open);
+  void Push(StateSpace::StateId s);
+  void Pop(StateSpace::StateId s);
+  std::uint64_t Completions(StateSpace::StateId s, std::uint32_t open);
+  bool CanFinish(StateSpace::StateId s, std::uint32_t open);
 
-  const Puzzle& puzzle;
+  const StateSpace& puzzle;
   std::uint32_t length = 0;
   std::vector<std::uint8_t> onDag;       // by state: on some shortest path
   std::vector<std::uint32_t> twinLayer;  // by state: layer of its twin (same arrangement,

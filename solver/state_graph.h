@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "solver/puzzle.h"
+#include "solver/state_space.h"
 
 namespace solver {
 
 struct StateGraph {
   struct Node {
-    Puzzle::StateId id;
+    StateSpace::StateId id;
     Group far;                // persons on the far bank
     bool boatFar;             // the boat's side
     std::uint32_t fromStart;  // crossings from the start (breadth-first)
@@ -21,7 +21,7 @@ struct StateGraph {
   // load coming back), written from the state with the boat near to the one with it far.
   struct Edge {
     std::uint32_t from, to;  // indices into nodes
-    std::uint32_t load;      // index into Puzzle::Loads()
+    std::uint32_t load;      // index into StateSpace::Loads()
     bool onFirst;            // crossed by the first shortest solution
   };
   std::vector<Node> nodes;  // in breadth-first order from the start (the start first),
@@ -31,6 +31,6 @@ struct StateGraph {
 
 // Every state reachable from the start (only safe arrangements; unreachable ones are left out,
 // they would float unconnected), and every crossing between them.
-StateGraph BuildStateGraph(const Puzzle& puzzle);
+StateGraph BuildStateGraph(const StateSpace& puzzle);
 
 }  // namespace solver

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "solver/lister.h"
-#include "solver/puzzle.h"
+#include "solver/state_space.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ std::string CountOf(int n, const std::string& name) {
 // A", "wolf"), a kind of many by count ("2 cannibals").
 class Persons {
 public:
-  explicit Persons(const solver::Puzzle& p) : puzzle(p), persons(p.Define().persons) {}
+  explicit Persons(const solver::StateSpace& p) : puzzle(p), persons(p.Described().persons) {}
 
   // The group a load's letters name (one label a letter); a message (for "line N: ...") when
   // they name nobody or someone more often than there are.
@@ -177,7 +177,7 @@ private:
     return text;
   }
 
-  const solver::Puzzle& puzzle;
+  const solver::StateSpace& puzzle;
   const solver::Persons& persons;
 };
 
@@ -253,9 +253,9 @@ std::vector<Crossing> ReadCrossings(std::istream& in, const Persons& persons) {
 
 // The first broken rule, as one line without the crossing's number; empty when the crossing is
 // legal. far: the persons on the far bank before it; boatFar: where the boat is.
-std::string Broken(const solver::Puzzle& puzzle, const Persons& persons, const Crossing& c,
+std::string Broken(const solver::StateSpace& puzzle, const Persons& persons, const Crossing& c,
                    Group far, bool boatFar) {
-  const solver::Definition& d = puzzle.Define();
+  const solver::Definition& d = puzzle.Described();
   const solver::Persons& people = d.persons;
   const Group near = puzzle.Everyone() - far;
   if (c.over == boatFar)
@@ -336,11 +336,11 @@ int Invalid(const std::string& line) {
 
 }  // namespace
 
-int RunCheck(const Request& request, const solver::Puzzle& puzzle) {
-  if (!puzzle.Define().persons.AllSingleCharacter())
+int RunCheck(const Request& request, const solver::StateSpace& puzzle) {
+  if (!puzzle.Described().persons.AllSingleCharacter())
     UsageError("--check reads loads one letter a person; this puzzle has longer labels");
   const Persons persons(puzzle);
-  const Group goal = puzzle.Define().goal;
+  const Group goal = puzzle.Described().goal;
   const bool everyone = goal == puzzle.Everyone();
 
   std::vector<Crossing> crossings;
@@ -395,7 +395,7 @@ int RunCheck(const Request& request, const solver::Puzzle& puzzle) {
   // Under a time limit the schedule must keep to it.
   std::uint32_t minutes = 0;
   for (const std::uint32_t load : loads) minutes += puzzle.LoadTime(load);
-  const auto limit = puzzle.Define().timeLimit;
+  const auto limit = puzzle.Described().timeLimit;
   if (limit && minutes > static_cast<std::uint32_t>(*limit))
     return Invalid(last + "it takes " + std::to_string(minutes) + " minutes, over the limit of " +
                    std::to_string(*limit));

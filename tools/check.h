@@ -3,7 +3,7 @@
 #pragma once
 
 #include "tools/command_line.h"
-#include "solver/puzzle.h"
+#include "solver/state_space.h"
 
 // Reads request.checkFile ("-": standard input), one crossing a line as listings write them, for
 // the puzzle (a family's, or a described one whose labels are single letters), and prints the
@@ -11,4 +11,4 @@
 // whether it is shortest, and for the program's puzzle its number in the window's order), 1
 // when a crossing breaks a rule (one line naming it, the rule and the persons). Unreadable input
 // ends the program as bad usage does (status 2).
-int RunCheck(const Request& request, const solver::Puzzle& puzzle);
+int RunCheck(const Request& request, const solver::StateSpace& puzzle);

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "solver/no_repeat.h"
-#include "solver/puzzle.h"
+#include "solver/state_space.h"
 
 // What a run does.
 enum class Task { help, version, list, listOne, count, stats, shortest, table, dot, check };

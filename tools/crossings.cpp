@@ -21,7 +21,7 @@
 #include "tools/process.h"
 #include "tools/reports.h"
 #include "tools/state_graph_dot.h"
-#include "solver/puzzle.h"
+#include "solver/state_space.h"
 #include "solver/read_definition.h"
 
 namespace {
@@ -92,9 +92,9 @@ int main(int argc, char** argv) {
     PrintTable(request);
     return exitDone;
   }
-  const solver::Puzzle puzzle = request.puzzleGiven
-                                      ? solver::Puzzle(ReadDescription(request.puzzleFile))
-                                      : solver::Puzzle(request.OnePuzzle());
+  const solver::StateSpace puzzle = request.puzzleGiven
+                                      ? solver::StateSpace(ReadDescription(request.puzzleFile))
+                                      : solver::StateSpace(request.OnePuzzle());
   switch (request.task) {
     case Task::check: return RunCheck(request, puzzle);
     case Task::shortest: PrintShortest(puzzle, request); break;

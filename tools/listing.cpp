@@ -84,7 +84,7 @@ private:
 // The solutions in listing order, one at a time.
 class Solutions {
 public:
-  Solutions(const solver::Puzzle& p, int maxCrossings, solver::NoRepeat rule)
+  Solutions(const solver::StateSpace& p, int maxCrossings, solver::NoRepeat rule)
       : puzzle(p), lister(p, maxCrossings, rule) {}
 
   // Moves to the next solution; false when there are no more. Searches in slices of work, so
@@ -105,12 +105,12 @@ public:
   std::string LoadText(std::size_t load) const { return puzzle.Text(puzzle.Loads()[load]); }
 
 private:
-  const solver::Puzzle& puzzle;
+  const solver::StateSpace& puzzle;
   solver::Lister lister;
 };
 
 struct Listing {
-  const solver::Puzzle& puzzle;
+  const solver::StateSpace& puzzle;
   int maxCrossings;
   Layout layout;
   solver::NoRepeat rule;
@@ -137,20 +137,20 @@ void WriteStats(const Listing& listing, bool json, const Stats& stats) {
     std::printf("{%s,%s}\n", ListingJson(listing).c_str(),
                 StatsJsonMembers(stats, listing.bigAsString).c_str());
   else
-    WriteStatsText(stats, listing.maxCrossings, listing.puzzle.Define().boat.capacity);
+    WriteStatsText(stats, listing.maxCrossings, listing.puzzle.Described().boat.capacity);
   CheckOutput();
 }
 
 // Why a listing is empty, in one line.
 std::string WhyEmpty(const Listing& listing) {
-  const solver::Puzzle& puzzle = listing.puzzle;
+  const solver::StateSpace& puzzle = listing.puzzle;
   const std::optional<int> minimum = puzzle.MinimumCrossings();
   const std::string most = std::to_string(listing.maxCrossings);
   if (!minimum) return "this puzzle has no solution";
   const std::string shortest = " (the shortest takes " + std::to_string(*minimum) + " crossings)";
   if (*minimum > listing.maxCrossings)
     return "no solution has at most " + most + " crossings" + shortest;
-  const auto limit = puzzle.Define().timeLimit;
+  const auto limit = puzzle.Described().timeLimit;
   if (limit && puzzle.MinimumTime() > limit)
     return "no solution is within the time limit of " + std::to_string(*limit) +
            " minutes (the fastest takes " + std::to_string(*puzzle.MinimumTime()) + ")";
@@ -262,7 +262,7 @@ void PrintStats(const Listing& listing, bool json, Solutions& source) {
 // --count and --stats where the counter can take the puzzle: one uninterrupted search, no stop
 // per solution.
 void CountAll(const Listing& listing, bool json, bool stats) {
-  const solver::Puzzle& puzzle = listing.puzzle;
+  const solver::StateSpace& puzzle = listing.puzzle;
   Progress progress(false);
   solver::Counter counter(puzzle, listing.maxCrossings, listing.rule);
   counter.Run(
@@ -287,7 +287,7 @@ void CountAll(const Listing& listing, bool json, bool stats) {
 
 }  // namespace
 
-void RunListing(const Request& request, const solver::Puzzle& puzzle) {
+void RunListing(const Request& request, const solver::StateSpace& puzzle) {
   const Listing listing{puzzle, request.maxCrossings, LayoutOf(puzzle, request.maxCrossings),
                         request.noRepeat, request.bigAsString};
   const bool counting = request.task == Task::count || request.task == Task::stats;

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "tools/command_line.h"
-#include "solver/puzzle.h"
+#include "solver/state_space.h"
 
 // Runs request.task (list, listOne, count or stats) on the puzzle with request.maxCrossings.
 // An empty listing writes nothing on standard output and says why on standard error.
-void RunListing(const Request& request, const solver::Puzzle& puzzle);
+void RunListing(const Request& request, const solver::StateSpace& puzzle);

@@ -5,17 +5,17 @@
 
 #include "tools/output.h"
 
-std::string PuzzleJson(const solver::Puzzle& puzzle) {
+std::string PuzzleJson(const solver::StateSpace& puzzle) {
   if (const auto& family = puzzle.FamilyPuzzle()) {
     return "\"family\":" + JsonString(solver::FamilyName(family->family)) +
            ",\"n\":" + std::to_string(family->n) + ",\"boat\":" + std::to_string(family->boat);
   }
-  return "\"puzzle\":" + JsonString(puzzle.Define().name);
+  return "\"puzzle\":" + JsonString(puzzle.Described().name);
 }
 
-std::string PuzzleText(const solver::Puzzle& puzzle) { return puzzle.Define().name; }
+std::string PuzzleText(const solver::StateSpace& puzzle) { return puzzle.Described().name; }
 
-SolutionRows RowsOf(const solver::Puzzle& puzzle, std::span<const std::uint32_t> path) {
+SolutionRows RowsOf(const solver::StateSpace& puzzle, std::span<const std::uint32_t> path) {
   SolutionRows rows;
   rows.near.reserve(path.size() + 1);
   rows.far.reserve(path.size() + 1);
@@ -36,7 +36,7 @@ SolutionRows RowsOf(const solver::Puzzle& puzzle, std::span<const std::uint32_t>
   return rows;
 }
 
-Layout LayoutOf(const solver::Puzzle& puzzle, int maxCrossings) {
+Layout LayoutOf(const solver::StateSpace& puzzle, int maxCrossings) {
   const std::size_t everyone = puzzle.Text(puzzle.Everyone()).size();
   if (puzzle.FamilyPuzzle())
     return Layout::For(everyone, puzzle.FamilyPuzzle()->boat, maxCrossings);

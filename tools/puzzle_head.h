@@ -6,18 +6,18 @@
 #include <string>
 
 #include "tools/output.h"
-#include "solver/puzzle.h"
+#include "solver/state_space.h"
 
 // The JSON members that name a puzzle, without braces: "family":..,"n":..,"boat":.. for a
 // family, "puzzle":NAME for a description.
-std::string PuzzleJson(const solver::Puzzle& puzzle);
+std::string PuzzleJson(const solver::StateSpace& puzzle);
 // One line of words: "3 couples, a boat of 2", "1 missionary and 1 cannibal, a boat of 2", or
 // the description's name.
-std::string PuzzleText(const solver::Puzzle& puzzle);
+std::string PuzzleText(const solver::StateSpace& puzzle);
 
 // A solution's rows from its loads (indices into Loads()); with the total minutes in a timed
 // puzzle.
-SolutionRows RowsOf(const solver::Puzzle& puzzle, std::span<const std::uint32_t> path);
+SolutionRows RowsOf(const solver::StateSpace& puzzle, std::span<const std::uint32_t> path);
 // The columns of the puzzle's listings: a family's as they always were; a described puzzle's
 // crossing column as wide as its longest load.
-Layout LayoutOf(const solver::Puzzle& puzzle, int maxCrossings);
+Layout LayoutOf(const solver::StateSpace& puzzle, int maxCrossings);

@@ -20,9 +20,9 @@ std::string Minutes(int minutes) {
 }
 
 // The time part of a timed puzzle's answer, as JSON members (leading comma) or text lines.
-std::string TimeJson(const solver::Puzzle& puzzle, const solver::ShortestAnswer& answer,
+std::string TimeJson(const solver::StateSpace& puzzle, const solver::ShortestAnswer& answer,
                      bool bigAsString) {
-  const auto limit = puzzle.Define().timeLimit;
+  const auto limit = puzzle.Described().timeLimit;
   std::string json =
       ",\"minimum_time\":" + (answer.minimumTime ? std::to_string(*answer.minimumTime) : "null") +
       ",\"fastest_solutions\":" + JsonCount(answer.fastestSolutions.ToString(), bigAsString) +
@@ -33,8 +33,8 @@ std::string TimeJson(const solver::Puzzle& puzzle, const solver::ShortestAnswer&
   return json;
 }
 
-void PrintTimed(const solver::Puzzle& puzzle, const solver::ShortestAnswer& answer) {
-  const auto limit = puzzle.Define().timeLimit;
+void PrintTimed(const solver::StateSpace& puzzle, const solver::ShortestAnswer& answer) {
+  const auto limit = puzzle.Described().timeLimit;
   std::printf(
       "Minimum time: %s (the fastest schedules; a crossing takes its slowest person's time)\n",
       Minutes(*answer.minimumTime).c_str());
@@ -55,7 +55,7 @@ void PrintTimed(const solver::Puzzle& puzzle, const solver::ShortestAnswer& answ
 
 }  // namespace
 
-void PrintShortest(const solver::Puzzle& puzzle, const Request& request) {
+void PrintShortest(const solver::StateSpace& puzzle, const Request& request) {
   const solver::ShortestAnswer answer =
       solver::Shortest(puzzle, solver::defaultCountLimit, request.noRepeat);
   const bool timed = puzzle.Timed();
@@ -114,8 +114,8 @@ void PrintTable(const Request& request) {
     std::string row = std::to_string(n);
     row.insert(0, nWidth - row.size(), ' ');
     for (int boat = request.boat.low; boat <= request.boat.high; ++boat) {
-      const solver::Puzzle puzzle(solver::Description{request.family, n, boat},
-                                    solver::Puzzle::Scope::minimumOnly);
+      const solver::StateSpace puzzle(solver::Description{request.family, n, boat},
+                                    solver::StateSpace::Scope::minimumOnly);
       const std::optional<int> minimum = puzzle.MinimumCrossings();
       const std::string cell = minimum ? std::to_string(*minimum) : "-";
       if (request.json)

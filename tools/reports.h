@@ -3,7 +3,7 @@
 #pragma once
 
 #include "tools/command_line.h"
-#include "solver/puzzle.h"
+#include "solver/state_space.h"
 
-void PrintShortest(const solver::Puzzle& puzzle, const Request& request);
+void PrintShortest(const solver::StateSpace& puzzle, const Request& request);
 void PrintTable(const Request& request);

@@ -21,7 +21,7 @@ std::string DotText(const std::string& text) {
 }
 
 // The boat drawn beside the bank it is at: "AaBb \_/ | Cc".
-std::string StateLabel(const solver::Puzzle& puzzle, solver::Group far, bool boatFar) {
+std::string StateLabel(const solver::StateSpace& puzzle, solver::Group far, bool boatFar) {
   const std::string nearText = DotText(puzzle.Text(puzzle.Everyone() - far)),
                     farText = DotText(puzzle.Text(far));
   return boatFar ? nearText + " | \\\\_/ " + farText : nearText + " \\\\_/ | " + farText;
@@ -29,7 +29,7 @@ std::string StateLabel(const solver::Puzzle& puzzle, solver::Group far, bool boa
 
 }  // namespace
 
-void PrintDot(const solver::Puzzle& puzzle) {
+void PrintDot(const solver::StateSpace& puzzle) {
   const solver::StateGraph graph = solver::BuildStateGraph(puzzle);
   const std::string name = PuzzleText(puzzle);
   // The comment line takes the name as it is, but never a line break.

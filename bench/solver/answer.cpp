@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
                                       : solver::Family::Missionaries;
   const solver::Range n = ParseRange(argv[3]), boat = ParseRange(argv[4]);
   if (mode == "shortest") {
-    const solver::Puzzle puzzle({family, n.low, boat.low});
+    const solver::StateSpace puzzle({family, n.low, boat.low});
     const solver::ShortestAnswer answer = solver::Shortest(puzzle);
     if (!answer.minimumCrossings) {
       std::puts("no solution");
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   for (int i = n.low; i <= n.high; ++i) {
     std::printf("%4d", i);
     for (int k = boat.low; k <= boat.high; ++k) {
-      const std::optional<int> minimum = solver::Puzzle({family, i, k}).MinimumCrossings();
+      const std::optional<int> minimum = solver::StateSpace({family, i, k}).MinimumCrossings();
       if (minimum)
         std::printf(" %4d", *minimum);
       else

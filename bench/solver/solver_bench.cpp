@@ -20,7 +20,7 @@ void Table(benchmark::State& state, Family family, int nHigh) {
     int sum = 0;
     for (int n = 1; n <= nHigh; ++n) {
       for (int boat = 2; boat <= 4; ++boat) {
-        const solver::Puzzle puzzle({family, n, boat}, solver::Puzzle::Scope::minimumOnly);
+        const solver::StateSpace puzzle({family, n, boat}, solver::StateSpace::Scope::minimumOnly);
         sum += puzzle.MinimumCrossings().value_or(0);
       }
     }
@@ -34,7 +34,7 @@ BENCHMARK_CAPTURE(Table, missionaries_1_20_boat_2_4, Family::Missionaries, 20)
 // Shortest: the puzzle built from its description, then every answer.
 void Shortest(benchmark::State& state, Family family, int n, int boat) {
   for (auto _ : state) {
-    const solver::Puzzle puzzle({family, n, boat});
+    const solver::StateSpace puzzle({family, n, boat});
     const solver::ShortestAnswer answer = solver::Shortest(puzzle);
     benchmark::DoNotOptimize(answer.first.data());
   }
@@ -50,7 +50,7 @@ BENCHMARK_CAPTURE(Shortest, missionaries_1000_boat_4, Family::Missionaries, 1000
 
 // The 1560 solutions of 3 couples with a boat of 2, at most 20 crossings.
 void ListThreeCouples(benchmark::State& state) {
-  const solver::Puzzle puzzle({Family::Couples, 3, 2});
+  const solver::StateSpace puzzle({Family::Couples, 3, 2});
   for (auto _ : state) {
     solver::Lister lister(puzzle, 20);
     int found = 0;
@@ -65,14 +65,14 @@ BENCHMARK(ListThreeCouples)->Unit(benchmark::kMicrosecond);
 // arrangement twice, a depth limit, nothing else), the Counter behind --count and --stats, and
 // the resumable Lister that stops at every solution (what --count used before).
 struct PlainCount {
-  const solver::Puzzle& puzzle;
+  const solver::StateSpace& puzzle;
   std::uint32_t limit;
   std::vector<std::uint8_t> seen;
   std::uint64_t found = 0;
 
-  void From(solver::Puzzle::StateId s, std::uint32_t depth) {
-    for (const solver::Puzzle::Move& move : puzzle.Moves(s)) {
-      const std::uint32_t rank = solver::Puzzle::Rank(move.to);
+  void From(solver::StateSpace::StateId s, std::uint32_t depth) {
+    for (const solver::StateSpace::Move& move : puzzle.Moves(s)) {
+      const std::uint32_t rank = solver::StateSpace::Rank(move.to);
       if (seen[rank] != 0) continue;
       if (move.to == puzzle.Goal()) {
         ++found;
@@ -90,10 +90,10 @@ constexpr solver::Description countedPuzzle{Family::Couples, 3, 5};
 constexpr int countedLimit = 20;
 
 void CountPlainRecursive(benchmark::State& state) {
-  const solver::Puzzle puzzle(countedPuzzle);
+  const solver::StateSpace puzzle(countedPuzzle);
   for (auto _ : state) {
     PlainCount count{puzzle, countedLimit, std::vector<std::uint8_t>(puzzle.RankSlots(), 0)};
-    count.seen[solver::Puzzle::Rank(puzzle.Start())] = 1;
+    count.seen[solver::StateSpace::Rank(puzzle.Start())] = 1;
     count.From(puzzle.Start(), 0);
     if (count.found != 106'995'546) state.SkipWithError("wrong count");
   }
@@ -101,7 +101,7 @@ void CountPlainRecursive(benchmark::State& state) {
 BENCHMARK(CountPlainRecursive)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void CountCounter(benchmark::State& state) {
-  const solver::Puzzle puzzle(countedPuzzle);
+  const solver::StateSpace puzzle(countedPuzzle);
   for (auto _ : state) {
     solver::Counter counter(puzzle, countedLimit);
     counter.Run();
@@ -111,7 +111,7 @@ void CountCounter(benchmark::State& state) {
 BENCHMARK(CountCounter)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void CountLister(benchmark::State& state) {
-  const solver::Puzzle puzzle(countedPuzzle);
+  const solver::StateSpace puzzle(countedPuzzle);
   for (auto _ : state) {
     solver::Lister lister(puzzle, countedLimit);
     std::uint64_t found = 0;

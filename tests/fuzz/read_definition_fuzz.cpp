@@ -9,14 +9,14 @@
 #include <string_view>
 #include <variant>
 
-#include "solver/puzzle.h"
+#include "solver/state_space.h"
 #include "solver/read_definition.h"
 
 namespace {
 
 // crossings refuses a larger file before reading it.
 constexpr std::size_t maxDescriptionBytes = 1 << 20;
-// The reader accepts up to Puzzle::maxArrangements arrangements, which takes seconds and hundreds
+// The reader accepts up to StateSpace::maxArrangements arrangements, which takes seconds and hundreds
 // of megabytes to build; that size is the benchmarks' business. Larger valid puzzles are read
 // and checked here, but only the small ones are built, so that every input stays fast.
 constexpr std::uint64_t maxBuiltArrangements = 1 << 12;
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto& definition = std::get<solver::Definition>(result);
   if (definition.persons.Arrangements() > maxBuiltArrangements) return 0;
   try {
-    const solver::Puzzle puzzle(definition);
+    const solver::StateSpace puzzle(definition);
     (void)puzzle.MinimumCrossings();
     if (puzzle.Timed()) (void)puzzle.MinimumTime();
   } catch (const std::exception&) {

@@ -12,7 +12,7 @@ using solver::BigCount;
 using solver::Description;
 using solver::Family;
 using solver::NoRepeat;
-using solver::Puzzle;
+using solver::StateSpace;
 
 namespace {
 
@@ -43,7 +43,7 @@ const Case cases[] = {
 TEST(VariantsCounter, CountsWhatTheListerLists) {
   for (const Case& c : cases) {
     for (const NoRepeat rule : {NoRepeat::Arrangement, NoRepeat::State}) {
-      const Puzzle puzzle(c.puzzle);
+      const StateSpace puzzle(c.puzzle);
       solver::Lister lister(puzzle, c.limit, rule);
       std::vector<std::uint64_t> byLength(static_cast<std::size_t>(c.limit) + 1, 0);
       std::vector<std::uint64_t> byFirst(puzzle.Loads().size(), 0);
@@ -74,7 +74,7 @@ TEST(VariantsCounter, CountsWhatTheListerLists) {
 }
 
 TEST(VariantsCounter, ReportsProgressOnLongRuns) {
-  const Puzzle puzzle({Family::Couples, 3, 4});
+  const StateSpace puzzle({Family::Couples, 3, 4});
   solver::Counter counter(puzzle, 13);
   std::vector<double> shares;
   BigCount last;
@@ -96,15 +96,15 @@ TEST(VariantsCounter, ReportsProgressOnLongRuns) {
 
 // The bound counts walks that reach the goal only at their end, repeats allowed.
 TEST(VariantsCounter, BoundCountsWalksAndStopsAtItsCap) {
-  const Puzzle one({Family::Couples, 1, 2});
+  const StateSpace one({Family::Couples, 1, 2});
   // 1 crossing: Aa. 3 crossings: A or a over, back, Aa over (2); Aa over is the goal already.
   // A over, A back, Aa over; a over, a back, Aa over: 2. So 1 + 2 = 3 within 3 crossings.
   EXPECT_EQ(solver::SolutionBound(one, 1, UINT64_MAX), 1u);
   EXPECT_EQ(solver::SolutionBound(one, 3, UINT64_MAX), 3u);
   EXPECT_EQ(solver::SolutionBound(one, 3, 2), 2u) << "saturates at the cap";
-  EXPECT_EQ(solver::SolutionBound(Puzzle({Family::Couples, 4, 2}), 1000, UINT64_MAX), 0u);
-  EXPECT_EQ(solver::SolutionBound(Puzzle({Family::Couples, 3, 2}), 10, UINT64_MAX), 0u)
+  EXPECT_EQ(solver::SolutionBound(StateSpace({Family::Couples, 4, 2}), 1000, UINT64_MAX), 0u);
+  EXPECT_EQ(solver::SolutionBound(StateSpace({Family::Couples, 3, 2}), 10, UINT64_MAX), 0u)
       << "the minimum is 11";
-  const Puzzle big({Family::Couples, 10, 6});
+  const StateSpace big({Family::Couples, 10, 6});
   EXPECT_EQ(solver::SolutionBound(big, 1000, UINT64_MAX), UINT64_MAX);
 }

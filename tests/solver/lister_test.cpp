@@ -13,7 +13,7 @@
 using solver::Description;
 using solver::Family;
 using solver::Lister;
-using solver::Puzzle;
+using solver::StateSpace;
 
 namespace {
 
@@ -24,7 +24,7 @@ std::string Name(const Description& d, int limit) {
          std::to_string(d.boat) + " L " + std::to_string(limit);
 }
 
-Solution Held(const Puzzle& puzzle, const Lister& lister) {
+Solution Held(const StateSpace& puzzle, const Lister& lister) {
   Solution loadsText;
   for (std::uint32_t load : lister.Path()) loadsText.push_back(puzzle.Text(puzzle.Loads()[load]));
   return loadsText;
@@ -34,7 +34,7 @@ Solution Held(const Puzzle& puzzle, const Lister& lister) {
 // the rule with no arrangement (or, by the other rule, no state) twice.
 std::vector<Solution> ListAll(const Description& d, int limit, std::uint64_t budget = UINT64_MAX,
                               solver::NoRepeat rule = solver::NoRepeat::Arrangement) {
-  const Puzzle puzzle(d);
+  const StateSpace puzzle(d);
   const bool byState = rule == solver::NoRepeat::State;
   Lister lister(puzzle, limit, rule);
   std::vector<Solution> found;
@@ -134,7 +134,7 @@ TEST(VariantsLister, ResumesAfterAnyBudget) {
   for (std::uint64_t budget : {1u, 2u, 7u, 100u})
     EXPECT_TRUE(ListAll(d, 15, budget) == whole) << "budget " << budget;
 
-  const Puzzle puzzle(d);
+  const StateSpace puzzle(d);
   Lister lister(puzzle, 20);
   EXPECT_EQ(lister.Next(5), Lister::Status::Paused);
   EXPECT_EQ(lister.Work(), 5u);
@@ -148,7 +148,7 @@ TEST(VariantsLister, ResumesAfterAnyBudget) {
 }
 
 TEST(VariantsLister, LimitsAndHopelessRuns) {
-  const Puzzle puzzle({Family::Couples, 3, 2});
+  const StateSpace puzzle({Family::Couples, 3, 2});
   EXPECT_THROW(Lister(puzzle, 0), std::invalid_argument);
   EXPECT_THROW(Lister(puzzle, 1001), std::invalid_argument);
   // Too few crossings to get across: over at once, without searching.
@@ -156,11 +156,11 @@ TEST(VariantsLister, LimitsAndHopelessRuns) {
   EXPECT_EQ(tooShort.Next(), Lister::Status::Exhausted);
   EXPECT_EQ(tooShort.Work(), 0u);
   // No solution at all, however many crossings: the search sees at once that none can finish.
-  const Puzzle unsolvable({Family::Couples, 10, 2});
+  const StateSpace unsolvable({Family::Couples, 10, 2});
   Lister none(unsolvable, 1000);
   EXPECT_EQ(none.Next(), Lister::Status::Exhausted);
   // One couple, boat of two: a single crossing.
-  const Puzzle one({Family::Couples, 1, 2});
+  const StateSpace one({Family::Couples, 1, 2});
   Lister single(one, 1);
   ASSERT_EQ(single.Next(), Lister::Status::Found);
   EXPECT_EQ(Held(one, single), Solution{"Aa"});

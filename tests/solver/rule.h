@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "solver/puzzle.h"
+#include "solver/state_space.h"
 
 namespace rule {
 

@@ -11,7 +11,7 @@
 
 using solver::Description;
 using solver::Family;
-using solver::Puzzle;
+using solver::StateSpace;
 using solver::ShortestAnswer;
 
 namespace {
@@ -21,7 +21,7 @@ std::string Name(const Description& d) {
          std::to_string(d.boat);
 }
 
-std::vector<std::string> Texts(const Puzzle& puzzle, const std::vector<std::uint32_t>& path) {
+std::vector<std::string> Texts(const StateSpace& puzzle, const std::vector<std::uint32_t>& path) {
   std::vector<std::string> texts;
   for (std::uint32_t load : path) texts.push_back(puzzle.Text(puzzle.Loads()[load]));
   return texts;
@@ -48,35 +48,35 @@ TEST(VariantsShortest, PublishedMinimumCrossings) {
       {{Family::Couples, 5, 3}, 11},      {{Family::Couples, 6, 3}, -1},
   };
   for (const Case& c : cases) {
-    const Puzzle puzzle(c.puzzle);
+    const StateSpace puzzle(c.puzzle);
     EXPECT_EQ(puzzle.MinimumCrossings().value_or(-1), c.minimum) << Name(c.puzzle);
     const ShortestAnswer answer = solver::Shortest(puzzle);
     EXPECT_EQ(answer.minimumCrossings.value_or(-1), c.minimum) << Name(c.puzzle);
   }
   // A boat of 4 carries any number of couples tried; a boat of 1 never crosses back.
   for (int n = 1; n <= 10; ++n) {
-    EXPECT_TRUE(Puzzle({Family::Couples, n, 4}).MinimumCrossings()) << n << " couples";
-    EXPECT_FALSE(Puzzle({Family::Couples, n, 1}).MinimumCrossings()) << n << " couples";
+    EXPECT_TRUE(StateSpace({Family::Couples, n, 4}).MinimumCrossings()) << n << " couples";
+    EXPECT_FALSE(StateSpace({Family::Couples, n, 1}).MinimumCrossings()) << n << " couples";
   }
 }
 
 TEST(VariantsShortest, PublishedCounts) {
-  const ShortestAnswer m3 = solver::Shortest(Puzzle({Family::Missionaries, 3, 2}));
+  const ShortestAnswer m3 = solver::Shortest(StateSpace({Family::Missionaries, 3, 2}));
   EXPECT_EQ(m3.shortestSolutions, solver::BigCount(4));
   // Each of the four comes back to an arrangement it had with the boat on the other side.
   EXPECT_EQ(m3.withoutRepeats, 0u);
   EXPECT_TRUE(m3.firstRepeats);
 
-  const ShortestAnswer c6 = solver::Shortest(Puzzle({Family::Couples, 6, 4}));
+  const ShortestAnswer c6 = solver::Shortest(StateSpace({Family::Couples, 6, 4}));
   EXPECT_EQ(c6.shortestSolutions.ToString(), "8733240");  // "8.7 million"
   ASSERT_TRUE(c6.withoutRepeats);
 
-  const ShortestAnswer c8 = solver::Shortest(Puzzle({Family::Couples, 8, 4}));
+  const ShortestAnswer c8 = solver::Shortest(StateSpace({Family::Couples, 8, 4}));
   EXPECT_GT(c8.shortestSolutions, solver::BigCount(1'000'000'000'000));
   EXPECT_FALSE(c8.withoutRepeats) << "more than 10^8 shortest sequences: not counted";
   EXPECT_FALSE(c8.first.empty());
 
-  const ShortestAnswer none = solver::Shortest(Puzzle({Family::Couples, 4, 2}));
+  const ShortestAnswer none = solver::Shortest(StateSpace({Family::Couples, 4, 2}));
   EXPECT_FALSE(none.minimumCrossings);
   EXPECT_TRUE(none.shortestSolutions.IsZero());
   EXPECT_TRUE(none.first.empty());
@@ -92,7 +92,7 @@ TEST(VariantsShortest, CountsAgreeWithTheRuleAndTheListing) {
       {Family::Missionaries, 5, 3}, {Family::Missionaries, 6, 4}, {Family::Missionaries, 12, 5},
   };
   for (const Description& d : cases) {
-    const Puzzle puzzle(d);
+    const StateSpace puzzle(d);
     const ShortestAnswer answer = solver::Shortest(puzzle);
     const auto [minimum, count] = rule::Reference(d.family, d.n, d.boat).Shortest();
     ASSERT_EQ(answer.minimumCrossings.value_or(-1), minimum) << Name(d);
@@ -123,22 +123,22 @@ TEST(VariantsShortest, CountsAgreeWithTheRuleAndTheListing) {
 // number, and the first is the first in load order; an unsolvable puzzle counts 0, not "unknown".
 TEST(VariantsShortest, StateRuleCountsEveryShortestSequence) {
   const ShortestAnswer m3 = solver::Shortest(
-      Puzzle({Family::Missionaries, 3, 2}), solver::defaultCountLimit, solver::NoRepeat::State);
+      StateSpace({Family::Missionaries, 3, 2}), solver::defaultCountLimit, solver::NoRepeat::State);
   EXPECT_EQ(m3.withoutRepeats, 4u);
   EXPECT_FALSE(m3.firstRepeats);
   EXPECT_EQ(rule::Faults(Family::Missionaries, 3, 2,
-                         Texts(Puzzle({Family::Missionaries, 3, 2}), m3.first), false, true),
+                         Texts(StateSpace({Family::Missionaries, 3, 2}), m3.first), false, true),
             std::vector<std::string>{});
   const ShortestAnswer c8 = solver::Shortest(
-      Puzzle({Family::Couples, 8, 4}), solver::defaultCountLimit, solver::NoRepeat::State);
+      StateSpace({Family::Couples, 8, 4}), solver::defaultCountLimit, solver::NoRepeat::State);
   ASSERT_TRUE(c8.withoutRepeats);
   EXPECT_EQ(*c8.withoutRepeats, c8.shortestSolutions);
   for (const solver::NoRepeat rule : {solver::NoRepeat::Arrangement, solver::NoRepeat::State})
-    EXPECT_EQ(solver::Shortest(Puzzle({Family::Couples, 4, 2}), 100, rule).withoutRepeats, 0u);
+    EXPECT_EQ(solver::Shortest(StateSpace({Family::Couples, 4, 2}), 100, rule).withoutRepeats, 0u);
 }
 
 TEST(VariantsShortest, CountLimitLeavesRepeatsUncounted) {
-  const Puzzle puzzle({Family::Couples, 3, 2});
+  const StateSpace puzzle({Family::Couples, 3, 2});
   EXPECT_TRUE(solver::Shortest(puzzle, 486).withoutRepeats);
   EXPECT_FALSE(solver::Shortest(puzzle, 485).withoutRepeats);
   EXPECT_EQ(solver::Shortest(puzzle, 485).first, solver::Shortest(puzzle).first);
@@ -148,7 +148,7 @@ TEST(VariantsShortest, CountLimitLeavesRepeatsUncounted) {
 // figures for a boat of 4 do from 6 missionaries on; the first shortest sequence obeys the rule.
 TEST(VariantsShortest, ThousandMissionaries) {
   const Description d{Family::Missionaries, 1000, 4};
-  const Puzzle puzzle(d);
+  const StateSpace puzzle(d);
   const ShortestAnswer answer = solver::Shortest(puzzle);
   ASSERT_TRUE(answer.minimumCrossings);
   EXPECT_EQ(*answer.minimumCrossings, 1997);
@@ -162,7 +162,7 @@ TEST(VariantsShortest, ThousandMissionaries) {
 // The memo that counts the sequences without repeats against the listing of all 9-crossing
 // solutions of 6 couples with a boat of 4, one by one (about a second).
 TEST(VariantsShortest, SixCouplesWithoutRepeatsMatchTheListing) {
-  const Puzzle puzzle({Family::Couples, 6, 4});
+  const StateSpace puzzle({Family::Couples, 6, 4});
   const ShortestAnswer answer = solver::Shortest(puzzle);
   ASSERT_EQ(answer.minimumCrossings, 9);
   solver::Lister lister(puzzle, 9);
@@ -189,7 +189,7 @@ TEST(VariantsShortest, CountsPast64Bits) {
       const solver::BigCount factor = expected;
       for (int times = k * (k - 1) / 2 * (n - k + 2); times > 1; --times) expected += factor;
     }
-    const ShortestAnswer answer = solver::Shortest(Puzzle(d));
+    const ShortestAnswer answer = solver::Shortest(StateSpace(d));
     EXPECT_EQ(answer.minimumCrossings.value_or(-1), 2 * n - 3) << n;
     EXPECT_EQ(answer.shortestSolutions, expected) << n;
     EXPECT_EQ(answer.shortestSolutions.FitsIn64(), n == 11) << n;

@@ -11,7 +11,7 @@
 
 using solver::Description;
 using solver::Family;
-using solver::Puzzle;
+using solver::StateSpace;
 using solver::StateGraph;
 
 TEST(VariantsStateGraph, ReachableStatesAndTheirCrossings) {
@@ -22,7 +22,7 @@ TEST(VariantsStateGraph, ReachableStatesAndTheirCrossings) {
       {Family::Missionaries, 4, 2},  // no solution: nothing marked
   };
   for (const Description& d : cases) {
-    const Puzzle puzzle(d);
+    const StateSpace puzzle(d);
     const StateGraph graph = solver::BuildStateGraph(puzzle);
     const rule::Reference reference(d.family, d.n, d.boat);
 

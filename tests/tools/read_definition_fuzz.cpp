@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "solver/puzzle.h"
+#include "solver/state_space.h"
 #include "solver/read_definition.h"
 
 int main(int argc, char** argv) {
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
       continue;
     }
     try {
-      const solver::Puzzle puzzle(std::get<solver::Definition>(result));
+      const solver::StateSpace puzzle(std::get<solver::Definition>(result));
       (void)puzzle.MinimumCrossings();
     } catch (const std::exception& e) {
       std::fprintf(stderr, "input %ld: accepted, then refused: %s\n", i, e.what());

@@ -1,7 +1,7 @@
 // The state space of a definition: the legal loads in listing order, breadth first from the
 // start over the legal crossings (ranking each arrangement as it is found), then the distances
 // back from the goal, in crossings and in time.
-#include "solver/puzzle.h"
+#include "solver/state_space.h"
 
 #include <algorithm>
 #include <queue>
@@ -37,12 +37,12 @@ bool Intersects(const Persons& persons, Group a, Group b) {
 
 }  // namespace
 
-Puzzle::Puzzle(const Description& description, Scope scope)
+StateSpace::StateSpace(const Description& description, Scope scope)
     : definition(solver::Define(description)), family(description) {
   Build(scope);
 }
 
-Puzzle::Puzzle(Definition d) : definition(std::move(d)) {
+StateSpace::StateSpace(Definition d) : definition(std::move(d)) {
   const std::uint64_t count = definition.persons.Arrangements();
   if (count == 0 || count > maxArrangements)
     throw std::invalid_argument("too many persons: at most " + std::to_string(maxArrangements) +
@@ -50,20 +50,20 @@ Puzzle::Puzzle(Definition d) : definition(std::move(d)) {
   Build(Scope::everything);
 }
 
-bool Puzzle::GroupIsSafe(Group group) const {
+bool StateSpace::GroupIsSafe(Group group) const {
   for (const Rule* rule : bankRules) {
     if (!rule->Allows(definition.persons, group)) return false;
   }
   return true;
 }
 
-bool Puzzle::ArrangementIsSafe(Group far, bool boatFar) const {
+bool StateSpace::ArrangementIsSafe(Group far, bool boatFar) const {
   const bool all = definition.boatBankCounts;
   return ((!all && !boatFar) || GroupIsSafe(Everyone() - far)) &&
          ((!all && boatFar) || GroupIsSafe(far));
 }
 
-bool Puzzle::LoadIsLegal(Group load) const {
+bool StateSpace::LoadIsLegal(Group load) const {
   const Persons& persons = definition.persons;
   const Boat& boat = definition.boat;
   const int size = persons.Size(load);
@@ -88,19 +88,19 @@ bool Puzzle::LoadIsLegal(Group load) const {
   return true;
 }
 
-Puzzle::StateId Puzzle::StateOf(Group far, bool boatFar) const {
+StateSpace::StateId StateSpace::StateOf(Group far, bool boatFar) const {
   const std::uint32_t rank = rankOf.Find(far);
   if (rank == GroupIndex::none) return noState;
   const StateId s = 2 * rank + (boatFar ? 1 : 0);
   return fromStart[s] != unreachable ? s : noState;
 }
 
-std::optional<int> Puzzle::MinimumCrossings() const {
+std::optional<int> StateSpace::MinimumCrossings() const {
   if (goalState == noState) return std::nullopt;
   return static_cast<int>(fromStart[goalState]);
 }
 
-std::optional<int> Puzzle::MinimumTime() const {
+std::optional<int> StateSpace::MinimumTime() const {
   if (goalState == noState) return std::nullopt;
   return static_cast<int>(TimeFromStart(goalState));
 }
@@ -109,7 +109,7 @@ std::optional<int> Puzzle::MinimumTime() const {
 // (when the boat's bank counts) the other bank with the load on it obey the rules: first the
 // loads that stand on the bank, then every bank they leave or reach checked by each rule in one
 // call.
-void Puzzle::AddLoadsLeaving(Group bank, MoveCache& cache) const {
+void StateSpace::AddLoadsLeaving(Group bank, MoveCache& cache) const {
   const Group everyone = Everyone();
   const Persons& persons = definition.persons;
   std::vector<std::uint32_t>& lists = cache.lists;
@@ -157,7 +157,7 @@ void Puzzle::AddLoadsLeaving(Group bank, MoveCache& cache) const {
 }
 
 // The crossings out of s in load order, as (load, arrangement after it).
-std::size_t Puzzle::FindMoves(StateId s, Move* found, Group* arrivals, MoveCache& cache) const {
+std::size_t StateSpace::FindMoves(StateId s, Move* found, Group* arrivals, MoveCache& cache) const {
   const Group far = Arrangement(s);
   const bool back = BoatFar(s);
   const Group bank = back ? far : Everyone() - far;
@@ -173,7 +173,7 @@ std::size_t Puzzle::FindMoves(StateId s, Move* found, Group* arrivals, MoveCache
   return count;
 }
 
-void Puzzle::Build(Scope scope) {
+void StateSpace::Build(Scope scope) {
   const Persons& persons = definition.persons;
   for (const auto& rule : definition.rules) {
     if (rule->onBanks) bankRules.push_back(rule.get());

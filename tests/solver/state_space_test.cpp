@@ -12,12 +12,12 @@
 
 #include "engine/puzzle.h"
 #include "rule.h"
-#include "solver/puzzle.h"
+#include "solver/state_space.h"
 
 using solver::Description;
 using solver::Family;
 using solver::Mode;
-using solver::Puzzle;
+using solver::StateSpace;
 
 namespace {
 
@@ -68,12 +68,12 @@ TEST(VariantsPuzzle, ProblemNamesTheAllowedRange) {
     EXPECT_GE(solver::SupportedLimits(Family::Couples, mode).boat.high, 6);
     EXPECT_GE(solver::SupportedLimits(Family::Missionaries, mode).n.high, 1000);
   }
-  EXPECT_THROW(Puzzle({Family::Couples, 11, 2}), std::invalid_argument);
+  EXPECT_THROW(StateSpace({Family::Couples, 11, 2}), std::invalid_argument);
 }
 
 TEST(VariantsPuzzle, LoadsOfThreeCouplesAreTheEnginesInItsOrder) {
   BuildLoads();
-  const Puzzle puzzle({Family::Couples, 3, 2});
+  const StateSpace puzzle({Family::Couples, 3, 2});
   ASSERT_EQ(puzzle.Loads().size(), std::size_t{loadCount});
   for (std::size_t i = 0; i < puzzle.Loads().size(); ++i)
     EXPECT_EQ(puzzle.Text(puzzle.Loads()[i]), PartyText(loads[i + 1])) << "load " << i;
@@ -81,7 +81,7 @@ TEST(VariantsPuzzle, LoadsOfThreeCouplesAreTheEnginesInItsOrder) {
 
 TEST(VariantsPuzzle, LoadsAreEveryLegalGroupInListingOrder) {
   for (const Description& d : smallPuzzles) {
-    const Puzzle puzzle(d);
+    const StateSpace puzzle(d);
     std::vector<std::string> expected, actual;
     for (const auto& group : rule::LoadsInOrder(d.family, d.n, d.boat))
       expected.push_back(rule::Text(d.family, group));
@@ -89,25 +89,25 @@ TEST(VariantsPuzzle, LoadsAreEveryLegalGroupInListingOrder) {
     EXPECT_EQ(actual, expected) << Name(d);
   }
   // Spot checks of the order in words: the largest first, more missionaries first.
-  const Puzzle m({Family::Missionaries, 3, 3});
+  const StateSpace m({Family::Missionaries, 3, 3});
   std::string text;
   for (solver::Group load : m.Loads()) text += m.Text(load) + " ";
   EXPECT_EQ(text, "MMM MMC CCC MM MC CC M C ");
 }
 
 TEST(VariantsPuzzle, TextOfGroups) {
-  const Puzzle couples({Family::Couples, 4, 2});
+  const StateSpace couples({Family::Couples, 4, 2});
   EXPECT_EQ(couples.Text(couples.Everyone()), "AaBbCcDd");
   EXPECT_EQ(couples.Text(0), "");
   EXPECT_EQ(couples.Size(couples.Everyone()), 8);
-  const Puzzle missionaries({Family::Missionaries, 3, 2});
+  const StateSpace missionaries({Family::Missionaries, 3, 2});
   EXPECT_EQ(missionaries.Text(missionaries.Everyone()), "MMMCCC");
   EXPECT_EQ(missionaries.Size(missionaries.Everyone()), 6);
 }
 
 TEST(VariantsPuzzle, StatesAreTheSafeArrangementsReachableOnEachSide) {
   for (const Description& d : smallPuzzles) {
-    const Puzzle puzzle(d);
+    const StateSpace puzzle(d);
     // The state space holds the states reachable from the start (the only ones any answer can
     // use): breadth first over the rule's own crossings, each state checked safe by the rule.
     const rule::Reference reference(d.family, d.n, d.boat);
@@ -124,11 +124,11 @@ TEST(VariantsPuzzle, StatesAreTheSafeArrangementsReachableOnEachSide) {
       }
     }
     std::multiset<std::string> actual;
-    for (Puzzle::StateId s = 0; s < puzzle.StateSlots(); ++s) {
+    for (StateSpace::StateId s = 0; s < puzzle.StateSlots(); ++s) {
       if (puzzle.IsState(s)) {
         actual.insert(puzzle.Text(puzzle.Arrangement(s)) +
-                      (Puzzle::BoatFar(s) ? " boat far" : " boat near"));
-        EXPECT_EQ(puzzle.StateOf(puzzle.Arrangement(s), Puzzle::BoatFar(s)), s);
+                      (StateSpace::BoatFar(s) ? " boat far" : " boat near"));
+        EXPECT_EQ(puzzle.StateOf(puzzle.Arrangement(s), StateSpace::BoatFar(s)), s);
       }
     }
     EXPECT_EQ(actual, expected) << Name(d);
@@ -137,7 +137,7 @@ TEST(VariantsPuzzle, StatesAreTheSafeArrangementsReachableOnEachSide) {
 
 TEST(VariantsPuzzle, MovesAndDistancesAgreeWithTheRule) {
   for (const Description& d : smallPuzzles) {
-    const Puzzle puzzle(d);
+    const StateSpace puzzle(d);
     const rule::Reference reference(d.family, d.n, d.boat);
     // Breadth first over the reference from the start, comparing each state's crossings.
     std::map<rule::Reference::State, int> distance{{reference.Start(), 0}};
@@ -151,15 +151,15 @@ TEST(VariantsPuzzle, MovesAndDistancesAgreeWithTheRule) {
         if (distance.try_emplace(t, distance[s] + 1).second) queue.push_back(t);
       }
       // The same state in the library, found by its text among the states.
-      Puzzle::StateId found = Puzzle::noState;
-      for (Puzzle::StateId c = 0; c < puzzle.StateSlots(); ++c) {
-        if (puzzle.IsState(c) && Puzzle::BoatFar(c) == s.boatFar &&
+      StateSpace::StateId found = StateSpace::noState;
+      for (StateSpace::StateId c = 0; c < puzzle.StateSlots(); ++c) {
+        if (puzzle.IsState(c) && StateSpace::BoatFar(c) == s.boatFar &&
             puzzle.Text(puzzle.Arrangement(c)) == rule::Text(d.family, s.bank.far))
           found = c;
       }
-      ASSERT_NE(found, Puzzle::noState) << Name(d);
+      ASSERT_NE(found, StateSpace::noState) << Name(d);
       std::vector<std::string> actual;
-      for (const Puzzle::Move& move : puzzle.Moves(found)) {
+      for (const StateSpace::Move& move : puzzle.Moves(found)) {
         actual.push_back(puzzle.Text(puzzle.Loads()[move.load]) + " -> " +
                          puzzle.Text(puzzle.Arrangement(move.to)));
       }
@@ -190,19 +190,19 @@ TEST(VariantsPuzzle, DistancesToTheGoalWhenTheStartBreaksABankRule) {
                                  {"z", "Z", 1, 0, 4, true, ""}});
   d.rules.push_back(std::make_shared<AtMostTwo>());
   d.goal = d.persons.Unit(0) + d.persons.Unit(1);
-  const Puzzle puzzle(d);
+  const StateSpace puzzle(d);
   ASSERT_FALSE(puzzle.ArrangementIsSafe(0, false));
-  ASSERT_NE(puzzle.Goal(), Puzzle::noState);
+  ASSERT_NE(puzzle.Goal(), StateSpace::noState);
   EXPECT_EQ(puzzle.ToGoal(puzzle.Start()),
             static_cast<std::uint32_t>(puzzle.MinimumCrossings().value_or(-1)));
   EXPECT_EQ(puzzle.TimeToGoal(puzzle.Start()),
             static_cast<std::uint32_t>(puzzle.MinimumTime().value_or(-1)));
-  for (Puzzle::StateId s = 0; s < puzzle.StateSlots(); ++s) {
+  for (StateSpace::StateId s = 0; s < puzzle.StateSlots(); ++s) {
     if (!puzzle.IsState(s)) continue;
-    std::uint32_t crossings = Puzzle::unreachable, minutes = Puzzle::unreachable;
+    std::uint32_t crossings = StateSpace::unreachable, minutes = StateSpace::unreachable;
     if (s == puzzle.Goal()) crossings = minutes = 0;
-    for (const Puzzle::Move& move : puzzle.Moves(s)) {
-      if (s == puzzle.Goal() || puzzle.ToGoal(move.to) == Puzzle::unreachable) continue;
+    for (const StateSpace::Move& move : puzzle.Moves(s)) {
+      if (s == puzzle.Goal() || puzzle.ToGoal(move.to) == StateSpace::unreachable) continue;
       crossings = std::min(crossings, puzzle.ToGoal(move.to) + 1);
       minutes = std::min(minutes, puzzle.TimeToGoal(move.to) + puzzle.LoadTime(move.load));
     }
@@ -211,14 +211,14 @@ TEST(VariantsPuzzle, DistancesToTheGoalWhenTheStartBreaksABankRule) {
   }
 }
 
-// A Puzzle for the minimum alone (what a table builds) stops its search at the goal: its minimum
-// is the full Puzzle's, solvable or not, for both families, boats too small and large enough.
+// A StateSpace for the minimum alone (what a table builds) stops its search at the goal: its minimum
+// is the full StateSpace's, solvable or not, for both families, boats too small and large enough.
 TEST(VariantsPuzzle, MinimumOnlyAgreesWithTheFullStateSpace) {
   for (const Family family : {Family::Couples, Family::Missionaries}) {
     for (int n = 1; n <= 7; ++n) {
       for (int boat = 1; boat <= 5; ++boat) {
         const Description d{family, n, boat};
-        const Puzzle full(d), minimum(d, Puzzle::Scope::minimumOnly);
+        const StateSpace full(d), minimum(d, StateSpace::Scope::minimumOnly);
         EXPECT_EQ(minimum.MinimumCrossings(), full.MinimumCrossings()) << Name(d);
         EXPECT_EQ(minimum.Loads().size(), full.Loads().size()) << Name(d);
       }

@@ -1,4 +1,4 @@
-// Puzzle: the state space of any puzzle definition: the legal loads, the arrangements reachable
+// StateSpace: the state space of any puzzle definition: the legal loads, the arrangements reachable
 // from the start with the boat on either side, the crossings between them, distances in
 // crossings and in time.
 #pragma once
@@ -18,26 +18,27 @@ namespace solver {
 // The states reachable from the start and every legal crossing out of them. A state is an
 // arrangement (who is on the far bank) plus the boat's side; state ids are dense,
 // 0 .. StateSlots() - 1, the two sides of an arrangement side by side, some slots unused
-// (IsState false). Built once in the constructor; immutable afterwards, so one Puzzle may be
+// (IsState false). Built once in the constructor; immutable afterwards, so one StateSpace may be
 // shared by any number of listers and readers.
-class Puzzle {
+class StateSpace {
 public:
-  // What a Puzzle is built for: everything, or only MinimumCrossings, as a table of many
+  // What a StateSpace is built for: everything, or only MinimumCrossings, as a table of many
   // puzzles asks: the search stops at the goal and keeps no crossings and no distances to the
-  // goal. Such a Puzzle answers Define, FamilyPuzzle, the persons, the rules, Loads and
+  // goal. Such a StateSpace answers Described, FamilyPuzzle, the persons, the rules, Loads and
   // MinimumCrossings, nothing else.
   enum class Scope { everything, minimumOnly };
 
   // A family's puzzle. The description must be supported (Problem empty for some mode); throws
   // std::invalid_argument with Problem's text otherwise.
-  explicit Puzzle(const Description& description, Scope scope = Scope::everything);
+  explicit StateSpace(const Description& description, Scope scope = Scope::everything);
   // Any puzzle. The definition must make sense (as ReadDefinition checks); its arrangements
   // must number at most maxArrangements.
-  explicit Puzzle(Definition definition);
+  explicit StateSpace(Definition definition);
 
   static constexpr std::uint64_t maxArrangements = std::uint64_t{1} << 24;
 
-  const Definition& Define() const { return definition; }
+  // The definition it was built from.
+  const Definition& Described() const { return definition; }
   // The family's description when the puzzle is one of a family.
   const std::optional<Description>& FamilyPuzzle() const { return family; }
 

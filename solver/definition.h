@@ -120,7 +120,7 @@ struct Boat {
   bool needsRower = true;
   std::vector<Group> forbidden;  // exact loads that may not cross
   // Persons who cross only alone (with nobody else aboard).
-  Group alone = 0;
+  Group crossesAlone = 0;
   // Each: when any person of `who` is aboard, some person of `with` must be too.
   struct Needs {
     Group who, with;

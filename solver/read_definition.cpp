@@ -344,7 +344,7 @@ void Reader::ReadBoat(Definition& d) {
   if (boat.contains("needs_rower"))
     d.boat.needsRower = Boolean(boat["needs_rower"], "/boat/needs_rower", "\"needs_rower\"");
   if (boat.contains("alone"))
-    d.boat.alone = GroupOf(Select(boat["alone"], "/boat/alone", "\"alone\""));
+    d.boat.crossesAlone = GroupOf(Select(boat["alone"], "/boat/alone", "\"alone\""));
   if (boat.contains("needs")) {
     const json& list = Array(boat["needs"], "/boat/needs", "\"needs\"");
     for (std::size_t i = 0; i < list.size(); ++i) {

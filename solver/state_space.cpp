@@ -77,7 +77,7 @@ bool StateSpace::LoadIsLegal(Group load) const {
   if (boat.needsRower && !Intersects(persons, load, rowers)) return false;
   if (std::find(boat.forbidden.begin(), boat.forbidden.end(), load) != boat.forbidden.end())
     return false;
-  if (size > 1 && boat.alone != 0 && Intersects(persons, load, boat.alone)) return false;
+  if (size > 1 && boat.crossesAlone != 0 && Intersects(persons, load, boat.crossesAlone)) return false;
   for (const Boat::Needs& needs : boat.needs) {
     if (Intersects(persons, load, needs.who) && !Intersects(persons, load, needs.with))
       return false;

@@ -304,8 +304,8 @@ std::string Broken(const solver::StateSpace& puzzle, const Persons& persons, con
   }
   if (std::find(d.boat.forbidden.begin(), d.boat.forbidden.end(), c.load) != d.boat.forbidden.end())
     return persons.List(c.load) + " may not cross together";
-  if (size > 1 && has(c.load, d.boat.alone))
-    return persons.List(only(c.load, d.boat.alone)) + " crosses only alone";
+  if (size > 1 && has(c.load, d.boat.crossesAlone))
+    return persons.List(only(c.load, d.boat.crossesAlone)) + " crosses only alone";
   for (const solver::Boat::Needs& needs : d.boat.needs) {
     if (has(c.load, needs.who) && !has(c.load, needs.with))
       return persons.List(only(c.load, needs.who)) + " crosses only with " +

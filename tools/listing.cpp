@@ -12,7 +12,7 @@
 
 #include "tools/output.h"
 #include "tools/process.h"
-#include "tools/puzzle_head.h"
+#include "tools/puzzle_text.h"
 #include "solver/big_count.h"
 #include "solver/counter.h"
 #include "solver/lister.h"

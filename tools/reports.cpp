@@ -10,7 +10,7 @@
 
 #include "tools/output.h"
 #include "tools/process.h"
-#include "tools/puzzle_head.h"
+#include "tools/puzzle_text.h"
 #include "solver/shortest.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tools/process.h"
-#include "tools/puzzle_head.h"
+#include "tools/puzzle_text.h"
 #include "solver/state_graph.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The puzzle's name in reports, as JSON members and as words.
-#include "tools/puzzle_head.h"
+#include "tools/puzzle_text.h"
 
 #include <algorithm>
 

@@ -10,10 +10,15 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "solver/state_space.h"
+#include "solver/rules/alone.h"
 #include "solver/rules/apart.h"
+#include "solver/rules/company.h"
+#include "solver/rules/forbidden.h"
 #include "solver/rules/outnumber.h"
 #include "solver/rules/partners.h"
+#include "solver/rules/rowers.h"
+#include "solver/rules/weight.h"
+#include "solver/state_space.h"
 
 namespace solver {
 
@@ -338,26 +343,22 @@ void Reader::ReadBoat(Definition& d) {
   OnlyKeys(boat, "/boat", {"capacity", "max_weight", "needs_rower", "alone", "needs", "forbidden"});
   if (!boat.contains("capacity")) Fail("/boat", "the boat needs a \"capacity\" (persons)");
   d.boat.capacity = Number(boat["capacity"], "/boat/capacity", "the capacity", 1, 1000);
+  // The boat's rules in the order they are checked and reported.
   if (boat.contains("max_weight"))
-    d.boat.maxWeight =
-        Number(boat["max_weight"], "/boat/max_weight", "\"max_weight\"", 1, 100000000);
-  if (boat.contains("needs_rower"))
-    d.boat.needsRower = Boolean(boat["needs_rower"], "/boat/needs_rower", "\"needs_rower\"");
-  if (boat.contains("alone"))
-    d.boat.crossesAlone = GroupOf(Select(boat["alone"], "/boat/alone", "\"alone\""));
-  if (boat.contains("needs")) {
-    const json& list = Array(boat["needs"], "/boat/needs", "\"needs\"");
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      const std::string p = "/boat/needs/" + std::to_string(i);
-      const json& item = Object(list[i], p, "each of \"needs\"");
-      OnlyKeys(item, p, {"who", "with"});
-      if (!item.contains("who") || !item.contains("with"))
-        Fail(p, "each of \"needs\" has \"who\" and \"with\"");
-      d.boat.needs.push_back({GroupOf(Select(item["who"], p + "/who", "\"who\"")),
-                              GroupOf(Select(item["with"], p + "/with", "\"with\""))});
+    d.boatRules.push_back(std::make_shared<MaxWeight>(
+        Number(boat["max_weight"], "/boat/max_weight", "\"max_weight\"", 1, 100000000)));
+  const bool needsRower = !boat.contains("needs_rower") ||
+                          Boolean(boat["needs_rower"], "/boat/needs_rower", "\"needs_rower\"");
+  if (needsRower) {
+    Group rowers = 0;
+    for (std::size_t k = 0; k < persons.KindCount(); ++k) {
+      if (persons.Kinds()[k].rows)
+        rowers += persons.Unit(k) * static_cast<Group>(persons.Kinds()[k].count);
     }
+    if (rowers != persons.Everyone()) d.boatRules.push_back(std::make_shared<Rowers>(rowers));
   }
   if (boat.contains("forbidden")) {
+    std::vector<Group> forbidden;
     const json& list = Array(boat["forbidden"], "/boat/forbidden", "\"forbidden\"");
     for (std::size_t i = 0; i < list.size(); ++i) {
       const std::string p = "/boat/forbidden/" + std::to_string(i);
@@ -374,7 +375,24 @@ void Reader::ReadBoat(Definition& d) {
         g += persons.Unit(k);
       }
       if (load.empty()) Fail(p, "a forbidden load names nobody");
-      d.boat.forbidden.push_back(g);
+      forbidden.push_back(g);
+    }
+    d.boatRules.push_back(std::make_shared<ForbiddenLoads>(std::move(forbidden)));
+  }
+  if (boat.contains("alone"))
+    d.boatRules.push_back(
+        std::make_shared<CrossesAlone>(GroupOf(Select(boat["alone"], "/boat/alone", "\"alone\""))));
+  if (boat.contains("needs")) {
+    const json& list = Array(boat["needs"], "/boat/needs", "\"needs\"");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const std::string p = "/boat/needs/" + std::to_string(i);
+      const json& item = Object(list[i], p, "each of \"needs\"");
+      OnlyKeys(item, p, {"who", "with"});
+      if (!item.contains("who") || !item.contains("with"))
+        Fail(p, "each of \"needs\" has \"who\" and \"with\"");
+      d.boatRules.push_back(
+          std::make_shared<NeedsCompany>(GroupOf(Select(item["who"], p + "/who", "\"who\"")),
+                                         GroupOf(Select(item["with"], p + "/with", "\"with\""))));
     }
   }
 }
@@ -473,7 +491,9 @@ Definition Reader::Read() {
   d.goal = root.contains("goal") ? GroupOf(Select(root["goal"], "/goal", "\"goal\""))
                                  : persons.Everyone();
   if (d.goal == 0) Fail("/goal", "the goal moves nobody");
-  bool rower = !d.boat.needsRower;
+  const bool needsRower =
+      !root["boat"].contains("needs_rower") || root["boat"]["needs_rower"] == true;
+  bool rower = !needsRower;
   for (const Kind& kind : persons.Kinds()) rower = rower || kind.rows;
   if (!rower) Fail("/persons", "nobody can row (give someone \"rows\": true)");
   return d;

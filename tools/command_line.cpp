@@ -308,7 +308,7 @@ std::string RangeMessage(Option option, solver::Family family, solver::Range all
 // A size option's value: a number, or with --table a range "low-high", each end within allowed.
 // Messages quote the value, or the end of a range that is out, as written.
 solver::Range ParseRange(const Argument& a, bool rangeAllowed, solver::Range allowed,
-                           solver::Family family) {
+                         solver::Family family) {
   const std::size_t dash = a.value.find('-');
   const auto number = [&](std::string_view text) {
     const std::optional<int> value = ParseCount(text);
@@ -391,6 +391,11 @@ Request ReadRequest(int argc, char** argv) {
   const Argument* noRepeatGiven = nullptr;
   const Argument* bigGiven = nullptr;
   for (const Argument& a : arguments) {
+    // --check FILE...: the names after the first are more answers to check.
+    if (!a.option && taskGiven && request.task == Task::check) {
+      request.checkFiles.push_back(a.text);
+      continue;
+    }
     if (!a.option || TaskOf(a.option->option) != Task::list) {
       if (taskGiven) {
         if (!a.option && !taskGiven->option)
@@ -401,7 +406,7 @@ Request ReadRequest(int argc, char** argv) {
       }
       taskGiven = &a;
       request.task = a.option ? TaskOf(a.option->option) : Task::listOne;
-      if (request.task == Task::check) request.checkFile = a.value;
+      if (request.task == Task::check) request.checkFiles.push_back(a.value);
       continue;
     }
     switch (a.option->option) {
@@ -437,14 +442,13 @@ Request ReadRequest(int argc, char** argv) {
       UsageError("unknown format " + Shown(formatGiven->value) + " (text or json)");
     if (request.json && request.task == Task::dot)
       UsageError("--dot writes Graphviz DOT; it takes no --format json");
-    if (request.json && request.task == Task::check)
-      UsageError("--check answers in text; it takes no --format json");
   }
   if (bigGiven) {
     if (!request.json) UsageError("--large-as-string applies to --format json only");
     request.bigAsString = true;
   }
   if (noRepeatGiven) {
+    request.noRepeatGiven = true;
     if (noRepeatGiven->value == "state")
       request.noRepeat = solver::NoRepeat::State;
     else if (noRepeatGiven->value != "arrangement")
@@ -460,23 +464,24 @@ Request ReadRequest(int argc, char** argv) {
     if (boatGiven) UsageError("--boat does not apply to --puzzle (the description gives the boat)");
     if (table) UsageError("--table takes a family: --couples or --missionaries, not --puzzle");
     if (puzzleGiven->value.empty()) UsageError("--puzzle needs a file name (- for standard input)");
-    if (puzzleGiven->value == "-" && request.task == Task::check && request.checkFile == "-")
+    if (puzzleGiven->value == "-" && request.task == Task::check &&
+        std::find(request.checkFiles.begin(), request.checkFiles.end(), "-") !=
+            request.checkFiles.end())
       UsageError("--puzzle - and --check - cannot both read standard input");
     request.puzzleGiven = true;
     request.puzzleFile = puzzleGiven->value;
   } else if (familyGiven) {
     request.familyGiven = true;
-    request.family = familyGiven->option->option == Option::couples
-                         ? solver::Family::Couples
-                         : solver::Family::Missionaries;
+    request.family = familyGiven->option->option == Option::couples ? solver::Family::Couples
+                                                                    : solver::Family::Missionaries;
     request.n = ParseRange(*familyGiven, table, solver::SupportedLimits(request.family, mode).n,
                            request.family);
   } else if (table) {
     UsageError("--table needs a puzzle: --couples N or --missionaries N (or a range, such as 1-8)");
   }
   if (boatGiven)
-    request.boat = ParseRange(*boatGiven, table,
-                              solver::SupportedLimits(request.family, mode).boat, request.family);
+    request.boat = ParseRange(*boatGiven, table, solver::SupportedLimits(request.family, mode).boat,
+                              request.family);
   if (maxGiven) {
     if (request.task != Task::list && request.task != Task::listOne &&
         request.task != Task::count && request.task != Task::stats)

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "solver/no_repeat.h"
 #include "solver/state_space.h"
@@ -27,8 +28,11 @@ struct Request {
   solver::Range n{3, 3};     // a range only with --table
   solver::Range boat{2, 2};  // likewise
   int maxCrossings = 20;
-  std::string_view solution;   // the N of listOne, as written (decimal digits)
-  std::string_view checkFile;  // --check: the file to read, "-" for standard input
+  std::string_view solution;  // the N of listOne, as written (decimal digits)
+  // --check: the files to read, "-" for standard input; more than one: a class at once.
+  std::vector<std::string_view> checkFiles;
+  // --no-repeat was given: with --check a repeat breaks the answer instead of being a remark.
+  bool noRepeatGiven = false;
   // --puzzle FILE: a described puzzle ("-": standard input) instead of a family's.
   bool puzzleGiven = false;
   std::string_view puzzleFile;

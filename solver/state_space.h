@@ -35,6 +35,9 @@ public:
   // Any puzzle. The definition must make sense (as ReadDefinition checks); its arrangements
   // must number at most maxArrangements.
   explicit StateSpace(Definition definition);
+  // Its rules refer to its definition where it is.
+  StateSpace(const StateSpace&) = delete;
+  StateSpace& operator=(const StateSpace&) = delete;
 
   static constexpr std::uint64_t maxArrangements = std::uint64_t{1} << 24;
 
@@ -145,9 +148,9 @@ private:
   std::vector<std::uint32_t> fromStart, toGoal;
   std::vector<std::uint32_t> timeFromStart, timeToGoal;  // timed puzzles only
   bool timed = false;
-  GroupIndex loadIndex;                // with the shortcut only
-  std::vector<const Rule*> bankRules;  // the rules that apply on a bank, checked on every move
-  const Rule* shortcut = nullptr;      // a rule that names the loads leaving its bank allowed
+  GroupIndex loadIndex;                    // with the shortcut only
+  std::span<const Rule* const> bankRules;  // the rules that apply on a bank (the legality's)
+  const Rule* shortcut = nullptr;          // a rule that names the loads leaving its bank allowed
 };
 
 }  // namespace solver

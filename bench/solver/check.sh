@@ -25,5 +25,5 @@ hyperfine -N --warmup 5 --runs 50 \
   "$crossings --check $long" \
   "$crossings --check detour.txt" \
   "$crossings --couples 3 --check detour.txt"
-hyperfine -N --warmup 2 --runs 10 -n "--check of 500 answers in one run" \
+hyperfine -N --warmup 2 --runs 10 -n "500 answers in one run" \
   "$crossings --check ${class[*]}"

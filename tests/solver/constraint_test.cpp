@@ -174,13 +174,21 @@ TEST(Legality, EachKindDecidesAndExplains) {
   }
 }
 
+// Two couples and a ferryman: the jealous rule without its shortcut for loads (not everyone is
+// one of a pair), so the state space checks both banks of every crossing itself.
+const char* const couplesAndFerryman = R"({"persons": [
+  {"name": "husband A", "label": "A"}, {"name": "wife a", "label": "a", "role": "wife", "partner": "A"},
+  {"name": "husband B", "label": "B"}, {"name": "wife b", "label": "b", "role": "wife", "partner": "B"},
+  {"name": "ferryman", "label": "F"}], "boat": {"capacity": 2}, "rules": [{"jealous": "wife"}]})";
+
 // What a rule refuses, the state space never offers: no load it refuses among the loads, no
 // state whose banks it refuses.
 TEST(Legality, TheStateSpaceAsksTheSameRules) {
-  for (const char* name : {"alcuin-weights.json", "crossing-the-stream.json",
-                           "family-policeman-thief.json", "wolf-goat-cabbage.json",
-                           "missionaries-3.json", "couples-3.json", "soldiers-and-boys.json"}) {
-    const StateSpace puzzle(Example(name));
+  for (const char* name :
+       {"alcuin-weights.json", "crossing-the-stream.json", "family-policeman-thief.json",
+        "wolf-goat-cabbage.json", "missionaries-3.json", "couples-3.json", "soldiers-and-boys.json",
+        couplesAndFerryman}) {
+    const StateSpace puzzle(std::string(name).ends_with(".json") ? Example(name) : Read(name));
     const solver::Legality& rules = puzzle.Rules();
     for (const Group load : puzzle.Loads()) {
       solver::Step step;

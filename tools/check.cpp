@@ -106,7 +106,7 @@ public:
   }
 
   // The group a column names; a message when it names nobody or someone too often.
-  std::optional<Group> Group_(std::string_view text, std::string& problem) const {
+  std::optional<Group> Named(std::string_view text, std::string& problem) const {
     std::vector<std::string> list;
     std::size_t at = 0;
     while ((at = FirstNot(text, at)) < text.size()) {
@@ -318,7 +318,7 @@ std::variant<std::vector<Crossing>, Unreadable> ReadCrossings(const std::string&
       if (line.compare(first, 9, "Solution ") == 0) continue;
       const auto columns = Columns(line, false);
       bool banksOnly = columns.size() <= 2;
-      for (const std::string& c : columns) banksOnly = banksOnly && reader.Group_(c, problem);
+      for (const std::string& c : columns) banksOnly = banksOnly && reader.Named(c, problem);
       if (banksOnly) continue;
       return refuse("is not a crossing (" + reader.Hint() + ")");
     }
@@ -333,7 +333,7 @@ std::variant<std::vector<Crossing>, Unreadable> ReadCrossings(const std::string&
     std::vector<std::string> l = Columns(left, false), r = Columns(right, false);
     auto numberOnly = [&](const std::string& column) {
       std::string ignored;
-      return AllDigits(column) && !reader.Group_(column, ignored);
+      return AllDigits(column) && !reader.Named(column, ignored);
     };
     const std::size_t withNear = crossing.over ? 3 : 2;
     auto isNumbered = [&](const std::vector<std::string>& columns) {
@@ -357,13 +357,13 @@ std::variant<std::vector<Crossing>, Unreadable> ReadCrossings(const std::string&
         return refuse("is not a crossing (" + reader.Hint() + ")");
       load = l.back();
       if (l.size() == nearAt + 2) {
-        const auto near = reader.Group_(l[nearAt], problem);
+        const auto near = reader.Named(l[nearAt], problem);
         if (!near) return Unreadable{number, problem};
         crossing.nearWritten = near;
       }
       if (r.size() > 1) return refuse("is not a crossing (" + reader.Hint() + ")");
       if (r.size() == 1) {
-        const auto far = reader.Group_(r[0], problem);
+        const auto far = reader.Named(r[0], problem);
         if (!far) return refuse("is not a crossing (" + reader.Hint() + ")");
         crossing.farWritten = far;
       } else if (numbered) {
@@ -374,19 +374,19 @@ std::variant<std::vector<Crossing>, Unreadable> ReadCrossings(const std::string&
         return refuse("is not a crossing (" + reader.Hint() + ")");
       load = r[0];
       if (l.size() == nearAt + 1) {
-        const auto near = reader.Group_(l[nearAt], problem);
+        const auto near = reader.Named(l[nearAt], problem);
         if (!near) return Unreadable{number, problem};
         crossing.nearWritten = near;
       } else if (numbered) {
         crossing.nearWritten = 0;
       }
       if (r.size() == 2) {
-        const auto far = reader.Group_(r[1], problem);
+        const auto far = reader.Named(r[1], problem);
         if (!far) return refuse("is not a crossing (" + reader.Hint() + ")");
         crossing.farWritten = far;
       }
     }
-    const auto group = reader.Group_(load, problem);
+    const auto group = reader.Named(load, problem);
     if (!group) return Unreadable{number, problem};
     crossing.load = *group;
     crossings.push_back(crossing);

@@ -957,6 +957,9 @@ TEST(CrossingsCheck, InputAsPeopleTypeIt) {
   std::string utf16 = "\xFF\xFE";
   for (const char c : couples11) utf16 += std::string{c, '\0'};
   const std::string wgc = Example("wolf-goat-cabbage.json");
+  const std::string longLabels =
+      std::string(README_PATH).substr(0, std::string(README_PATH).rfind('/')) +
+      "/tests/tools/fixtures/long-labels.json";
   const Case cases[] = {
       {{}, "\xEF\xBB\xBF" + couples11, 0, valid},
       {{}, replaced(couples11, "\n", "\r\n"), 0, valid},
@@ -1020,6 +1023,20 @@ TEST(CrossingsCheck, InputAsPeopleTypeIt) {
        "farmer goat -->\n<-- farmer\n",
        1,
        "after crossing 2: farmer, wolf, cabbage are still on the near bank"},
+      // Labels of two letters, by label, by name, in lower case; the listing's own rows.
+      {{"--puzzle", longLabels},
+       "Fa Go -->\n<-- Fa\nfarmer, wolf -->\n<-- fa go\nFa Ca -->\n<-- Fa\nFa Go ->\n",
+       0,
+       "valid: 7 crossings"},
+      {{"--puzzle", longLabels},
+       "Fa Wo -->\n",
+       1,
+       "crossing 1: the goat would be alone with the cabbage on the near bank, without the farmer"},
+      {{"--puzzle", longLabels},
+       "FaGo -->\n",
+       2,
+       "crossings: <stdin>:1: 'FaGo' is nobody in this puzzle (Fa for a farmer, Wo for a wolf, Go "
+       "for a goat, Ca for a cabbage)"},
       // A bridge puzzle's labels are digits: "1 2 -->" is persons 1 and 2, not row 1.
       {{"--puzzle", Example("bridge-and-torch.json")},
        "1 2 -->\n",
@@ -1036,6 +1053,19 @@ TEST(CrossingsCheck, InputAsPeopleTypeIt) {
       EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
   }
+}
+
+// A listing's own rows read back where labels are longer than one character: the columns are
+// told apart by the listing's runs of blanks.
+TEST(CrossingsCheck, LongLabelsListingReadBack) {
+  const std::string longLabels =
+      std::string(README_PATH).substr(0, std::string(README_PATH).rfind('/')) +
+      "/tests/tools/fixtures/long-labels.json";
+  const ToolRun listing = Crossings({"--puzzle", longLabels, "1"});
+  ASSERT_TRUE(listing.ExitedWith(0));
+  const ToolRun run = Check({"--puzzle", longLabels}, listing.out);
+  EXPECT_TRUE(run.ExitedWith(0)) << run.err;
+  EXPECT_EQ(run.out, "valid: 7 crossings\nshortest: yes (the minimum is 7 crossings)\n");
 }
 
 // A class at once: one block per file headed by its name; status 2 when any is unreadable, else

@@ -30,6 +30,7 @@ struct Crossing {
   bool over = true;
   std::size_t line = 0;
   std::optional<Group> nearWritten, farWritten;
+  std::optional<Group> farAfterWritten;  // a listing's last row, after the last crossing
 };
 
 // A line that is not a crossing: where and what, for "FILE:LINE: what".
@@ -293,6 +294,7 @@ std::variant<std::vector<Crossing>, Unreadable> ReadCrossings(const std::string&
                                                               const solver::Persons& persons) {
   std::vector<Crossing> crossings;
   std::size_t number = 0;
+  bool sawNumbered = false;
   for (std::size_t start = 0; start < text.size() || number == 0;) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
     std::string line = text.substr(start, end - start);
@@ -317,9 +319,13 @@ std::variant<std::vector<Crossing>, Unreadable> ReadCrossings(const std::string&
       // the banks alone.
       if (line.compare(first, 9, "Solution ") == 0) continue;
       const auto columns = Columns(line, false);
-      bool banksOnly = columns.size() <= 2;
-      for (const std::string& c : columns) banksOnly = banksOnly && reader.Named(c, problem);
-      if (banksOnly) continue;
+      // The last row of a listing: the far bank at the end, after numbered rows only.
+      if (sawNumbered && columns.size() == 1 && !crossings.back().farAfterWritten) {
+        if (const auto far = reader.Named(columns[0], problem)) {
+          crossings.back().farAfterWritten = far;
+          continue;
+        }
+      }
       return refuse("is not a crossing (" + reader.Hint() + ")");
     }
     if (over + back > 1) return refuse("holds more than one crossing");
@@ -349,6 +355,7 @@ std::variant<std::vector<Crossing>, Unreadable> ReadCrossings(const std::string&
         r = Columns(right, true);
       }
     }
+    sawNumbered = sawNumbered || numbered;
     problem.clear();
     std::string load;
     const std::size_t nearAt = numbered ? 1 : 0;
@@ -484,6 +491,10 @@ Verdict Judge(const Request& request, const solver::StateSpace& puzzle,
       if (puzzle.Loads()[i] == c.load) loads.push_back(i);
     }
   }
+  if (const auto& written = crossings.back().farAfterWritten;
+      written && *written != after.back().first)
+    return fail(0, "the far bank at the end holds " + persons.Text(after.back().first) + ", not " +
+                       persons.Text(*written) + " as written");
   solver::Finish finish;
   finish.crossings = v.crossings;
   finish.far = after.back().first;

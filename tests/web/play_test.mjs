@@ -1,0 +1,417 @@
+// Browser tests of the play page (site/play/): headless Chromium driven through puppeteer-core,
+// every figure and sentence compared with what the crossings built here says at test time.
+// Usage: node play_test.mjs GROUP SITE_DIR CROSSINGS EXAMPLES_DIR
+//   play           wolf, goat and cabbage to the goal by mouse, by keyboard alone, by touch on a phone
+//   rules          refused crossings show --check's sentence; undo, redo, restart
+//   hints          a random walk through three examples: every hint against crossings
+//   share          a shared link reopens the puzzle in a new tab; a broken description's place
+//   accessibility  axe-core in light and dark; no horizontal scroll at 360 px; 44 px targets
+import { strict as assert } from 'node:assert';
+import { execFileSync, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { createRequire } from 'node:module';
+import { serve, launch } from './page_support.mjs';
+
+const [group, site, crossings, examplesDir] = process.argv.slice(2);
+if (!group || !site || !crossings || !examplesDir) {
+  console.error('usage: node play_test.mjs play|rules|hints|share|accessibility SITE_DIR CROSSINGS EXAMPLES_DIR');
+  process.exit(2);
+}
+const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'play-test-'));
+
+/** The description of an example, as text and parsed. */
+function example(file) {
+  const text = fs.readFileSync(path.join(examplesDir, file), 'utf8');
+  return { file, text, raw: JSON.parse(text) };
+}
+
+/** crossings on a description text: its exit status and output. */
+function run(text, args, input = '') {
+  const file = path.join(tmp, `d${Math.random().toString(36).slice(2)}.json`);
+  fs.writeFileSync(file, text);
+  const r = spawnSync(crossings, ['--puzzle', file, ...args], { input, encoding: 'utf8' });
+  return { status: r.status, out: r.stdout, err: r.stderr, file };
+}
+
+/** crossings --shortest --format json on a description. */
+function shortest(text) {
+  const r = run(text, ['--shortest', '--format', 'json']);
+  assert.equal(r.status, 0, r.err);
+  return JSON.parse(r.out);
+}
+
+/** The crossings of crossings' first shortest solution, as listing lines ("FG -->", "<-- F"). */
+function firstShortest(text) {
+  const s = shortest(text);
+  const first = s.first_shortest ?? s.first ?? s.solution;
+  assert.ok(first, `no first shortest solution in ${JSON.stringify(s)}`);
+  return first.crossings.map((c) => c.direction === 'over' ? `${c.load} -->` : `<-- ${c.load}`);
+}
+
+async function openPlay(viewport = { width: 1000, height: 900 }, { emulate } = {}) {
+  const server = await serve(path.resolve(site));
+  const browser = await launch();
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  if (emulate) await page.emulateMediaFeatures(emulate);
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.goto(`${server.url}play/`);
+  await page.waitForSelector('body[data-ready]', { timeout: 30000 });
+  return {
+    page, browser, server,
+    status: () => page.$eval('#status', (e) => e.textContent),
+    history: () => page.$$eval('#history li', (items) => items.map((i) => i.textContent)),
+    async choose(file) {
+      const index = await page.$$eval('#example option', (options, name) =>
+        options.findIndex((o) => o.textContent === name), example(file).raw.name);
+      assert.ok(index >= 0, `${file} is not among the examples`);
+      await page.select('#example', String(index));
+    },
+    async close() {
+      await browser.close();
+      server.close();
+      assert.deepEqual(errors, [], 'errors on the page');
+    },
+  };
+}
+
+/** The kind index of each label of a load ("FG" -> [0, 2]) in a description. */
+function kindsOf(raw, letters) {
+  return [...letters].map((l) => {
+    const k = raw.persons.findIndex((p) => p.label === l);
+    assert.ok(k >= 0, `no person labelled ${l}`);
+    return k;
+  });
+}
+
+/** Parses a listing line: its load's letters and whether it goes over. */
+function parseLine(line) {
+  const over = line.endsWith('-->');
+  return { over, letters: line.replace('-->', '').replace('<--', '').replace(/\s/g, '') };
+}
+
+/** Plays the lines by one way of pressing (press(selector) presses the element it names). */
+async function playLines(p, raw, lines, press) {
+  for (const line of lines) {
+    const { over, letters } = parseLine(line);
+    for (const k of kindsOf(raw, letters))
+      await press(`button.person[data-kind="${k}"][data-place="${over ? 'near' : 'far'}"]`);
+    await press('button.cross');
+  }
+}
+
+/** The answers crossings gives and the page must show at the goal. */
+function solvedText(text, made) {
+  const s = shortest(text);
+  return `solved in ${made} crossings; the minimum is ${s.minimum_crossings}, reached in ` +
+    `${s.shortest_solutions} ${String(s.shortest_solutions) === '1' ? 'way' : 'ways'}`;
+}
+
+async function assertSolved(p, wgc, lines, how) {
+  assert.equal(await p.status(), solvedText(wgc.text, lines.length), how);
+  const history = await p.history();
+  assert.deepEqual(history, lines, `${how}: the history`);
+  const check = run(wgc.text, ['--check', '-'], history.join('\n') + '\n');
+  assert.equal(check.status, 0, `${how}: crossings --check refuses the page's history: ${check.out}`);
+  assert.match(check.out, new RegExp(`^valid: ${lines.length} crossings`), how);
+}
+
+async function play() {
+  const wgc = example('wolf-goat-cabbage.json');
+  const lines = firstShortest(wgc.text);
+
+  // By mouse.
+  let p = await openPlay();
+  await playLines(p, wgc.raw, lines, (selector) => p.page.click(selector));
+  await assertSolved(p, wgc, lines, 'by mouse');
+  await p.close();
+
+  // By keyboard alone: Tab into the river, arrows to the button, Space for a person and Enter
+  // to cross; every button reached shows its focus.
+  p = await openPlay();
+  const focusIs = (selector) => p.page.evaluate((s) => document.activeElement?.matches(s) ?? false, selector);
+  await playLines(p, wgc.raw, lines, async (selector) => {
+    for (let tabs = 0; !(await p.page.evaluate(() => !!document.activeElement?.closest('#scene'))); ++tabs) {
+      assert.ok(tabs < 40, 'Tab never reaches the river');
+      await p.page.keyboard.press('Tab');
+    }
+    for (let arrows = 0; !(await focusIs(selector)); ++arrows) {
+      assert.ok(arrows < 20, `the arrows never reach ${selector}`);
+      await p.page.keyboard.press('ArrowRight');
+    }
+    const outline = await p.page.evaluate(() => {
+      const style = getComputedStyle(/** @type {Element} */ (document.activeElement));
+      return { style: style.outlineStyle, width: parseFloat(style.outlineWidth) };
+    });
+    assert.ok(outline.style !== 'none' && outline.width >= 2, `no visible focus on ${selector}`);
+    await p.page.keyboard.press(selector === 'button.cross' ? 'Enter' : 'Space');
+  });
+  await assertSolved(p, wgc, lines, 'by keyboard');
+  await p.close();
+
+  // By touch on a phone.
+  p = await openPlay({ width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 3 });
+  await playLines(p, wgc.raw, lines, async (selector) => {
+    const element = await p.page.$(selector);
+    await element.scrollIntoView();
+    const box = await element.boundingBox();
+    await p.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  });
+  await assertSolved(p, wgc, lines, 'by touch');
+  await p.close();
+}
+
+/** The sentence crossings --check gives for the last of lines, without "crossing N: ". */
+function checkSentence(text, lines) {
+  const r = run(text, ['--check', '-'], lines.join('\n') + '\n');
+  assert.equal(r.status, 1, `crossings --check accepts ${lines.join(', ')}: ${r.out}${r.err}`);
+  const match = new RegExp(`^crossing ${lines.length}: (.*)$`, 'm').exec(r.out);
+  assert.ok(match, `crossings --check does not refuse crossing ${lines.length}: ${r.out}`);
+  return match[1];
+}
+
+async function rules() {
+  // [example, crossings made first, the crossing refused]
+  const cases = [
+    ['wolf-goat-cabbage.json', [], 'FW -->'],
+    ['wolf-goat-cabbage.json', [], 'G -->'],
+    ['wolf-goat-cabbage.json', ['FG -->'], '<-- FG'],
+    ['missionaries-3.json', ['CC -->', '<-- C'], 'MM -->'],
+    ['couples-3.json', [], 'Ab -->'],
+    ['family-policeman-thief.json', [], null],
+  ];
+  const p = await openPlay();
+  for (const [file, before, refusedLine] of cases) {
+    const d = example(file);
+    await p.choose(file);
+    let refused = refusedLine;
+    if (refused === null) {  // the thief alone: crosses only with the policeman
+      const thief = d.raw.persons.find((q) => /thief/.test(q.name));
+      refused = `${thief.label} -->`;
+    }
+    await playLines(p, d.raw, before, (s) => p.page.click(s));
+    if (before.length) assert.equal(await p.status(), `Crossing ${before.length}: ${before.at(-1)}`, file);
+    const { letters } = parseLine(refused);
+    const place = parseLine(refused).over ? 'near' : 'far';
+    for (const k of kindsOf(d.raw, letters)) await p.page.click(`button.person[data-kind="${k}"][data-place="${place}"]`);
+    await p.page.click('button.cross');
+    const expected = checkSentence(d.text, [...before, refused]);
+    assert.equal(await p.status(), `Not allowed: ${expected}`, `${file}: ${refused}`);
+    // Not made: the history holds only what came before, the persons still in the boat.
+    assert.deepEqual(await p.history(), before, `${file}: a refused crossing was made`);
+    assert.equal(await p.page.$$eval('button.person[data-place="boat"]', (b) => b.length), letters.length);
+  }
+
+  // Undo, redo, restart on the wolf, goat and cabbage.
+  const wgc = example('wolf-goat-cabbage.json');
+  const lines = firstShortest(wgc.text);
+  await p.choose('wolf-goat-cabbage.json');
+  await playLines(p, wgc.raw, lines.slice(0, 3), (s) => p.page.click(s));
+  await p.page.click('#undo');
+  await p.page.click('#undo');
+  assert.deepEqual(await p.history(), lines.slice(0, 1));
+  assert.equal(await p.page.$eval('#counter', (e) => e.textContent), 'Crossings: 1');
+  await p.page.click('#redo');
+  assert.deepEqual(await p.history(), lines.slice(0, 2));
+  await p.page.click('#redo');
+  await p.page.click('#redo');  // nothing left to redo
+  assert.deepEqual(await p.history(), lines.slice(0, 3));
+  await p.page.click('#restart');
+  assert.deepEqual(await p.history(), []);
+  const near = await p.page.$$eval('.bank.near button.person', (b) => b.length);
+  assert.equal(near, wgc.raw.persons.length, 'after restart everyone is on the near bank');
+  await p.close();
+}
+
+/** A small seeded generator, so a failing walk can be replayed (its seed is printed). */
+function random(seed) {
+  let s = seed >>> 0;
+  return () => ((s = (Math.imul(s, 1664525) + 1013904223) >>> 0) / 2 ** 32);
+}
+
+/**
+ * crossings' answer for a description whose start is a position, or null when the description
+ * format cannot say where persons start.
+ */
+function answerFrom(d, far, boatFar) {
+  const raw = structuredClone(d.raw);
+  raw.persons.forEach((person, k) => {
+    if (person.count === undefined || person.count === 1) person.start = far[k] ? 'far' : 'near';
+    else person.start = { far: far[k] };
+  });
+  raw.boat.start = boatFar ? 'far' : 'near';
+  const r = run(JSON.stringify(raw, null, 1), ['--shortest', '--format', 'json']);
+  if (r.status !== 0 && /unknown key "start"/.test(r.err)) return null;
+  assert.equal(r.status, 0, r.err);
+  return JSON.parse(r.out);
+}
+
+async function hints() {
+  const seed = Number(process.env.RC_PLAY_SEED ?? Date.now() % 100000);
+  console.log(`hints: random walk with seed ${seed} (RC_PLAY_SEED replays it)`);
+  const next = random(seed);
+  const p = await openPlay();
+  let comparedFromPosition = 0;
+  for (const file of ['wolf-goat-cabbage.json', 'missionaries-3.json', 'bridge-and-torch.json']) {
+    const d = example(file);
+    const timed = d.raw.persons.some((q) => q.time !== undefined);
+    await p.choose(file);
+    const fromStart = shortest(d.text);
+    // Along the walk: the hint at every position, against crossings.
+    for (let step = 0; step < 14; ++step) {
+      await p.page.click('#hint');
+      const said = await p.status();
+      const position = await p.page.evaluate(() => ({
+        far: [...document.querySelectorAll('.bank.far button.person')].map((b) => Number(/** @type {HTMLElement} */ (b).dataset.kind)),
+        boatFar: document.querySelector('.boat')?.getAttribute('data-side') === 'far',
+      }));
+      const far = d.raw.persons.map((_, k) => position.far.filter((x) => x === k).length);
+      const solved = await p.history().then((h) => h.length > 0) && /^solved/.test(said);
+      if (solved) break;
+      const truth = step === 0 ? fromStart : answerFrom(d, far, position.boatFar);
+      if (truth !== null) {
+        if (step > 0) ++comparedFromPosition;
+        if (truth.minimum_crossings === null || truth.minimum_crossings === undefined) {
+          assert.match(said, /can no longer be reached/, `${file} step ${step}`);
+        } else if (timed) {
+          assert.match(said, new RegExp(`At least ${truth.minimum_time} minutes? to go, in ${truth.fastest_solutions} fastest ways?; ` +
+            `${truth.minimum_crossings} crossings? at least, in ${truth.shortest_solutions} shortest ways?\\.`), `${file} step ${step}`);
+        } else {
+          assert.match(said, new RegExp(`${truth.minimum_crossings} crossings? to go, in ${truth.shortest_solutions} shortest ways?\\.$`),
+            `${file} step ${step}: ${said}`);
+        }
+      }
+      // A random crossing the rules allow: random loads until one is accepted.
+      const side = position.boatFar ? 'far' : 'near';
+      for (let attempt = 0; ; ++attempt) {
+        assert.ok(attempt < 200, `${file}: no legal crossing found from a position`);
+        const here = await p.page.$$eval(`.bank.${side} button.person`, (b) => b.map((x) => Number(/** @type {HTMLElement} */ (x).dataset.kind)));
+        const size = 1 + Math.floor(next() * Math.min(d.raw.boat.capacity, here.length));
+        const chosen = [];
+        const pool = [...here];
+        for (let i = 0; i < size; ++i) chosen.push(pool.splice(Math.floor(next() * pool.length), 1)[0]);
+        for (const k of chosen) await p.page.click(`button.person[data-kind="${k}"][data-place="${side}"]`);
+        const made = (await p.history()).length;
+        await p.page.click('button.cross');
+        if ((await p.history()).length > made) break;
+        while (await p.page.$('button.person[data-place="boat"]')) await p.page.click('button.person[data-place="boat"]');
+      }
+    }
+    if (fromStart.minimum_crossings !== undefined) {
+      // Along crossings' own first solution, the crossings remaining fall by one a crossing.
+      await p.page.click('#restart');
+      const lines = firstShortest(d.text);
+      for (let i = 0; i < lines.length; ++i) {
+        await p.page.click('#hint');
+        const said = await p.status();
+        assert.match(said, new RegExp(`${timed ? 'at least, in' : 'to go, in'}`), file);
+        assert.match(said, new RegExp(`\\b${lines.length - i} crossings?`), `${file} after ${i} crossings of the first solution`);
+        await playLines(p, d.raw, [lines[i]], (s) => p.page.click(s));
+      }
+    }
+  }
+  if (comparedFromPosition === 0)
+    console.log('hints: this crossings cannot start a description elsewhere ("start"): only the start and the first solution compared');
+  await p.close();
+}
+
+async function share() {
+  const p = await openPlay();
+  await p.choose('bridge-and-torch.json');
+  await p.page.click('#share');
+  const link = await p.page.$eval('#share-link', (e) => /** @type {HTMLInputElement} */ (e).value);
+  assert.match(link, /#p=[A-Za-z0-9_-]+$/);
+  // An own description, changed from an example so that it is no example.
+  const own = example('wolf-goat-cabbage.json').raw;
+  own.name = 'Fox, goose and beans';
+  own.persons[1].name = 'fox';
+  const ownText = JSON.stringify(own, null, 2);
+  await p.page.click('#own summary');
+  await p.page.$eval('#paste', (e, t) => { /** @type {HTMLTextAreaElement} */ (e).value = t; }, ownText);
+  await p.page.click('#open-paste');
+  assert.equal(await p.page.$eval('#puzzle-name', (e) => e.textContent), own.name);
+  await p.page.click('#share');
+  const ownLink = await p.page.$eval('#share-link', (e) => /** @type {HTMLInputElement} */ (e).value);
+
+  for (const [url, name, persons] of [[link, example('bridge-and-torch.json').raw.name, example('bridge-and-torch.json').raw.persons],
+                                      [ownLink, own.name, own.persons]]) {
+    const tab = await p.browser.newPage();
+    await tab.goto(url);
+    await tab.waitForSelector('body[data-ready]', { timeout: 30000 });
+    assert.equal(await tab.$eval('#puzzle-name', (e) => e.textContent), name, url);
+    const shown = await tab.$$eval('.bank.near button.person', (b) => b.map((x) => x.getAttribute('aria-label')));
+    assert.deepEqual(shown, persons.map((q) => `${q.name}, on the near bank`));
+    await tab.close();
+  }
+
+  // Broken descriptions: the page names the same line, column and problem as crossings.
+  const broken = [
+    '{"name": "x",\n "persons": [ {"label": "A"}, ]}',
+    '{\n  "persons": [{"label": "F", "colour": "red"}],\n  "boat": {"capacity": 1}\n}',
+    own ? ownText.replace('"capacity": 2', '"capacity": 0') : '',
+  ];
+  for (const text of broken) {
+    const r = run(text, ['--shortest']);
+    assert.equal(r.status, 2, `crossings reads ${text}`);
+    const m = /:(\d+):(\d+): (.*)$/m.exec(r.err);
+    assert.ok(m, r.err);
+    await p.page.$eval('#paste', (e, t) => { /** @type {HTMLTextAreaElement} */ (e).value = t; }, text);
+    await p.page.click('#open-paste');
+    assert.equal(await p.page.$eval('#load-error', (e) => e.textContent), `line ${m[1]}, column ${m[2]}: ${m[3]}`);
+    assert.equal(await p.page.$eval('#puzzle-name', (e) => e.textContent), own.name, 'a broken description replaced the puzzle');
+  }
+  await p.close();
+}
+
+async function accessibility() {
+  const require = createRequire(import.meta.url);
+  const axe = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+  for (const scheme of ['light', 'dark']) {
+    const p = await openPlay({ width: 1000, height: 900 }, { emulate: [{ name: 'prefers-color-scheme', value: scheme }] });
+    // A game under way: persons on both banks and in the boat, a refusal said.
+    const wgc = example('wolf-goat-cabbage.json');
+    await playLines(p, wgc.raw, firstShortest(wgc.text).slice(0, 3), (s) => p.page.click(s));
+    await p.page.click('button.cross');  // the boat leaves empty: refused
+    await p.page.click(`button.person[data-kind="0"][data-place="near"]`);
+    await p.page.click('#own summary');
+    await p.page.evaluate(axe);
+    const result = await p.page.evaluate(() =>
+      // @ts-ignore: axe is injected above
+      axe.run(document, { runOnly: ['wcag2a', 'wcag2aa', 'wcag21aa'] }));
+    const problems = result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+    assert.deepEqual(problems, [], `axe (${scheme})`);
+    await p.close();
+  }
+
+  // A narrow phone: nothing scrolls sideways, every target is at least 44 px, zoom is allowed.
+  const p = await openPlay({ width: 360, height: 740, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+  for (const file of ['wolf-goat-cabbage.json', 'family-policeman-thief.json', 'couples-5-boat-3.json']) {
+    await p.choose(file);
+    await p.page.click('#own summary');
+    const wide = await p.page.evaluate(() => document.documentElement.scrollWidth);
+    assert.ok(wide <= 360, `${file}: the page is ${wide} px wide at 360`);
+    const small = await p.page.$$eval('button, a, select, summary, .file, input:not([type=file]), textarea', (all) =>
+      all.filter((e) => { const r = e.getBoundingClientRect(); return r.width > 0 && (r.width < 44 || r.height < 44); })
+        .map((e) => `${e.tagName} ${e.id || e.className || e.textContent}`));
+    assert.deepEqual(small, [], `${file}: targets under 44 px`);
+    await p.page.click('#own summary');
+  }
+  const viewport = await p.page.$eval('meta[name=viewport]', (m) => m.getAttribute('content'));
+  assert.doesNotMatch(viewport, /user-scalable\s*=\s*no|maximum-scale/, 'pinch-zoom is blocked');
+  await p.close();
+}
+
+const groups = { play, rules, hints, share, accessibility };
+if (!groups[group]) {
+  console.error(`unknown group ${group}`);
+  process.exit(2);
+}
+try {
+  await groups[group]();
+  console.log(`${group}: passed`);
+} finally {
+  fs.rmSync(tmp, { recursive: true, force: true });
+}

@@ -249,12 +249,66 @@ function answerFrom(d, far, boatFar) {
   return JSON.parse(r.out);
 }
 
+/**
+ * What crossings' state graph (--dot) says about a position: the least crossings to the goal and
+ * in how many ways, and for a timed puzzle the least minutes and in how many ways. The graph is
+ * crossings'; only the walk over it is the test's own (used while descriptions cannot start
+ * elsewhere).
+ */
+function graphAnswer(d, far, boatFar) {
+  const dot = run(d.text, ['--dot']).out;
+  const nodes = new Map(), edges = [];
+  for (const m of dot.matchAll(/^\s*(s\d+) \[label="(.*?)"/gm)) nodes.set(m[1], m[2]);
+  for (const m of dot.matchAll(/^\s*(s\d+) -- (s\d+) \[label="(.*?)"/gm)) edges.push([m[1], m[2], m[3]]);
+  const persons = d.raw.persons;
+  const spaced = persons.some((q) => q.label.length > 1);
+  const text = (group) => persons.flatMap((q, k) => Array(group[k]).fill(q.label)).join(spaced ? ' ' : '');
+  const near = persons.map((q, k) => (q.count ?? 1) - far[k]);
+  const label = boatFar ? `${text(near)} | \\\\_/ ${text(far)}` : `${text(near)} \\\\_/ | ${text(far)}`;
+  const everyone = persons.map((q) => q.count ?? 1);
+  const goalLabel = `${text(persons.map(() => 0))} | \\\\_/ ${text(everyone)}`;
+  const id = (l) => [...nodes].find(([, v]) => v === l)?.[0];
+  const from = id(label), goal = id(goalLabel);
+  assert.ok(from, `no state ${label} in crossings' graph`);
+  if (!goal) return { minimum_crossings: null };
+  const minutes = (load) => Math.max(...[...load.replace(/ /g, '')].map((l) => persons.find((q) => q.label === l)?.time ?? 1));
+  const timed = persons.some((q) => q.time !== undefined);
+  // Least cost to the goal (Dijkstra; every crossing costs one, or its minutes), with the number
+  // of least-cost ways.
+  const solve = (cost) => {
+    const dist = new Map([[goal, 0]]), ways = new Map([[goal, 1n]]), done = new Set();
+    for (;;) {
+      let best = null;
+      for (const [n, v] of dist) if (!done.has(n) && (best === null || v < dist.get(best))) best = n;
+      if (best === null) break;
+      done.add(best);
+      for (const [a, b, load] of edges) {
+        const other = a === best ? b : b === best ? a : null;
+        if (other === null || done.has(other)) continue;
+        const v = dist.get(best) + cost(load);
+        if (!dist.has(other) || v < dist.get(other)) { dist.set(other, v); ways.set(other, ways.get(best)); }
+        else if (v === dist.get(other)) ways.set(other, ways.get(other) + ways.get(best));
+      }
+    }
+    return { dist: dist.get(from), ways: ways.get(from) };
+  };
+  const byCrossings = solve(() => 1);
+  if (byCrossings.dist === undefined) return { minimum_crossings: null };
+  const answer = { minimum_crossings: byCrossings.dist, shortest_solutions: String(byCrossings.ways) };
+  if (timed) {
+    const byTime = solve(minutes);
+    answer.minimum_time = byTime.dist;
+    answer.fastest_solutions = String(byTime.ways);
+  }
+  return answer;
+}
+
 async function hints() {
   const seed = Number(process.env.RC_PLAY_SEED ?? Date.now() % 100000);
   console.log(`hints: random walk with seed ${seed} (RC_PLAY_SEED replays it)`);
   const next = random(seed);
   const p = await openPlay();
-  let comparedFromPosition = 0;
+  let comparedFromPosition = 0, comparedOnGraph = 0;
   for (const file of ['wolf-goat-cabbage.json', 'missionaries-3.json', 'bridge-and-torch.json']) {
     const d = example(file);
     const timed = d.raw.persons.some((q) => q.time !== undefined);
@@ -271,9 +325,14 @@ async function hints() {
       const far = d.raw.persons.map((_, k) => position.far.filter((x) => x === k).length);
       const solved = await p.history().then((h) => h.length > 0) && /^solved/.test(said);
       if (solved) break;
-      const truth = step === 0 ? fromStart : answerFrom(d, far, position.boatFar);
-      if (truth !== null) {
-        if (step > 0) ++comparedFromPosition;
+      let truth = step === 0 ? fromStart : answerFrom(d, far, position.boatFar);
+      if (truth === null) {
+        truth = graphAnswer(d, far, position.boatFar);
+        ++comparedOnGraph;
+      } else if (step > 0) {
+        ++comparedFromPosition;
+      }
+      {
         if (truth.minimum_crossings === null || truth.minimum_crossings === undefined) {
           assert.match(said, /can no longer be reached/, `${file} step ${step}`);
         } else if (timed) {
@@ -313,16 +372,19 @@ async function hints() {
       }
     }
   }
-  if (comparedFromPosition === 0)
-    console.log('hints: this crossings cannot start a description elsewhere ("start"): only the start and the first solution compared');
+  console.log(`hints: ${comparedFromPosition} positions against crossings started there, ${comparedOnGraph} against crossings' state graph`);
   await p.close();
 }
 
 async function share() {
   const p = await openPlay();
   await p.choose('bridge-and-torch.json');
-  await p.page.click('#share');
-  const link = await p.page.$eval('#share-link', (e) => /** @type {HTMLInputElement} */ (e).value);
+  const shareLink = async () => {
+    await p.page.click('#share');
+    await p.page.waitForFunction(() => /** @type {HTMLInputElement} */ (document.getElementById('share-link')).value !== '');
+    return p.page.$eval('#share-link', (e) => /** @type {HTMLInputElement} */ (e).value);
+  };
+  const link = await shareLink();
   assert.match(link, /#p=[A-Za-z0-9_-]+$/);
   // An own description, changed from an example so that it is no example.
   const own = example('wolf-goat-cabbage.json').raw;
@@ -333,8 +395,7 @@ async function share() {
   await p.page.$eval('#paste', (e, t) => { /** @type {HTMLTextAreaElement} */ (e).value = t; }, ownText);
   await p.page.click('#open-paste');
   assert.equal(await p.page.$eval('#puzzle-name', (e) => e.textContent), own.name);
-  await p.page.click('#share');
-  const ownLink = await p.page.$eval('#share-link', (e) => /** @type {HTMLInputElement} */ (e).value);
+  const ownLink = await shareLink();
 
   for (const [url, name, persons] of [[link, example('bridge-and-torch.json').raw.name, example('bridge-and-torch.json').raw.persons],
                                       [ownLink, own.name, own.persons]]) {
@@ -375,7 +436,7 @@ async function accessibility() {
     const wgc = example('wolf-goat-cabbage.json');
     await playLines(p, wgc.raw, firstShortest(wgc.text).slice(0, 3), (s) => p.page.click(s));
     await p.page.click('button.cross');  // the boat leaves empty: refused
-    await p.page.click(`button.person[data-kind="0"][data-place="near"]`);
+    await p.page.click(`button.person[data-kind="0"][data-place="far"]`);  // the farmer steps in
     await p.page.click('#own summary');
     await p.page.evaluate(axe);
     const result = await p.page.evaluate(() =>

@@ -6,6 +6,7 @@
 //   hints          a random walk through three examples: every hint against crossings
 //   share          a shared link reopens the puzzle in a new tab; a broken description's place
 //   accessibility  axe-core in light and dark; no horizontal scroll at 360 px; 44 px targets
+//   onefile        the one-file build played from disk (file://) in Chromium (and Firefox ESR)
 import { strict as assert } from 'node:assert';
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -16,7 +17,7 @@ import { serve, launch } from './page_support.mjs';
 
 const [group, site, crossings, examplesDir] = process.argv.slice(2);
 if (!group || !site || !crossings || !examplesDir) {
-  console.error('usage: node play_test.mjs play|rules|hints|share|accessibility SITE_DIR CROSSINGS EXAMPLES_DIR');
+  console.error('usage: node play_test.mjs play|rules|hints|share|accessibility|onefile SITE_DIR CROSSINGS EXAMPLES_DIR');
   process.exit(2);
 }
 const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'play-test-'));
@@ -50,15 +51,16 @@ function firstShortest(text) {
   return first.crossings.map((c) => c.direction === 'over' ? `${c.load} -->` : `<-- ${c.load}`);
 }
 
-async function openPlay(viewport = { width: 1000, height: 900 }, { emulate } = {}) {
+// The play page served (or, with url, that address) in a fresh browser (by default Chromium).
+async function openPlay(viewport = { width: 1000, height: 900 }, { emulate, url, browser: start } = {}) {
   const server = await serve(path.resolve(site));
-  const browser = await launch();
+  const browser = await (start ?? launch)();
   const page = await browser.newPage();
   await page.setViewport(viewport);
   if (emulate) await page.emulateMediaFeatures(emulate);
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
-  await page.goto(`${server.url}play/`);
+  await page.goto(url ?? `${server.url}play/`);
   await page.waitForSelector('body[data-ready]', { timeout: 30000 });
   return {
     page, browser, server,
@@ -465,7 +467,33 @@ async function accessibility() {
   await p.close();
 }
 
-const groups = { play, rules, hints, share, accessibility };
+// The one-file build, opened from disk: played to the goal in Chromium, and in Firefox ESR where
+// it is installed.
+async function oneFile() {
+  const file = path.resolve(site, '..', 'play-one-file', 'river-crossing-play.html');
+  assert.ok(fs.existsSync(file), `no one-file build at ${file}`);
+  const url = `file://${file}`;
+  const browsers = [['Chromium', undefined]];
+  const firefox = process.env.RC_FIREFOX ?? '/usr/bin/firefox-esr';
+  if (fs.existsSync(firefox)) {
+    const { default: puppeteer } = await import('puppeteer-core');
+    browsers.push(['Firefox', () => puppeteer.launch({ browser: 'firefox', executablePath: firefox, headless: true })]);
+  } else {
+    console.log(`oneFile: no Firefox at ${firefox}: played in Chromium only`);
+  }
+  const wgc = example('wolf-goat-cabbage.json');
+  const lines = firstShortest(wgc.text);
+  for (const [name, start] of browsers) {
+    const p = await openPlay(undefined, { url, browser: start });
+    assert.equal(await p.page.$$eval('#example option', (o) => o.length), fs.readdirSync(examplesDir).filter((f) => f.endsWith('.json')).length,
+      `${name}: every example is built in`);
+    await playLines(p, wgc.raw, lines, (selector) => p.page.click(selector));
+    await assertSolved(p, wgc, lines, `one file in ${name}`);
+    await p.close();
+  }
+}
+
+const groups = { play, rules, hints, share, accessibility, onefile: oneFile };
 if (!groups[group]) {
   console.error(`unknown group ${group}`);
   process.exit(2);

@@ -490,6 +490,7 @@ async function oneFile() {
     await playLines(p, wgc.raw, lines, (selector) => p.page.click(selector));
     await assertSolved(p, wgc, lines, `one file in ${name}`);
     await p.close();
+    console.log(`onefile: played to the goal from disk in ${name}`);
   }
 }
 

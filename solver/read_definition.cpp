@@ -8,12 +8,18 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 
-#include "solver/state_space.h"
+#include "solver/rules/alone.h"
 #include "solver/rules/apart.h"
+#include "solver/rules/company.h"
+#include "solver/rules/forbidden.h"
 #include "solver/rules/outnumber.h"
 #include "solver/rules/partners.h"
+#include "solver/rules/rowers.h"
+#include "solver/rules/weight.h"
+#include "solver/state_space.h"
 
 namespace solver {
 
@@ -56,6 +62,9 @@ class Positions final : public nlohmann::json_sax<json> {
 public:
   Positions(std::string_view source, const char** mark) : text(source), furthest(mark) {}
   std::map<std::string, std::size_t> at;
+  // The first key written twice in one object: where the second one starts, and the first.
+  std::optional<std::pair<std::size_t, std::size_t>> twice;
+  std::string twiceName;
 
   bool null() override { return Scalar(); }
   bool boolean(bool) override { return Scalar(); }
@@ -71,7 +80,11 @@ public:
   bool key(string_t& name) override {
     frames.back().key.clear();
     std::string path = Path();  // ends in "/" (the key not yet set)
-    at.emplace("key:" + path + Escape(name), TokenStart());
+    const auto [place, added] = at.emplace("key:" + path + Escape(name), TokenStart());
+    if (!added && !twice) {
+      twice.emplace(TokenStart(), place->second);
+      twiceName = name;
+    }
     frames.back().key = name;
     return true;
   }
@@ -195,7 +208,7 @@ private:
   }
   // Only the keys named may appear in the object at pointer.
   void OnlyKeys(const json& object, const std::string& pointer,
-                std::initializer_list<const char*> keys) const {
+                const std::vector<const char*>& keys) const {
     for (const auto& item : object.items()) {
       // A name, not a structured binding: clang before 16 cannot capture one in the lambda.
       const std::string& key = item.key();
@@ -247,6 +260,11 @@ private:
     for (std::size_t k : kinds) g += persons.Unit(k) * static_cast<Group>(persons.Kinds()[k].count);
     return g;
   }
+  struct RuleKind;
+  struct BoatKind;
+  static const std::vector<RuleKind>& RuleKinds();
+  static const std::vector<BoatKind>& BoatKinds();
+  Group Load(const json& value, const std::string& pointer, const char* what) const;
   void ReadPersons();
   void ReadBoat(Definition& d);
   void ReadRule(Definition& d, std::size_t index);
@@ -332,104 +350,180 @@ void Reader::ReadPersons() {
                          " (the product of each kind's count plus one)");
 }
 
+// The kinds of rule a description may hold, one row each: the key that names the kind, the
+// other keys its object may have, and how its values become the rule (solver/rules/). The
+// boat's keys in the order their rules are checked and reported; "where" applies to every rule
+// of the "rules" list.
+struct Reader::RuleKind {
+  const char* key;
+  std::vector<const char*> keys;
+  std::shared_ptr<Rule> (*read)(const Reader&, const json& rule, const std::string& pointer);
+};
+struct Reader::BoatKind {
+  const char* key;
+  const char* absent;  // the value when the key is missing (JSON), or nullptr: no rule then
+  void (*read)(const Reader&, const json& value, const std::string& pointer, Definition& d);
+};
+
+const std::vector<Reader::RuleKind>& Reader::RuleKinds() {
+  static const std::vector<RuleKind> kinds{
+      {"apart",
+       {"unless"},
+       [](const Reader& r, const json& rule, const std::string& p) -> std::shared_ptr<Rule> {
+         const auto together = r.Select(rule["apart"], p + "/apart", "\"apart\"");
+         std::vector<std::size_t> unless;
+         if (rule.contains("unless"))
+           unless = r.Select(rule["unless"], p + "/unless", "\"unless\"");
+         for (std::size_t k : unless) {
+           if (std::find(together.begin(), together.end(), k) != together.end())
+             r.Fail(p + "/unless",
+                    "\"" + r.persons.Kinds()[k].label + "\" is both kept apart and a protector");
+         }
+         if (together.size() == 1 && r.persons.Kinds()[together[0]].count == 1 && unless.empty())
+           r.Fail(p + "/apart", "this rule can never hold: it forbids \"" +
+                                    r.persons.Kinds()[together[0]].label + "\" anywhere");
+         return std::make_shared<Apart>(together, r.GroupOf(unless));
+       }},
+      {"not_outnumbered",
+       {"by"},
+       [](const Reader& r, const json& rule, const std::string& p) -> std::shared_ptr<Rule> {
+         if (!rule.contains("by"))
+           r.Fail(p, "\"not_outnumbered\" needs \"by\" (who may not outnumber them)");
+         const auto weaker =
+             r.Select(rule["not_outnumbered"], p + "/not_outnumbered", "\"not_outnumbered\"");
+         const auto stronger = r.Select(rule["by"], p + "/by", "\"by\"");
+         for (std::size_t k : stronger) {
+           if (std::find(weaker.begin(), weaker.end(), k) != weaker.end())
+             r.Fail(p + "/by",
+                    "\"" + r.persons.Kinds()[k].label + "\" is on both sides of the count");
+         }
+         return std::make_shared<NotOutnumbered>(r.persons, weaker, stronger);
+       }},
+      {"jealous",
+       {},
+       [](const Reader& r, const json& rule, const std::string& p) -> std::shared_ptr<Rule> {
+         std::vector<std::pair<std::size_t, std::size_t>> pairs;
+         for (std::size_t k : r.Select(rule["jealous"], p + "/jealous", "\"jealous\"")) {
+           const std::string& partner = r.partnerOf[k];
+           std::size_t q = 0;
+           while (q < r.persons.KindCount() && r.persons.Kinds()[q].label != partner) ++q;
+           if (partner.empty() || q == r.persons.KindCount() || q == k)
+             r.Fail("/persons/" + std::to_string(k),
+                    "\"" + r.persons.Kinds()[k].label +
+                        "\" needs a \"partner\" (another person's label) for the rule " +
+                        p.substr(1));
+           if (r.persons.Kinds()[k].count != 1 || r.persons.Kinds()[q].count != 1)
+             r.Fail(p + "/jealous", "partners are single persons (count 1)");
+           pairs.emplace_back(q, k);
+         }
+         return std::make_shared<Partners>(r.persons, std::move(pairs));
+       }},
+  };
+  return kinds;
+}
+
+const std::vector<Reader::BoatKind>& Reader::BoatKinds() {
+  static const std::vector<BoatKind> kinds{
+      {"max_weight", nullptr,
+       [](const Reader& r, const json& value, const std::string& p, Definition& d) {
+         d.boatRules.push_back(
+             std::make_shared<MaxWeight>(r.Number(value, p, "\"max_weight\"", 1, 100000000)));
+       }},
+      {"needs_rower", "true",
+       [](const Reader& r, const json& value, const std::string& p, Definition& d) {
+         if (!r.Boolean(value, p, "\"needs_rower\"")) return;
+         Group rowers = 0;
+         for (std::size_t k = 0; k < r.persons.KindCount(); ++k) {
+           if (r.persons.Kinds()[k].rows)
+             rowers += r.persons.Unit(k) * static_cast<Group>(r.persons.Kinds()[k].count);
+         }
+         if (rowers == 0) r.Fail("/persons", "nobody can row (give someone \"rows\": true)");
+         if (rowers != r.persons.Everyone())
+           d.boatRules.push_back(std::make_shared<Rowers>(rowers));
+       }},
+      {"forbidden", nullptr,
+       [](const Reader& r, const json& value, const std::string& p, Definition& d) {
+         std::vector<Group> forbidden;
+         const json& list = r.Array(value, p, "\"forbidden\"");
+         for (std::size_t i = 0; i < list.size(); ++i)
+           forbidden.push_back(r.Load(list[i], p + "/" + std::to_string(i), "a forbidden load"));
+         d.boatRules.push_back(std::make_shared<ForbiddenLoads>(std::move(forbidden)));
+       }},
+      {"alone", nullptr,
+       [](const Reader& r, const json& value, const std::string& p, Definition& d) {
+         d.boatRules.push_back(
+             std::make_shared<CrossesAlone>(r.GroupOf(r.Select(value, p, "\"alone\""))));
+       }},
+      {"needs", nullptr,
+       [](const Reader& r, const json& value, const std::string& p, Definition& d) {
+         const json& list = r.Array(value, p, "\"needs\"");
+         for (std::size_t i = 0; i < list.size(); ++i) {
+           const std::string q = p + "/" + std::to_string(i);
+           const json& item = r.Object(list[i], q, "each of \"needs\"");
+           r.OnlyKeys(item, q, {"who", "with"});
+           if (!item.contains("who") || !item.contains("with"))
+             r.Fail(q, "each of \"needs\" has \"who\" and \"with\"");
+           d.boatRules.push_back(std::make_shared<NeedsCompany>(
+               r.GroupOf(r.Select(item["who"], q + "/who", "\"who\"")),
+               r.GroupOf(r.Select(item["with"], q + "/with", "\"with\""))));
+         }
+       }},
+  };
+  return kinds;
+}
+
+// A load as a list of labels, one a person ("forbidden": [["A", "b"]]), or a single label.
+Group Reader::Load(const json& value, const std::string& p, const char* what) const {
+  const json& load = value.is_string() ? json::array({value}) : Array(value, p, what);
+  Group g = 0;
+  for (std::size_t j = 0; j < load.size(); ++j) {
+    const std::string q = value.is_string() ? p : p + "/" + std::to_string(j);
+    const std::string label = String(load[j], q, "a person's label");
+    std::size_t k = 0;
+    while (k < persons.KindCount() && persons.Kinds()[k].label != label) ++k;
+    if (k == persons.KindCount()) Fail(q, "unknown person \"" + Cut(label) + "\"");
+    if (persons.Count(g, k) == persons.Kinds()[k].count)
+      Fail(q, "more of \"" + label + "\" than there are");
+    g += persons.Unit(k);
+  }
+  if (load.empty()) Fail(p, std::string(what) + " names nobody");
+  return g;
+}
+
 void Reader::ReadBoat(Definition& d) {
   if (!root.contains("boat")) Fail("", "the description has no \"boat\"");
   const json& boat = Object(root["boat"], "/boat", "\"boat\"");
-  OnlyKeys(boat, "/boat", {"capacity", "max_weight", "needs_rower", "alone", "needs", "forbidden"});
+  std::vector<const char*> keys{"capacity"};
+  for (const BoatKind& kind : BoatKinds()) keys.push_back(kind.key);
+  OnlyKeys(boat, "/boat", keys);
   if (!boat.contains("capacity")) Fail("/boat", "the boat needs a \"capacity\" (persons)");
   d.boat.capacity = Number(boat["capacity"], "/boat/capacity", "the capacity", 1, 1000);
-  if (boat.contains("max_weight"))
-    d.boat.maxWeight =
-        Number(boat["max_weight"], "/boat/max_weight", "\"max_weight\"", 1, 100000000);
-  if (boat.contains("needs_rower"))
-    d.boat.needsRower = Boolean(boat["needs_rower"], "/boat/needs_rower", "\"needs_rower\"");
-  if (boat.contains("alone"))
-    d.boat.crossesAlone = GroupOf(Select(boat["alone"], "/boat/alone", "\"alone\""));
-  if (boat.contains("needs")) {
-    const json& list = Array(boat["needs"], "/boat/needs", "\"needs\"");
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      const std::string p = "/boat/needs/" + std::to_string(i);
-      const json& item = Object(list[i], p, "each of \"needs\"");
-      OnlyKeys(item, p, {"who", "with"});
-      if (!item.contains("who") || !item.contains("with"))
-        Fail(p, "each of \"needs\" has \"who\" and \"with\"");
-      d.boat.needs.push_back({GroupOf(Select(item["who"], p + "/who", "\"who\"")),
-                              GroupOf(Select(item["with"], p + "/with", "\"with\""))});
-    }
-  }
-  if (boat.contains("forbidden")) {
-    const json& list = Array(boat["forbidden"], "/boat/forbidden", "\"forbidden\"");
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      const std::string p = "/boat/forbidden/" + std::to_string(i);
-      const json& load = Array(list[i], p, "a forbidden load");
-      Group g = 0;
-      for (std::size_t j = 0; j < load.size(); ++j) {
-        const std::string q = p + "/" + std::to_string(j);
-        const std::string label = String(load[j], q, "a person's label");
-        std::size_t k = 0;
-        while (k < persons.KindCount() && persons.Kinds()[k].label != label) ++k;
-        if (k == persons.KindCount()) Fail(q, "unknown person \"" + Cut(label) + "\"");
-        if (persons.Count(g, k) == persons.Kinds()[k].count)
-          Fail(q, "more of \"" + label + "\" than there are");
-        g += persons.Unit(k);
-      }
-      if (load.empty()) Fail(p, "a forbidden load names nobody");
-      d.boat.forbidden.push_back(g);
-    }
+  for (const BoatKind& kind : BoatKinds()) {
+    const std::string p = std::string("/boat/") + kind.key;
+    if (boat.contains(kind.key))
+      kind.read(*this, boat[kind.key], p, d);
+    else if (kind.absent != nullptr)
+      kind.read(*this, json::parse(kind.absent), p, d);
   }
 }
 
 void Reader::ReadRule(Definition& d, std::size_t index) {
   const std::string p = "/rules/" + std::to_string(index);
   const json& rule = Object(root["rules"][index], p, "a rule");
-  std::shared_ptr<Rule> made;
-  if (rule.contains("apart")) {
-    OnlyKeys(rule, p, {"apart", "unless", "where"});
-    const auto together = Select(rule["apart"], p + "/apart", "\"apart\"");
-    std::vector<std::size_t> unless;
-    if (rule.contains("unless")) unless = Select(rule["unless"], p + "/unless", "\"unless\"");
-    for (std::size_t k : unless) {
-      if (std::find(together.begin(), together.end(), k) != together.end())
-        Fail(p + "/unless",
-             "\"" + persons.Kinds()[k].label + "\" is both kept apart and a protector");
-    }
-    if (together.size() == 1 && persons.Kinds()[together[0]].count == 1 && unless.empty())
-      Fail(p + "/apart", "this rule can never hold: it forbids \"" +
-                             persons.Kinds()[together[0]].label + "\" anywhere");
-    made = std::make_shared<Apart>(together, GroupOf(unless));
-  } else if (rule.contains("not_outnumbered")) {
-    OnlyKeys(rule, p, {"not_outnumbered", "by", "where"});
-    if (!rule.contains("by"))
-      Fail(p, "\"not_outnumbered\" needs \"by\" (who may not outnumber them)");
-    const auto weaker =
-        Select(rule["not_outnumbered"], p + "/not_outnumbered", "\"not_outnumbered\"");
-    const auto stronger = Select(rule["by"], p + "/by", "\"by\"");
-    for (std::size_t k : stronger) {
-      if (std::find(weaker.begin(), weaker.end(), k) != weaker.end())
-        Fail(p + "/by", "\"" + persons.Kinds()[k].label + "\" is on both sides of the count");
-    }
-    made = std::make_shared<NotOutnumbered>(persons, weaker, stronger);
-  } else if (rule.contains("jealous")) {
-    OnlyKeys(rule, p, {"jealous", "where"});
-    std::vector<std::pair<std::size_t, std::size_t>> pairs;
-    for (std::size_t k : Select(rule["jealous"], p + "/jealous", "\"jealous\"")) {
-      const std::string& partner = partnerOf[k];
-      std::size_t q = 0;
-      while (q < persons.KindCount() && persons.Kinds()[q].label != partner) ++q;
-      if (partner.empty() || q == persons.KindCount() || q == k)
-        Fail("/persons/" + std::to_string(k),
-             "\"" + persons.Kinds()[k].label +
-                 "\" needs a \"partner\" (another person's label) for the rule " + p.substr(1));
-      if (persons.Kinds()[k].count != 1 || persons.Kinds()[q].count != 1)
-        Fail(p + "/jealous", "partners are single persons (count 1)");
-      pairs.emplace_back(q, k);
-    }
-    made = std::make_shared<Partners>(persons, std::move(pairs));
-  } else {
-    Fail(p,
-         "a rule is one of {\"apart\": ...}, {\"not_outnumbered\": ..., \"by\": ...}, "
-         "{\"jealous\": ...}");
+  const RuleKind* kind = nullptr;
+  for (const RuleKind& k : RuleKinds()) {
+    if (rule.contains(k.key) && kind == nullptr) kind = &k;
   }
+  if (kind == nullptr) {
+    std::string known;
+    for (const RuleKind& k : RuleKinds())
+      known += std::string(known.empty() ? "" : ", ") + "{\"" + k.key + "\": ...}";
+    Fail(p, "a rule is one of " + known);
+  }
+  std::vector<const char*> keys{kind->key, "where"};
+  keys.insert(keys.end(), kind->keys.begin(), kind->keys.end());
+  OnlyKeys(rule, p, keys);
+  std::shared_ptr<Rule> made = kind->read(*this, rule, p);
   if (rule.contains("where")) {
     const std::string where = String(rule["where"], p + "/where", "\"where\"");
     if (where == "banks")
@@ -473,7 +567,9 @@ Definition Reader::Read() {
   d.goal = root.contains("goal") ? GroupOf(Select(root["goal"], "/goal", "\"goal\""))
                                  : persons.Everyone();
   if (d.goal == 0) Fail("/goal", "the goal moves nobody");
-  bool rower = !d.boat.needsRower;
+  const bool needsRower =
+      !root["boat"].contains("needs_rower") || root["boat"]["needs_rower"] == true;
+  bool rower = !needsRower;
   for (const Kind& kind : persons.Kinds()) rower = rower || kind.rows;
   if (!rower) Fail("/persons", "nobody can row (give someone \"rows\": true)");
   return d;
@@ -499,6 +595,13 @@ std::variant<Definition, DescriptionError> ReadDefinition(std::string_view text)
   Positions positions(text, &furthest);
   json::sax_parse(CountingIterator(text.data(), &furthest),
                   CountingIterator(text.data() + text.size(), &furthest), &positions);
+  if (positions.twice) {
+    const DescriptionError first = At(text, positions.twice->second, "");
+    return At(text, positions.twice->first,
+              "\"" + positions.twiceName.substr(0, 40) +
+                  "\" is written twice in one object (first at line " + std::to_string(first.line) +
+                  ", column " + std::to_string(first.column) + ")");
+  }
   try {
     return Reader(root, positions.at).Read();
   } catch (const Fault& fault) {

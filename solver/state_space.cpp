@@ -27,22 +27,14 @@ void GroupsOfSize(const Persons& persons, std::size_t kind, int size, Group chos
   }
 }
 
-bool Intersects(const Persons& persons, Group a, Group b) {
-  if (persons.SinglePersons()) return (a & b) != 0;
-  for (std::size_t k = 0; k < persons.KindCount(); ++k) {
-    if (persons.Count(a, k) > 0 && persons.Count(b, k) > 0) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 StateSpace::StateSpace(const Description& description, Scope scope)
-    : definition(solver::Define(description)), family(description) {
+    : definition(solver::Define(description)), legality(definition), family(description) {
   Build(scope);
 }
 
-StateSpace::StateSpace(Definition d) : definition(std::move(d)) {
+StateSpace::StateSpace(Definition d) : definition(std::move(d)), legality(definition) {
   const std::uint64_t count = definition.persons.Arrangements();
   if (count == 0 || count > maxArrangements)
     throw std::invalid_argument("too many persons: at most " + std::to_string(maxArrangements) +
@@ -50,12 +42,7 @@ StateSpace::StateSpace(Definition d) : definition(std::move(d)) {
   Build(Scope::everything);
 }
 
-bool StateSpace::GroupIsSafe(Group group) const {
-  for (const Rule* rule : bankRules) {
-    if (!rule->Allows(definition.persons, group)) return false;
-  }
-  return true;
-}
+bool StateSpace::GroupIsSafe(Group group) const { return legality.GroupIsSafe(group); }
 
 bool StateSpace::ArrangementIsSafe(Group far, bool boatFar) const {
   const bool all = definition.boatBankCounts;
@@ -63,30 +50,7 @@ bool StateSpace::ArrangementIsSafe(Group far, bool boatFar) const {
          ((!all && boatFar) || GroupIsSafe(far));
 }
 
-bool StateSpace::LoadIsLegal(Group load) const {
-  const Persons& persons = definition.persons;
-  const Boat& boat = definition.boat;
-  const int size = persons.Size(load);
-  if (size < 1 || size > boat.capacity) return false;
-  if (boat.maxWeight > 0) {
-    int weight = 0;
-    for (std::size_t k = 0; k < persons.KindCount(); ++k)
-      weight += persons.Count(load, k) * persons.Kinds()[k].weight;
-    if (weight > boat.maxWeight) return false;
-  }
-  if (boat.needsRower && !Intersects(persons, load, rowers)) return false;
-  if (std::find(boat.forbidden.begin(), boat.forbidden.end(), load) != boat.forbidden.end())
-    return false;
-  if (size > 1 && boat.crossesAlone != 0 && Intersects(persons, load, boat.crossesAlone)) return false;
-  for (const Boat::Needs& needs : boat.needs) {
-    if (Intersects(persons, load, needs.who) && !Intersects(persons, load, needs.with))
-      return false;
-  }
-  for (const auto& rule : definition.rules) {
-    if (rule->inBoat && !rule->Allows(persons, load)) return false;
-  }
-  return true;
-}
+bool StateSpace::LoadIsLegal(Group load) const { return legality.LoadIsLegal(load); }
 
 StateSpace::StateId StateSpace::StateOf(Group far, bool boatFar) const {
   const std::uint32_t rank = rankOf.Find(far);
@@ -175,13 +139,11 @@ std::size_t StateSpace::FindMoves(StateId s, Move* found, Group* arrivals, MoveC
 
 void StateSpace::Build(Scope scope) {
   const Persons& persons = definition.persons;
-  for (const auto& rule : definition.rules) {
-    if (rule->onBanks) bankRules.push_back(rule.get());
-  }
-  for (std::size_t k = 0; k < persons.KindCount(); ++k) {
-    if (persons.Kinds()[k].rows)
-      rowers += persons.Unit(k) * static_cast<Group>(persons.Kinds()[k].count);
-  }
+  if (!legality.LoadsOnly())
+    throw std::invalid_argument(
+        "a rule of the boat looks at the crossing's number or the load before, which the search "
+        "does not follow yet");
+  bankRules = legality.BankRules();
   // Loads, largest first.
   const int biggest = std::min(definition.boat.capacity, persons.Size(Everyone()));
   for (int size = biggest; size >= 1; --size) {

@@ -12,6 +12,7 @@
 #include "solver/definition.h"
 #include "solver/family.h"
 #include "solver/group_index.h"
+#include "solver/legality.h"
 
 namespace solver {
 
@@ -39,6 +40,8 @@ public:
 
   // The definition it was built from.
   const Definition& Described() const { return definition; }
+  // The constraints, as the search asks them and as --check explains them.
+  const Legality& Rules() const { return legality; }
   // The family's description when the puzzle is one of a family.
   const std::optional<Description>& FamilyPuzzle() const { return family; }
 
@@ -53,7 +56,7 @@ public:
   bool GroupIsSafe(Group group) const;
   // The banks that must obey the rules do, with far on the far bank and the boat on its side.
   bool ArrangementIsSafe(Group far, bool boatFar = false) const;
-  // A load may cross: size, weight, a rower, no forbidden load, the boat's rules.
+  // A load may cross: size, weight, a rower, no forbidden load, the boat's rules (Legality).
   bool LoadIsLegal(Group load) const;
 
   // --- Legal loads, in listing order: the largest first; within a size lexicographic over the
@@ -127,6 +130,7 @@ private:
   std::size_t FindMoves(StateId s, Move* found, Group* arrivals, MoveCache& cache) const;
 
   Definition definition;
+  Legality legality;  // after definition, which it is built from
   std::optional<Description> family;
   std::vector<Group> loads;
   std::vector<std::uint32_t> loadTimes;
@@ -144,7 +148,6 @@ private:
   GroupIndex loadIndex;                // with the shortcut only
   std::vector<const Rule*> bankRules;  // the rules that apply on a bank, checked on every move
   const Rule* shortcut = nullptr;      // a rule that names the loads leaving its bank allowed
-  Group rowers = 0;                    // everyone who can row
 };
 
 }  // namespace solver

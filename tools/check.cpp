@@ -91,54 +91,6 @@ public:
     return group;
   }
 
-  // Why a load is not all on a bank ("the far bank"), in words: "husband A is not on the far
-  // bank", "the far bank has 1 missionary, not 2".
-  std::string NotOn(Group load, Group bank, const std::string& bankName) const {
-    for (std::size_t k = 0; k < persons.KindCount(); ++k) {
-      const int wanted = persons.Count(load, k), there = persons.Count(bank, k);
-      if (wanted <= there) continue;
-      if (persons.Kinds()[k].count == 1) {
-        // Every missing person of a kind of one, in one line.
-        std::string missing;
-        int number = 0;
-        for (std::size_t j = 0; j < persons.KindCount(); ++j) {
-          if (persons.Kinds()[j].count == 1 && persons.Count(load, j) > persons.Count(bank, j)) {
-            missing += (missing.empty() ? "" : ", ") + persons.Kinds()[j].name;
-            ++number;
-          }
-        }
-        return missing + (number == 1 ? " is" : " are") + " not on " + bankName;
-      }
-      return bankName + " has " + CountOf(there, persons.Kinds()[k].name) + ", not " +
-             std::to_string(wanted);
-    }
-    return "the load is not on " + bankName;
-  }
-
-  // Why a group is not safe where it is ("on the far bank", "in the boat"), in words: "wife b
-  // would be with husband A on the far bank without husband B", "2 cannibals would outnumber
-  // 1 missionary in the boat"; for other puzzles, who would be together against the rules.
-  std::string WhyUnsafe(Group group, const std::string& where) const {
-    const auto& family = puzzle.FamilyPuzzle();
-    if (family && family->family == Family::Missionaries) {
-      return CountOf(persons.Count(group, 1), "cannibal") + " would outnumber " +
-             CountOf(persons.Count(group, 0), "missionary") + " " + where;
-    }
-    if (family) {  // couples: kind 2k is husband k, 2k + 1 his wife
-      const std::size_t n = persons.KindCount() / 2;
-      for (std::size_t k = 0; k < n; ++k) {
-        if (persons.Count(group, 2 * k + 1) == 0 || persons.Count(group, 2 * k) != 0) continue;
-        for (std::size_t other = 0; other < n; ++other) {
-          if (other != k && persons.Count(group, 2 * other) != 0)
-            return persons.Kinds()[2 * k + 1].name + " would be with " +
-                   persons.Kinds()[2 * other].name + " " + where + " without " +
-                   persons.Kinds()[2 * k].name;
-        }
-      }
-    }
-    return List(group) + " may not be together " + where;
-  }
-
   // Everyone in a group, in words: "husband A, wife a" or "1 missionary, 2 cannibals".
   std::string List(Group group) const {
     std::string text;
@@ -251,82 +203,6 @@ std::vector<Crossing> ReadCrossings(std::istream& in, const Persons& persons) {
   return crossings;
 }
 
-// The first broken rule, as one line without the crossing's number; empty when the crossing is
-// legal. far: the persons on the far bank before it; boatFar: where the boat is.
-std::string Broken(const solver::StateSpace& puzzle, const Persons& persons, const Crossing& c,
-                   Group far, bool boatFar) {
-  const solver::Definition& d = puzzle.Described();
-  const solver::Persons& people = d.persons;
-  const Group near = puzzle.Everyone() - far;
-  if (c.over == boatFar)
-    return std::string("the boat is on the ") + (boatFar ? "far" : "near") +
-           " bank, so it must go " + (boatFar ? "back (<--)" : "over (-->)");
-  if (c.load == 0) return "the boat cannot cross empty";
-  const int size = puzzle.Size(c.load);
-  const int capacity = d.boat.capacity;
-  if (size > capacity)
-    return "the boat holds at most " + std::to_string(capacity) +
-           (capacity == 1 ? " person" : " persons") + ", not " + std::to_string(size);
-  const Group leaving = boatFar ? far : near;
-  const char* leavingName = boatFar ? "far" : "near";
-  // The load must stand on the bank the boat leaves.
-  if (!people.Contains(leaving, c.load))
-    return persons.NotOn(c.load, leaving, std::string("the ") + leavingName + " bank");
-  // What the boat itself allows: weight, a rower, loads forbidden or alone, company needed.
-  const auto has = [&people](Group group, Group some) {
-    for (std::size_t k = 0; k < people.KindCount(); ++k) {
-      if (people.Count(group, k) > 0 && people.Count(some, k) > 0) return true;
-    }
-    return false;
-  };
-  const auto only = [&people](Group group, Group some) {
-    Group part = 0;
-    for (std::size_t k = 0; k < people.KindCount(); ++k) {
-      if (people.Count(some, k) > 0)
-        part += people.Unit(k) * static_cast<Group>(people.Count(group, k));
-    }
-    return part;
-  };
-  if (d.boat.maxWeight > 0) {
-    int weight = 0;
-    for (std::size_t k = 0; k < people.KindCount(); ++k)
-      weight += people.Count(c.load, k) * people.Kinds()[k].weight;
-    if (weight > d.boat.maxWeight)
-      return "the load weighs " + std::to_string(weight) + ", more than the boat's " +
-             std::to_string(d.boat.maxWeight);
-  }
-  if (d.boat.needsRower) {
-    Group rowers = 0;
-    for (std::size_t k = 0; k < people.KindCount(); ++k) {
-      if (people.Kinds()[k].rows) rowers += people.Unit(k);
-    }
-    if (!has(c.load, rowers)) return "nobody in the boat can row (" + persons.List(c.load) + ")";
-  }
-  if (std::find(d.boat.forbidden.begin(), d.boat.forbidden.end(), c.load) != d.boat.forbidden.end())
-    return persons.List(c.load) + " may not cross together";
-  if (size > 1 && has(c.load, d.boat.crossesAlone))
-    return persons.List(only(c.load, d.boat.crossesAlone)) + " crosses only alone";
-  for (const solver::Boat::Needs& needs : d.boat.needs) {
-    if (has(c.load, needs.who) && !has(c.load, needs.with))
-      return persons.List(only(c.load, needs.who)) + " crosses only with " +
-             persons.List(needs.with);
-  }
-  for (const auto& rule : d.rules) {
-    if (rule->inBoat && !rule->Allows(people, c.load))
-      return persons.WhyUnsafe(c.load, "in the boat");
-  }
-  const Group farAfter = c.over ? far + c.load : far - c.load;
-  const Group nearAfter = puzzle.Everyone() - farAfter;
-  // The bank the boat leaves first, then the one it reaches (when the boat's bank counts).
-  const Group leftBank = c.over ? nearAfter : farAfter, reached = c.over ? farAfter : nearAfter;
-  const char* reachedName = c.over ? "far" : "near";
-  if (!puzzle.GroupIsSafe(leftBank))
-    return persons.WhyUnsafe(leftBank, std::string("on the ") + leavingName + " bank");
-  if (d.boatBankCounts && !puzzle.GroupIsSafe(reached))
-    return persons.WhyUnsafe(reached, std::string("on the ") + reachedName + " bank");
-  return {};
-}
-
 // A verdict line with the proposal's crossing numbers; "crossing 3: ..." on standard output.
 int Invalid(const std::string& line) {
   std::printf("%s\n", line.c_str());
@@ -363,7 +239,13 @@ int RunCheck(const Request& request, const solver::StateSpace& puzzle) {
     if (far == goal && boatFar)
       return Invalid(at + (everyone ? "everyone is across" : "the goal is reached") +
                      " already after crossing " + std::to_string(k));
-    if (const std::string broken = Broken(puzzle, persons, c, far, boatFar); !broken.empty())
+    solver::Step step;
+    step.number = static_cast<int>(k + 1);
+    step.load = c.load;
+    step.over = c.over;
+    step.boatFar = boatFar;
+    step.farBefore = far;
+    if (const std::string broken = puzzle.Rules().Broken(step); !broken.empty())
       return Invalid(at + broken);
     const Group farAfter = c.over ? far + c.load : far - c.load;
     for (std::size_t j = 0; j < after.size(); ++j) {
@@ -410,8 +292,8 @@ int RunCheck(const Request& request, const solver::StateSpace& puzzle) {
                 minutes == static_cast<std::uint32_t>(*puzzle.MinimumTime()) ? "yes" : "no",
                 minutes, *puzzle.MinimumTime());
   // The program's own puzzle: where the window lists it (the lister yields the window's order).
-  if (request.IsProgramPuzzle() || (puzzle.FamilyPuzzle() == solver::Description{} &&
-                                    request.maxCrossings == 20 && !byState)) {
+  if (request.IsProgramPuzzle() ||
+      (puzzle.FamilyPuzzle() == solver::Description{} && request.maxCrossings == 20 && !byState)) {
     solver::Lister lister(puzzle, request.maxCrossings);
     std::uint64_t number = 0, found = 0;
     while (lister.Next() == solver::Lister::Status::Found) {

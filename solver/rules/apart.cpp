@@ -23,4 +23,22 @@ void Apart::AllowsEach(const Persons& persons, std::span<const Group> groups,
   }
 }
 
+std::string Apart::Why(const Words& words, Group group, Place where) const {
+  const Persons& persons = words.People();
+  Group first = 0, rest = 0;
+  for (std::size_t k : together) {
+    const Group here = persons.Unit(k) * static_cast<Group>(persons.Count(group, k));
+    (first == 0 ? first : rest) += here;
+  }
+  // Alone: nobody else there but those kept apart.
+  const bool alone = first + rest == group;
+  std::string text = words.Phrase(first) + " would be " + (alone ? "alone with " : "with ") +
+                     words.Phrase(rest) + " " + PlaceWords(where);
+  std::string without;
+  for (std::size_t k = 0; k < persons.KindCount(); ++k) {
+    if (persons.Count(protectors, k) > 0) without += (without.empty() ? "" : " or ") + words.The(k);
+  }
+  return without.empty() ? text : text + ", without " + without;
+}
+
 }  // namespace solver

@@ -6,6 +6,10 @@ namespace solver {
 NotOutnumbered::NotOutnumbered(const Persons& persons, std::vector<std::size_t> w,
                                std::vector<std::size_t> s)
     : weaker(std::move(w)), stronger(std::move(s)) {
+  for (std::size_t k : weaker)
+    weakerAll += persons.Unit(k) * static_cast<Group>(persons.Kinds()[k].count);
+  for (std::size_t k : stronger)
+    strongerAll += persons.Unit(k) * static_cast<Group>(persons.Kinds()[k].count);
   oneEach = weaker.size() == 1 && stronger.size() == 1;
   if (oneEach) {
     weakShift = persons.Shift(weaker[0]);
@@ -40,6 +44,11 @@ void NotOutnumbered::AllowsEach(const Persons& persons, std::span<const Group> g
   for (std::size_t i = 0; i < groups.size(); ++i) {
     allowed[i] &= static_cast<std::uint8_t>(Obeys(groups[i] >> ws & wm, groups[i] >> ss & sm));
   }
+}
+
+std::string NotOutnumbered::Why(const Words& words, Group group, Place where) const {
+  return words.Phrase(words.OfKinds(group, strongerAll)) + " would outnumber " +
+         words.Phrase(words.OfKinds(group, weakerAll)) + " " + PlaceWords(where);
 }
 
 }  // namespace solver

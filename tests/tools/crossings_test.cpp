@@ -891,7 +891,7 @@ TEST(CrossingsCheck, BrokenSolutionsNameTheFirstBrokenRule) {
       // Described puzzles: their own rules, the boat's and the time limit.
       {{"--puzzle", Example("wolf-goat-cabbage.json")},
        "FW -->\n",
-       "crossing 1: goat, cabbage may not be together on the near bank"},
+       "crossing 1: the goat would be alone with the cabbage on the near bank, without the farmer"},
       {{"--puzzle", Example("wolf-goat-cabbage.json")},
        "WG -->\n",
        "crossing 1: nobody in the boat can row (wolf, goat)"},

@@ -180,7 +180,7 @@ async function rules() {
   const cases = [
     ['wolf-goat-cabbage.json', [], 'FW -->'],
     ['wolf-goat-cabbage.json', [], 'G -->'],
-    ['wolf-goat-cabbage.json', ['FG -->'], '<-- FG'],
+    ['wolf-goat-cabbage.json', ['FG -->'], '<-- G'],
     ['missionaries-3.json', ['CC -->', '<-- C'], 'MM -->'],
     ['couples-3.json', [], 'Ab -->'],
     ['family-policeman-thief.json', [], null],

@@ -6,17 +6,23 @@
 //
 //  {"op":"load","text":T}       -> {"puzzle":H, "name", "persons":[{label,name,count,time,rows}],
 //                                   "capacity", "timed", "timeLimit"|null, "goal": group,
-//                                   "start": position, "solvable", "minimumCrossings",
-//                                   "shortestWays", "minimumTime", "fastestWays"}
-//                                or {"error": what, "line": L, "column": C} (as crossings says)
-//  {"op":"cross","puzzle":H, position..., "load": group}
+//                                   "start": position, "solvable"}
+//                                or {"error": what, "line": L, "column": C} (as crossings says;
+//                                    line and column 0: read, but not one the search follows)
+//  {"op":"cross","puzzle":H, position..., "load": group, "number": N (from 1),
+//   "previous": the load before (group), "minutes": elapsed}      (the last three optional)
 //                               -> {"legal":true, "far", "boatFar", "line": "FG -->",
-//                                   "minutes": the crossing's time, "goal": bool}
-//                                or {"legal":false, "sentence": why the rules refuse it}
+//                                   "minutes": the crossing's time, "goal": bool,
+//                                   at the goal "finish": why the end breaks a rule (a time
+//                                   limit passed) or ""}
+//                                or {"legal":false, "sentence": the legality engine's reason,
+//                                    as crossings --check words it}
 //  {"op":"hint","puzzle":H, position..., "minutes": elapsed}
 //                               -> {"reachable":false} or {"reachable":true, "crossings": N,
 //                                   "ways": "2", "next": {"load": group, "line"} | null,
 //                                   timed: "minutes": M, "fastestWays", "withinLimit"}
+//  {"op":"answer","puzzle":H}   -> {"solvable", "minimumCrossings", "shortestWays",
+//                                   timed: "minimumTime", "fastestWays"} from the start
 //  {"op":"free","puzzle":H}     -> {}
 // A request the binding cannot read answers {"error": what}. Counts of ways are decimal strings
 // (they outgrow 2^53). Hints follow a fastest schedule in a timed puzzle, a shortest one otherwise.
@@ -25,6 +31,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -32,6 +39,8 @@
 #include <nlohmann/json.hpp>
 
 #include "solver/big_count.h"
+#include "solver/constraint.h"
+#include "solver/legality.h"
 #include "solver/read_definition.h"
 #include "solver/state_space.h"
 
@@ -94,22 +103,29 @@ StateSpace::StateId StateOf(const StateSpace& space, const json& request) {
   return s;
 }
 
-// Why the rules refuse a load crossing from a state, in one sentence; empty when they allow it.
-// The one place that words a refusal.
-std::string Refusal(const StateSpace& space, StateSpace::StateId s, Group load) {
-  const solver::Persons& persons = space.Described().persons;
-  const Group far = space.Arrangement(s);
-  const bool boatFar = StateSpace::BoatFar(s);
-  const Group bank = boatFar ? far : space.Everyone() - far;
-  if (load == 0) return "the boat cannot cross empty";
-  if (!persons.Contains(bank, load))
-    return space.Text(load) + " is not all on the " + (boatFar ? "far" : "near") + " bank";
-  if (!space.LoadIsLegal(load)) return space.Text(load) + " may not cross together in this boat";
-  const Group farAfter = boatFar ? far - load : far + load;
-  if (!space.ArrangementIsSafe(farAfter, !boatFar))
-    return "the banks would break a rule (" + space.Text(space.Everyone() - farAfter) + " | " +
-           space.Text(farAfter) + ")";
-  return {};
+// Why the rules refuse a crossing, in the legality engine's sentence (the one --check prints);
+// empty when they allow it. number: the crossing's number from 1; previous: the load before.
+std::string Refusal(const StateSpace& space, StateSpace::StateId s, Group load, int number,
+                    Group previous) {
+  solver::Step step;
+  step.number = number;
+  step.load = load;
+  step.boatFar = StateSpace::BoatFar(s);
+  step.over = !step.boatFar;
+  step.farBefore = space.Arrangement(s);
+  step.previousLoad = previous;
+  return space.Rules().Broken(step);
+}
+
+// The end of a journey at the goal as the rules see it (a time limit passed), or empty.
+std::string FinishRefusal(const StateSpace& space, StateSpace::StateId s, int crossings,
+                          std::uint32_t minutes) {
+  solver::Finish finish;
+  finish.crossings = crossings;
+  finish.far = space.Arrangement(s);
+  finish.boatFar = StateSpace::BoatFar(s);
+  finish.minutes = minutes;
+  return space.Rules().Broken(finish);
 }
 
 json Load(const json& request) {
@@ -118,7 +134,12 @@ json Load(const json& request) {
   auto read = solver::ReadDefinition(request["text"].get<std::string>());
   if (const auto* error = std::get_if<solver::DescriptionError>(&read))
     return {{"error", error->what}, {"line", error->line}, {"column", error->column}};
-  auto puzzle = std::make_unique<Puzzle>(std::move(std::get<solver::Definition>(read)));
+  std::unique_ptr<Puzzle> puzzle;
+  try {
+    puzzle = std::make_unique<Puzzle>(std::move(std::get<solver::Definition>(read)));
+  } catch (const std::invalid_argument& e) {  // read, but beyond what the search follows
+    return {{"error", e.what()}, {"line", 0}, {"column", 0}};
+  }
   const StateSpace& space = puzzle->space;
   const solver::Definition& d = space.Described();
   json persons = json::array();
@@ -188,16 +209,25 @@ json Cross(const json& request) {
   const solver::Persons& persons = space.Described().persons;
   const StateSpace::StateId s = StateOf(space, request);
   const Group load = GroupOf(persons, request.value("load", json()), "load");
+  const int number = request.value("number", 1);
+  const Group previous =
+      request.contains("previous") ? GroupOf(persons, request["previous"], "previous") : Group{0};
   for (const StateSpace::Move& move : space.Moves(s)) {
     if (space.Loads()[move.load] != load) continue;
-    return {{"legal", true},
-            {"far", CountsOf(persons, space.Arrangement(move.to))},
-            {"boatFar", StateSpace::BoatFar(move.to)},
-            {"line", LineOf(space, load, !StateSpace::BoatFar(s))},
-            {"minutes", space.LoadTime(move.load)},
-            {"goal", move.to == space.Goal()}};
+    json answer = {{"legal", true},
+                   {"far", CountsOf(persons, space.Arrangement(move.to))},
+                   {"boatFar", StateSpace::BoatFar(move.to)},
+                   {"line", LineOf(space, load, !StateSpace::BoatFar(s))},
+                   {"minutes", space.LoadTime(move.load)},
+                   {"goal", move.to == space.Goal()}};
+    if (move.to == space.Goal()) {
+      const auto minutes =
+          static_cast<std::uint32_t>(request.value("minutes", 0)) + space.LoadTime(move.load);
+      answer["finish"] = FinishRefusal(space, move.to, number, minutes);
+    }
+    return answer;
   }
-  std::string sentence = Refusal(space, s, load);
+  std::string sentence = Refusal(space, s, load, number, previous);
   if (sentence.empty()) sentence = "the rules do not allow this crossing";
   return {{"legal", false}, {"sentence", sentence}};
 }

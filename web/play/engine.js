@@ -24,11 +24,13 @@ import PlayEngine from './play-engine.js';
  * @property {Position} start
  * @property {boolean} solvable
  */
-/** @typedef {{error: string, line: number, column: number}} DescriptionError */
+/** @typedef {{error: string, line: number, column: number}} DescriptionError  line 0: not playable */
 /**
- * @typedef {{legal: true, far: Counts, boatFar: boolean, line: string, minutes: number, goal: boolean}
+ * @typedef {{legal: true, far: Counts, boatFar: boolean, line: string, minutes: number, goal: boolean,
+ *            finish?: string}
  *   | {legal: false, sentence: string}} Crossing
  */
+/** @typedef {{number: number, previous?: Counts, minutes: number}} Before  what came before a crossing */
 /**
  * @typedef {object} Hint
  * @property {boolean} reachable
@@ -81,10 +83,10 @@ export class Engine {
   load(text) { return this.call({ op: 'load', text }); }
 
   /**
-   * @param {Puzzle} p @param {Position} at @param {Counts} load
+   * @param {Puzzle} p @param {Position} at @param {Counts} load @param {Before} [before]
    * @returns {Crossing}
    */
-  cross(p, at, load) { return this.call({ op: 'cross', puzzle: p.puzzle, ...at, load }); }
+  cross(p, at, load, before) { return this.call({ op: 'cross', puzzle: p.puzzle, ...at, load, ...before }); }
 
   /**
    * @param {Puzzle} p @param {Position} at @param {number} minutes  elapsed

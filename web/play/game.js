@@ -27,6 +27,7 @@ export class Game {
     this.done = [];
     /** @type {Done[]} undone crossings, the next to redo last */
     this.undone = [];
+    this.finish = '';
   }
 
   /** Minutes taken so far (timed puzzles). */
@@ -72,8 +73,13 @@ export class Game {
    */
   cross() {
     if (this.solved) return { legal: false, sentence: 'the puzzle is solved already' };
-    const answer = this.engine.cross(this.puzzle, this.position, this.boat);
+    const previous = this.done.at(-1)?.load;
+    const answer = this.engine.cross(this.puzzle, this.position, this.boat,
+                                     { number: this.done.length + 1, minutes: this.minutes,
+                                       ...(previous ? { previous } : {}) });
     if (!answer.legal) return answer;
+    /** Why the end breaks a rule (a time limit passed), or empty. */
+    this.finish = answer.finish ?? '';
     this.done.push({ line: answer.line, load: [...this.boat], from: this.position,
                      to: { far: answer.far, boatFar: answer.boatFar }, minutes: answer.minutes });
     this.undone = [];
@@ -87,6 +93,7 @@ export class Game {
     const last = this.done.pop();
     if (!last) return undefined;
     this.undone.push(last);
+    this.finish = '';
     this.position = last.from;
     this.boat = this.boat.map(() => 0);
     return last;
@@ -107,6 +114,7 @@ export class Game {
     this.boat = this.boat.map(() => 0);
     this.done = [];
     this.undone = [];
+    this.finish = '';
   }
 
   /** The crossings made, one a line as listings write them (what `crossings --check` reads). */

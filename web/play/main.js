@@ -88,7 +88,9 @@ function update(focus) {
 function open(text) {
   const loaded = engine.load(text);
   if ('error' in loaded) {
-    $('load-error').textContent = `line ${loaded.line}, column ${loaded.column}: ${loaded.error}`;
+    $('load-error').textContent = loaded.line > 0
+      ? `line ${loaded.line}, column ${loaded.column}: ${loaded.error}`
+      : `this puzzle cannot be played: ${loaded.error}`;
     return false;
   }
   $('load-error').textContent = '';

@@ -50,10 +50,9 @@ export function statementOf(p, answer, raw) {
 export function solvedSentence(game, answer) {
   const made = game.done.length;
   if (game.puzzle.timed && answer.minimumTime !== undefined) {
-    const limit = game.puzzle.timeLimit;
     return `solved in ${count(made, 'crossing')} and ${count(game.minutes, 'minute')}; the least time is ` +
       `${answer.minimumTime}, reached in ${countOf(answer.fastestWays ?? '0', 'way')}` +
-      (limit !== null && game.minutes > limit ? `; that is over the limit of ${limit}` : '');
+      (game.finish ? `; but ${game.finish}` : '');
   }
   return `solved in ${count(made, 'crossing')}; the minimum is ${answer.minimumCrossings}, ` +
     `reached in ${countOf(answer.shortestWays ?? '0', 'way')}`;

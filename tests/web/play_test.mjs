@@ -207,6 +207,49 @@ async function rules() {
     assert.equal(await p.page.$$eval('button.person[data-place="boat"]', (b) => b.length), letters.length);
   }
 
+  // Pasted answers: each verdict line names the crossing and gives --check's sentence for it.
+  const wgcLines = firstShortest(example('wolf-goat-cabbage.json').text);
+  const bridge = example('bridge-and-torch.json');
+  const fastest = firstShortest(bridge.text);
+  // The bridge with a minute less than its fastest schedule takes.
+  const tooLate = JSON.stringify({ ...bridge.raw, name: 'Bridge and torch, too late', time_limit: shortest(bridge.text).minimum_time - 1 });
+  const answers = [  // [example or description, answer, what --check's verdict starts with]
+    ['wolf-goat-cabbage.json', wgcLines, null],
+    ['wolf-goat-cabbage.json', [...wgcLines.slice(0, 3), wgcLines[2]], 'crossing 4'],
+    ['wolf-goat-cabbage.json', wgcLines.slice(0, 2), 'after crossing 2'],
+    ['wolf-goat-cabbage.json', [...wgcLines, '<-- F'], `crossing ${wgcLines.length + 1}`],
+    [tooLate, fastest, `after crossing ${fastest.length}`],
+  ];
+  for (const [file, lines, refused] of answers) {
+    const d = file.endsWith('.json') ? example(file) : { text: file };
+    if (file.endsWith('.json')) {
+      await p.choose(file);
+    } else {
+      if (!(await p.page.$eval('#own', (e) => /** @type {HTMLDetailsElement} */ (e).open))) await p.page.click('#own summary');
+      await p.page.$eval('#paste', (e, t) => { /** @type {HTMLTextAreaElement} */ (e).value = t; }, file);
+      await p.page.click('#open-paste');
+    }
+    const pasted = lines.map((line, i) => `${i + 1}  ${line}`).join('\n');  // numbered rows read too
+    await p.page.$eval('#answer', (e, t) => { /** @type {HTMLTextAreaElement} */ (e).value = t; }, pasted);
+    await p.page.click('#check-answer');
+    const verdict = await p.page.$$eval('#verdict li', (items) => items.map((i) => i.textContent));
+    const r = run(d.text, ['--check', '-'], lines.join('\n') + '\n');
+    if (refused === null) {
+      assert.equal(r.status, 0, r.out);
+      assert.match(r.out, /^shortest: yes/m);
+      assert.equal(verdict.at(-1), `valid: ${lines.length} crossings; shortest`, file);
+      assert.equal(verdict.length, lines.length + 1);
+    } else {
+      assert.equal(r.status, 1, `${file}: --check accepts ${lines}`);
+      const line = r.out.trim();
+      assert.ok(line.startsWith(`${refused}: `), line);
+      const sentence = line.slice(refused.length + 2);
+      const shown = verdict.at(-1);
+      assert.ok(shown.startsWith(refused) && shown.endsWith(`: ${sentence}`),
+        `${file}: the page says "${shown}", --check "${line}"`);
+    }
+  }
+
   // Undo, redo, restart on the wolf, goat and cabbage.
   const wgc = example('wolf-goat-cabbage.json');
   const lines = firstShortest(wgc.text);

@@ -10,7 +10,8 @@
 //                                or {"error": what, "line": L, "column": C} (as crossings says;
 //                                    line and column 0: read, but not one the search follows)
 //  {"op":"cross","puzzle":H, position..., "load": group, "number": N (from 1),
-//   "previous": the load before (group), "minutes": elapsed}      (the last three optional)
+//   "previous": the load before (group), "minutes": elapsed, "over": the direction written}
+//                                                                   (the last four optional)
 //                               -> {"legal":true, "far", "boatFar", "line": "FG -->",
 //                                   "minutes": the crossing's time, "goal": bool,
 //                                   at the goal "finish": why the end breaks a rule (a time
@@ -21,6 +22,8 @@
 //                               -> {"reachable":false} or {"reachable":true, "crossings": N,
 //                                   "ways": "2", "next": {"load": group, "line"} | null,
 //                                   timed: "minutes": M, "fastestWays", "withinLimit"}
+//  {"op":"end","puzzle":H, position..., "crossings": N, "minutes": M}
+//                               -> {"sentence": why a journey may not end here, or ""}
 //  {"op":"answer","puzzle":H}   -> {"solvable", "minimumCrossings", "shortestWays",
 //                                   timed: "minimumTime", "fastestWays"} from the start
 //  {"op":"free","puzzle":H}     -> {}
@@ -105,15 +108,17 @@ StateSpace::StateId StateOf(const StateSpace& space, const json& request) {
 
 // Why the rules refuse a crossing, in the legality engine's sentence (the one --check prints);
 // empty when they allow it. number: the crossing's number from 1; previous: the load before.
+// over: the direction the crossing was written with (a checked answer), else the boat's way.
 std::string Refusal(const StateSpace& space, StateSpace::StateId s, Group load, int number,
-                    Group previous) {
+                    Group previous, std::optional<bool> over) {
   solver::Step step;
   step.number = number;
   step.load = load;
   step.boatFar = StateSpace::BoatFar(s);
-  step.over = !step.boatFar;
+  step.over = over.value_or(!step.boatFar);
   step.farBefore = space.Arrangement(s);
   step.previousLoad = previous;
+  if (std::string past = space.Rules().PastGoal(step); !past.empty()) return past;
   return space.Rules().Broken(step);
 }
 
@@ -212,8 +217,14 @@ json Cross(const json& request) {
   const int number = request.value("number", 1);
   const Group previous =
       request.contains("previous") ? GroupOf(persons, request["previous"], "previous") : Group{0};
+  std::optional<bool> over;
+  if (request.contains("over")) {
+    if (!request["over"].is_boolean()) throw BadRequest{"over must be true or false"};
+    over = request["over"].get<bool>();
+  }
+  const bool boatsWay = !over || *over != StateSpace::BoatFar(s);
   for (const StateSpace::Move& move : space.Moves(s)) {
-    if (space.Loads()[move.load] != load) continue;
+    if (!boatsWay || s == space.Goal() || space.Loads()[move.load] != load) continue;
     json answer = {{"legal", true},
                    {"far", CountsOf(persons, space.Arrangement(move.to))},
                    {"boatFar", StateSpace::BoatFar(move.to)},
@@ -227,9 +238,16 @@ json Cross(const json& request) {
     }
     return answer;
   }
-  std::string sentence = Refusal(space, s, load, number, previous);
+  std::string sentence = Refusal(space, s, load, number, previous, over);
   if (sentence.empty()) sentence = "the rules do not allow this crossing";
   return {{"legal", false}, {"sentence", sentence}};
+}
+
+json End(const json& request) {
+  Puzzle& puzzle = PuzzleOf(request);
+  const StateSpace::StateId s = StateOf(puzzle.space, request);
+  return {{"sentence", FinishRefusal(puzzle.space, s, request.value("crossings", 0),
+                                     request.value("minutes", 0U))}};
 }
 
 json Hint(const json& request) {
@@ -288,6 +306,7 @@ json Call(const json& request) {
   if (op == "cross") return Cross(request);
   if (op == "hint") return Hint(request);
   if (op == "answer") return Answer(request);
+  if (op == "end") return End(request);
   if (op == "free") {
     puzzles.erase(request.value("puzzle", 0));
     return json::object();

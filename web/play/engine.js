@@ -30,7 +30,10 @@ import PlayEngine from './play-engine.js';
  *            finish?: string}
  *   | {legal: false, sentence: string}} Crossing
  */
-/** @typedef {{number: number, previous?: Counts, minutes: number}} Before  what came before a crossing */
+/**
+ * What came before a crossing, and for a checked answer the direction it was written with.
+ * @typedef {{number: number, previous?: Counts, minutes: number, over?: boolean}} Before
+ */
 /**
  * @typedef {object} Hint
  * @property {boolean} reachable
@@ -93,6 +96,15 @@ export class Engine {
    * @returns {Hint}
    */
   hint(p, at, minutes) { return this.call({ op: 'hint', puzzle: p.puzzle, ...at, minutes }); }
+
+  /**
+   * Why a journey of crossings crossings and minutes minutes may not end at a position, or ''.
+   * @param {Puzzle} p @param {Position} at @param {number} crossings @param {number} minutes
+   * @returns {string}
+   */
+  end(p, at, crossings, minutes) {
+    return this.call({ op: 'end', puzzle: p.puzzle, ...at, crossings, minutes }).sentence;
+  }
 
   /** @param {Puzzle} p @returns {Answer} */
   answer(p) { return this.call({ op: 'answer', puzzle: p.puzzle }); }

@@ -5,6 +5,7 @@ import { Game } from './game.js';
 import { Scene } from './scene.js';
 import { examples } from './examples.js';
 import { fragmentOf, textOf } from './share.js';
+import { checkAnswer } from './answer.js';
 import { statementOf, solvedSentence, hintSentence, printSheet, printSolution } from './words.js';
 
 /** @param {string} id */
@@ -112,6 +113,7 @@ function open(text) {
   document.title = `${statement.name}: play a river-crossing puzzle`;
   $('share-link').setAttribute('value', '');
   (/** @type {HTMLInputElement} */ ($('share-link'))).value = '';
+  $('verdict').replaceChildren();
   say(`${statement.name}: ${statement.terms}`);
   update(null);
   return true;
@@ -195,6 +197,17 @@ onPress('share', async () => {
   } catch {
     say('The link to this puzzle is in the box beside the button');
   }
+});
+onPress('check-answer', () => {
+  if (!game) return;
+  const text = (/** @type {HTMLTextAreaElement} */ ($('answer'))).value;
+  const verdict = checkAnswer(engine, game.puzzle, answer, text);
+  $('verdict').replaceChildren(...verdict.lines.map((line) => {
+    const item = document.createElement('li');
+    item.textContent = line;
+    return item;
+  }));
+  $('verdict').classList.toggle('refused', !verdict.valid);
 });
 onPress('print-sheet', () => {
   if (game) printSheet($('sheet'), game, answer);

@@ -368,14 +368,16 @@ async function hints() {
         boatFar: document.querySelector('.boat')?.getAttribute('data-side') === 'far',
       }));
       const far = d.raw.persons.map((_, k) => position.far.filter((x) => x === k).length);
-      const solved = await p.history().then((h) => h.length > 0) && /^solved/.test(said);
-      if (solved) break;
       let truth = step === 0 ? fromStart : answerFrom(d, far, position.boatFar);
       if (truth === null) {
         truth = graphAnswer(d, far, position.boatFar);
         ++comparedOnGraph;
       } else if (step > 0) {
         ++comparedFromPosition;
+      }
+      if (said === 'The puzzle is solved.') {  // the walk reached the goal: so says crossings
+        assert.equal(truth.minimum_crossings, 0, `${file} step ${step}: solved where crossings needs more`);
+        break;
       }
       {
         if (truth.minimum_crossings === null || truth.minimum_crossings === undefined) {

@@ -20,8 +20,9 @@ struct Request {
   // --no-repeat: what a listing may not visit twice (the arrangement alone, the window's rule,
   // or the arrangement with the boat's side).
   solver::NoRepeat noRepeat = solver::NoRepeat::Arrangement;
-  // No family option: the program's own puzzle (3 couples), answered by the engine when the
-  // boat and the crossing limit are its own too.
+  // No family option: the program's own puzzle (3 couples), built as the couples family's
+  // definition like any other; listed in the window's order (the solver's load order for 3
+  // couples and a boat of 2 is the engine's).
   bool familyGiven = false;
   solver::Family family = solver::Family::Couples;
   solver::Range n{3, 3};     // a range only with --table
@@ -33,7 +34,8 @@ struct Request {
   bool puzzleGiven = false;
   std::string_view puzzleFile;
 
-  // The program's own puzzle, whose listings come from the engine.
+  // The window's own puzzle as the window has it (3 couples, a boat of 2, at most 20 crossings,
+  // the window's rule): --check then gives its number in the window's order.
   bool IsProgramPuzzle() const {
     return !familyGiven && !puzzleGiven && boat.low == 2 && boat.high == 2 && maxCrossings == 20 &&
            noRepeat == solver::NoRepeat::Arrangement;

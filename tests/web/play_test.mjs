@@ -129,6 +129,11 @@ async function play() {
   let p = await openPlay();
   await playLines(p, wgc.raw, lines, (selector) => p.page.click(selector));
   await assertSolved(p, wgc, lines, 'by mouse');
+  // A longer way (there and back first): the verdict tells the minimum apart from the crossings made.
+  await p.page.click('#restart');
+  const longer = [lines[0], `<-- ${parseLine(lines[0]).letters}`, ...lines];
+  await playLines(p, wgc.raw, longer, (selector) => p.page.click(selector));
+  assert.equal(await p.status(), solvedText(wgc.text, longer.length), 'a longer way');
   await p.close();
 
   // By keyboard alone: Tab into the river, arrows to the button, Space for a person and Enter
@@ -164,6 +169,19 @@ async function play() {
   });
   await assertSolved(p, wgc, lines, 'by touch');
   await p.close();
+
+  // Show me, from two crossings in, under reduced motion (no animation, no waiting): a shortest
+  // way on, which crossings --check accepts as shortest.
+  p = await openPlay(undefined, { emulate: [{ name: 'prefers-reduced-motion', value: 'reduce' }] });
+  await playLines(p, wgc.raw, lines.slice(0, 2), (selector) => p.page.click(selector));
+  await p.page.click('#show');
+  await p.page.waitForFunction(() => /^solved/.test(document.getElementById('status')?.textContent ?? ''), { timeout: 5000 });
+  const shown = await p.history();
+  assert.deepEqual(shown.slice(0, 2), lines.slice(0, 2));
+  assert.equal(shown.length, lines.length, 'show me took a longer way');
+  const check = run(wgc.text, ['--check', '-'], shown.join('\n') + '\n');
+  assert.match(check.out, /^shortest: yes/m, `show me: ${check.out}`);
+  await p.close();
 }
 
 /** The sentence crossings --check gives for the last of lines, without "crossing N: ". */
@@ -182,6 +200,7 @@ async function rules() {
     ['wolf-goat-cabbage.json', [], 'G -->'],
     ['wolf-goat-cabbage.json', ['FG -->'], '<-- G'],
     ['missionaries-3.json', ['CC -->', '<-- C'], 'MM -->'],
+    ['missionaries-3.json', ['CC -->', '<-- C'], 'MC -->'],
     ['couples-3.json', [], 'Ab -->'],
     ['family-policeman-thief.json', [], null],
   ];
@@ -205,6 +224,10 @@ async function rules() {
     // Not made: the history holds only what came before, the persons still in the boat.
     assert.deepEqual(await p.history(), before, `${file}: a refused crossing was made`);
     assert.equal(await p.page.$$eval('button.person[data-place="boat"]', (b) => b.length), letters.length);
+    // Everyone is shown once: on a bank or in the boat.
+    const shown = await p.page.$$eval('button.person', (b) => b.map((x) => Number(/** @type {HTMLElement} */ (x).dataset.kind)));
+    assert.deepEqual(d.raw.persons.map((_, k) => shown.filter((x) => x === k).length), d.raw.persons.map((q) => q.count ?? 1),
+      `${file}: persons shown, by kind`);
   }
 
   // Pasted answers: each verdict line names the crossing and gives --check's sentence for it.
@@ -255,12 +278,18 @@ async function rules() {
   const lines = firstShortest(wgc.text);
   await p.choose('wolf-goat-cabbage.json');
   await playLines(p, wgc.raw, lines.slice(0, 3), (s) => p.page.click(s));
+  // The far bank's labels against crossings' banks before crossing n + 1 (after crossing n).
+  const banks = shortest(wgc.text).first.crossings.map((c) => c.far);
+  const farBank = () => p.page.$$eval('.bank.far button.person', (b, labels) =>
+    b.map((x) => labels[Number(/** @type {HTMLElement} */ (x).dataset.kind)]).join(''), wgc.raw.persons.map((q) => q.label));
   await p.page.click('#undo');
   await p.page.click('#undo');
   assert.deepEqual(await p.history(), lines.slice(0, 1));
+  assert.equal(await farBank(), banks[1], 'the far bank after two undos');
   assert.equal(await p.page.$eval('#counter', (e) => e.textContent), 'Crossings: 1');
   await p.page.click('#redo');
   assert.deepEqual(await p.history(), lines.slice(0, 2));
+  assert.equal(await farBank(), banks[2], 'the far bank after a redo');
   await p.page.click('#redo');
   await p.page.click('#redo');  // nothing left to redo
   assert.deepEqual(await p.history(), lines.slice(0, 3));

@@ -27,7 +27,7 @@ function face(person, picture) {
   return span;
 }
 
-/** The backdrop: banks and water, drawn to fill the scene. */
+/** The water's waves, drawn to fill the river (the banks and the water are the columns' colours). */
 function backdrop() {
   const svg = document.createElementNS(SVG, 'svg');
   svg.setAttribute('class', 'backdrop');
@@ -35,10 +35,7 @@ function backdrop() {
   svg.setAttribute('viewBox', '0 0 300 100');
   svg.setAttribute('preserveAspectRatio', 'none');
   const shapes = [
-    ['rect', { x: 0, y: 0, width: 300, height: 100, class: 'water' }],
-    ['path', { d: 'M0 0H92C86 30 98 70 90 100H0Z', class: 'land' }],
-    ['path', { d: 'M300 0H208C214 30 202 70 210 100H300Z', class: 'land' }],
-    ['path', { d: 'M110 30q10-4 20 0t20 0 20 0 20 0M110 70q10-4 20 0t20 0 20 0 20 0', class: 'wave' }],
+    ['path', { d: 'M40 25q10-4 20 0t20 0 20 0 20 0 20 0 20 0 20 0 20 0 20 0 20 0 20 0M40 75q10-4 20 0t20 0 20 0 20 0 20 0 20 0 20 0 20 0 20 0 20 0 20 0', class: 'wave' }],
   ];
   for (const [tag, attributes] of shapes) {
     const shape = document.createElementNS(SVG, String(tag));
@@ -69,7 +66,6 @@ export class Scene {
   constructor(root, on) {
     this.root = root;
     root.classList.add('scene');
-    root.append(backdrop());
     /** @param {string} name @param {string} title */
     const bank = (name, title) => {
       const section = document.createElement('section');
@@ -96,7 +92,7 @@ export class Scene {
     this.crossButton.className = 'cross';
     this.crossButton.addEventListener('click', () => on.cross());
     this.boat.append(hull(), this.aboard, this.crossButton);
-    river.append(this.boat);
+    river.append(backdrop(), this.boat);
     root.append(this.near.section, river, this.far.section);
     this.on = on;
     /** @type {(string | undefined)[]} pictures by kind */

@@ -74,16 +74,9 @@ export function hintSentence(game, hint) {
     `in ${countOf(hint.ways ?? '0', 'shortest way')}.`;
 }
 
-/** @param {HTMLElement} sheet @param {Game} game */
+/** The sheet emptied for what follows the statement (which prints itself). @param {HTMLElement} sheet @param {Game} game */
 function heading(sheet, game) {
   sheet.replaceChildren();
-  for (const id of ['puzzle-name', 'puzzle-source', 'puzzle-text', 'puzzle-terms']) {
-    const from = document.getElementById(id);
-    if (!from?.textContent) continue;
-    const copy = document.createElement(id === 'puzzle-name' ? 'h2' : 'p');
-    copy.textContent = from.textContent;
-    sheet.append(copy);
-  }
   return game.puzzle;
 }
 

@@ -181,6 +181,25 @@ async function play() {
   assert.equal(shown.length, lines.length, 'show me took a longer way');
   const check = run(wgc.text, ['--check', '-'], shown.join('\n') + '\n');
   assert.match(check.out, /^shortest: yes/m, `show me: ${check.out}`);
+
+  // Printing (the print dialog left out): a solution as a strip of banks, one a crossing, that
+  // crossings --check finds shortest; the handout's empty grid; only the statement and the
+  // sheet on paper.
+  await p.page.evaluate(() => { window.print = () => {}; });
+  await p.page.click('#print-solution');
+  const strip = await p.page.$$eval('#sheet .strip li', (items) => items.map((i) => i.textContent));
+  assert.equal(strip.length, lines.length + 1, 'the strip: the start and a picture after each crossing');
+  const stripLines = strip.slice(1).map((t) => /\((.*)\)$/.exec(t)?.[1] ?? '');
+  const stripCheck = run(wgc.text, ['--check', '-'], stripLines.join('\n') + '\n');
+  assert.match(stripCheck.out, /^shortest: yes/m, `the printed solution: ${stripCheck.out}`);
+  await p.page.click('#print-sheet');
+  const grid = await p.page.$$eval('#sheet table.grid tbody tr', (rows) => rows.map((r) => [...r.cells].map((c) => c.textContent)));
+  assert.ok(grid.length >= lines.length, 'the answer grid has a row for every crossing of a shortest answer');
+  assert.ok(grid.every((row, i) => row[0] === String(i + 1) && row.slice(1).every((c) => c === '')), 'the grid is empty');
+  await p.page.emulateMediaType('print');
+  const shownOnPaper = await p.page.evaluate(() => ['statement', 'play', 'choose', 'sheet'].map((id) =>
+    getComputedStyle(/** @type {Element} */ (document.getElementById(id))).display !== 'none'));
+  assert.deepEqual(shownOnPaper, [true, false, false, true], 'on paper: statement, sheet');
   await p.close();
 }
 

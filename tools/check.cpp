@@ -181,8 +181,10 @@ private:
   const solver::Persons& persons;
 };
 
-// Reads the crossings; unreadable input ends the program (status 2).
-std::vector<Crossing> ReadCrossings(std::istream& in, const Persons& persons) {
+// Reads the crossings of file; unreadable input ends the program (status 2) naming the file and
+// the line.
+std::vector<Crossing> ReadCrossings(std::istream& in, std::string_view file,
+                                    const Persons& persons) {
   std::vector<Crossing> crossings;
   std::string line;
   for (std::size_t number = 1; std::getline(in, line); ++number) {
@@ -201,7 +203,6 @@ std::vector<Crossing> ReadCrossings(std::istream& in, const Persons& persons) {
         ++arrows;
       }
     }
-    const std::string where = "line " + std::to_string(number) + ": ";
     std::string problemIgnored;
     // A listing's row starts with its number: before the load and the near bank going over
     // ("1  AaBbCc  Aa -->"), before the near bank coming back ("2  BbCc   <-- A   Aa"). Told
@@ -219,9 +220,10 @@ std::vector<Crossing> ReadCrossings(std::istream& in, const Persons& persons) {
         banksOnly = banksOnly && persons.Read(w, ignored).has_value();
       }
       if (words.empty() || heading || banksOnly) continue;
-      UsageError(where + Shown(written) + " is not a crossing (write one as 'Aa -->' or '<-- A')");
+      DataError(file, number, 0,
+                Shown(written) + " is not a crossing (write one as 'Aa -->' or '<-- A')");
     }
-    if (arrows > 1) UsageError(where + Shown(written) + " holds more than one crossing");
+    if (arrows > 1) DataError(file, number, 0, Shown(written) + " holds more than one crossing");
     Crossing crossing;
     crossing.over = words[arrowAt] == "-->";
     crossing.line = number;
@@ -231,23 +233,22 @@ std::vector<Crossing> ReadCrossings(std::istream& in, const Persons& persons) {
     if (crossing.over) {
       if (arrowAt > first) crossing.text = words[arrowAt - 1];
       if (!numbered && arrowAt > 1)
-        UsageError(where + Shown(written) +
-                   " is not a crossing (write one as 'Aa -->' or '<-- A')");
+        DataError(file, number, 0,
+                  Shown(written) + " is not a crossing (write one as 'Aa -->' or '<-- A')");
     } else {
       if (arrowAt + 1 < words.size()) crossing.text = words[arrowAt + 1];
       if (!numbered && (arrowAt != 0 || words.size() > 2))
-        UsageError(where + Shown(written) +
-                   " is not a crossing (write one as 'Aa -->' or '<-- A')");
+        DataError(file, number, 0,
+                  Shown(written) + " is not a crossing (write one as 'Aa -->' or '<-- A')");
     }
     std::string problem;
     const std::optional<Group> load = persons.Read(crossing.text, problem);
-    if (!load) UsageError(where + problem);
+    if (!load) DataError(file, number, 0, problem);
     crossing.load = *load;
     crossings.push_back(crossing);
   }
-  if (in.bad())
-    UsageError("cannot read the proposed solution: " + std::string(std::strerror(errno)));
-  if (crossings.empty()) UsageError("the proposed solution holds no crossing");
+  if (in.bad()) DataError(file, 0, 0, "cannot read it: " + std::string(std::strerror(errno)));
+  if (crossings.empty()) DataError(file, 0, 0, "the proposed solution holds no crossing");
   return crossings;
 }
 
@@ -345,11 +346,12 @@ int RunCheck(const Request& request, const solver::StateSpace& puzzle) {
 
   std::vector<Crossing> crossings;
   if (request.checkFile == "-") {
-    crossings = ReadCrossings(std::cin, persons);
+    crossings = ReadCrossings(std::cin, request.checkFile, persons);
   } else {
     std::ifstream file{std::string(request.checkFile)};
-    if (!file) UsageError("cannot read " + Shown(request.checkFile) + ": " + std::strerror(errno));
-    crossings = ReadCrossings(file, persons);
+    if (!file)
+      DataError(request.checkFile, 0, 0, std::string("cannot read it: ") + std::strerror(errno));
+    crossings = ReadCrossings(file, request.checkFile, persons);
   }
 
   // Replay: each crossing from the state the ones before it left, with the rule on repeats.
@@ -410,8 +412,8 @@ int RunCheck(const Request& request, const solver::StateSpace& puzzle) {
                 minutes == static_cast<std::uint32_t>(*puzzle.MinimumTime()) ? "yes" : "no",
                 minutes, *puzzle.MinimumTime());
   // The program's own puzzle: where the window lists it (the lister yields the window's order).
-  if (request.IsProgramPuzzle() || (puzzle.FamilyPuzzle() == solver::Description{} &&
-                                    request.maxCrossings == 20 && !byState)) {
+  if (request.IsProgramPuzzle() ||
+      (puzzle.FamilyPuzzle() == solver::Description{} && request.maxCrossings == 20 && !byState)) {
     solver::Lister lister(puzzle, request.maxCrossings);
     std::uint64_t number = 0, found = 0;
     while (lister.Next() == solver::Lister::Status::Found) {

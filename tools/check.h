@@ -10,5 +10,5 @@
 // verdict. Returns the exit status: 0 for a valid solution (its crossings,
 // whether it is shortest, and for the program's puzzle its number in the window's order), 1
 // when a crossing breaks a rule (one line naming it, the rule and the persons). Unreadable input
-// ends the program as bad usage does (status 2).
+// ends the program with status 2 and one line "FILE:LINE: what" (DataError).
 int RunCheck(const Request& request, const solver::StateSpace& puzzle);

@@ -194,6 +194,38 @@ TEST(Crossings, HelpGoesToStandardOutput) {
   }
 }
 
+// The help's options in two columns: each option's text starts at column 25, on its line or
+// (for a long option) on the next, its further lines indented as far; nothing is wider than 79
+// columns, so that an 80-column terminal and help2man's page keep the layout.
+TEST(Crossings, HelpIsAlignedInTwoColumns) {
+  const std::vector<std::string> lines = Lines(Crossings({"--help"}).out);
+  constexpr std::size_t column = 25;
+  bool inOptions = false, textDue = false, largeAsString = false;
+  for (const std::string& line : lines) {
+    EXPECT_LE(line.size(), 79u) << line;
+    if (line == "Puzzle:") inOptions = true;
+    if (!inOptions || line.empty() || line.back() == ':') continue;
+    if (line[0] != ' ') break;  // the paragraphs after the options
+    const bool option = line.find_first_not_of(' ') < column;
+    if (option) {
+      EXPECT_TRUE(line.starts_with("  -") || line.starts_with("      --") ||
+                  line.starts_with("  N "))
+          << line;
+      const std::size_t gap = line.find("  ", line.find_first_not_of(' '));
+      textDue = gap == std::string::npos;  // the text comes on the next line
+      if (!textDue) {
+        EXPECT_EQ(line.find_first_not_of(' ', gap), column) << line;
+      }
+      if (line.find("--large-as-string") != std::string::npos) largeAsString = true;
+    } else {
+      EXPECT_EQ(line.find_first_not_of(' '), column) << line;
+      textDue = false;
+    }
+  }
+  EXPECT_FALSE(textDue);
+  EXPECT_TRUE(largeAsString) << "the options were not found";
+}
+
 TEST(Crossings, VersionIsTheProjectVersion) {
   const ToolRun run = Crossings({"--version"});
   EXPECT_TRUE(run.ExitedWith(0));
@@ -244,7 +276,7 @@ TEST(Crossings, BadInputGivesOneLineAndAPointerToTheHelp) {
       {{"--", "--count"}, "'--count'"},
       {{"--count=2"}, "'--count' takes no value"},
       {{"--", "-"}, "'-'"},
-      {{"--co"}, "'--co' is ambiguous (it could be --count, --couples)"},
+      {{"--co"}, "'--co' is ambiguous (it could be --couples, --count)"},
       {{"--s"}, "'--s' is ambiguous (it could be --stats, --shortest)"},
       {{"--couples"}, "'--couples' needs a value"},
       // The puzzle's family: sizes out of range, ranges, families and modes that do not go together.
@@ -267,6 +299,7 @@ TEST(Crossings, BadInputGivesOneLineAndAPointerToTheHelp) {
       {{"--table", "--boat", "2-4"}, "--table needs a puzzle: --couples N or --missionaries N"},
       {{"--couples", "3", "--missionaries", "3"}, "--couples or --missionaries, not both"},
       {{"--format", "xml"}, "'xml' (text or json)"},
+      {{"--format", "dot"}, "'dot' (text or json; the state graph in DOT is --dot)"},
       {{"--dot", "--format=json"}, "--format json"},
       {{"--shortest", "--max-crossings", "5"}, "--max-crossings applies to listings"},
       {{"--max-crossings", "0"}, "from 1 to 1000 (not '0')"},
@@ -276,7 +309,6 @@ TEST(Crossings, BadInputGivesOneLineAndAPointerToTheHelp) {
       {{"--check"}, "'--check' needs a value"},
       {{"--check", "-", "--count"}, "'--count' cannot be combined with '--check'"},
       {{"--check", "-", "--format", "json"}, "--check answers in text"},
-      {{"--check", "/nonexistent/file"}, "cannot read '/nonexistent/file': No such file"},
       {{"--count", "--shortest"}, "'--shortest' cannot be combined with '--count'"},
       {{"--couples", "4", "--boat", "2", "1"}, "no solution of at most 20 crossings"},
       // Solution numbers that cannot be one, answered without a search.
@@ -907,28 +939,61 @@ TEST(CrossingsCheck, BrokenSolutionsNameTheFirstBrokenRule) {
   }
 }
 
-// Input that is not a list of crossings: status 2, one line naming the line, as bad usage.
-TEST(CrossingsCheck, UnreadableInputIsBadUsage) {
+// Input that is not a list of crossings, or a description that is not one: status 2 and one
+// line naming the file and the line (and the column where the reader knows it), without the
+// pointer to the help, for the command was right.
+TEST(CrossingsCheck, BadDataFilesAreNamedByFileAndLine) {
   struct Case {
     std::string proposal;
     std::string message;
   };
   const Case cases[] = {
-      {"Aa -->\nhello\n", "line 2: 'hello' is not a crossing (write one as 'Aa -->' or '<-- A')"},
-      {"Dd -->\n", "line 1: 'D' is nobody in this puzzle (3 couples: A-C, a-c)"},
-      {"AA -->\n", "line 1: 'AA' names husband A twice"},
-      {"Aa --> <-- A\n", "line 1: 'Aa --> <-- A' holds more than one crossing"},
-      {"", "the proposed solution holds no crossing"},
-      {"Solution 1 (11 crossings)\n\n", "the proposed solution holds no crossing"},
+      {"Aa -->\nhello\n", "2: 'hello' is not a crossing (write one as 'Aa -->' or '<-- A')"},
+      {"Dd -->\n", "1: 'D' is nobody in this puzzle (3 couples: A-C, a-c)"},
+      {"AA -->\n", "1: 'AA' names husband A twice"},
+      {"Aa --> <-- A\n", "1: 'Aa --> <-- A' holds more than one crossing"},
+      {"", " the proposed solution holds no crossing"},
+      {"Solution 1 (11 crossings)\n\n", " the proposed solution holds no crossing"},
   };
+  char folder[] = "/tmp/crossings-check-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string answer = std::string(folder) + "/answer.txt";
   for (const Case& c : cases) {
-    const ToolRun run = Check({}, c.proposal);
-    EXPECT_TRUE(run.ExitedWith(2)) << c.proposal;
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err,
-              "crossings: " + c.message + "\nTry 'crossings --help' for more information.\n")
-        << c.proposal;
+    // From standard input, and from a file by its name.
+    const ToolRun piped = Check({}, c.proposal);
+    EXPECT_TRUE(piped.ExitedWith(2)) << c.proposal;
+    EXPECT_EQ(piped.out, "");
+    EXPECT_EQ(piped.err, "crossings: <stdin>:" + c.message + "\n") << c.proposal;
+    std::FILE* file = std::fopen(answer.c_str(), "w");
+    std::fputs(c.proposal.c_str(), file);
+    std::fclose(file);
+    const ToolRun named = Crossings({"--check", answer});
+    EXPECT_TRUE(named.ExitedWith(2)) << c.proposal;
+    EXPECT_EQ(named.err, "crossings: " + answer + ":" + c.message + "\n") << c.proposal;
   }
+  RunProgram("/bin/rm", {"-rf", folder});
+
+  // Files that cannot be read, and a description with a mistake, the same way.
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } files[] = {
+      {{"--check", "/nonexistent/answer"},
+       "crossings: /nonexistent/answer: cannot read it: No such file or directory\n"},
+      {{"--puzzle", "/nonexistent/puzzle.json"},
+       "crossings: /nonexistent/puzzle.json: cannot read it: No such file or directory\n"},
+  };
+  for (const auto& f : files) {
+    const ToolRun run = Crossings(f.args);
+    EXPECT_TRUE(run.ExitedWith(2)) << testing::PrintToString(f.args);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, f.message);
+  }
+  const ToolRun description =
+      RunProgram(CROSSINGS_PATH, {"--puzzle", "-"}, "{\n  \"persons\": 3\n}\n");
+  EXPECT_TRUE(description.ExitedWith(2));
+  EXPECT_EQ(description.err.rfind("crossings: <stdin>:2:", 0), 0u) << description.err;
+  EXPECT_EQ(Lines(description.err).size(), 1u) << description.err;
 }
 
 // The README's examples, run as written (through sh, in a scratch folder, with this build's

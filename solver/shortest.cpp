@@ -3,6 +3,7 @@
 // repeat an arrangement counted with a memo that holds whenever the path so far cannot collide.
 #include "solver/shortest.h"
 
+#include "solver/fastest.h"
 #include "solver/shortest_paths.h"
 
 namespace solver {

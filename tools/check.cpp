@@ -335,24 +335,25 @@ int Invalid(const std::string& line) {
   return 1;
 }
 
+// The crossings of request.checkFile ("-": standard input).
+std::vector<Crossing> ReadProposal(const Request& request, const solver::StateSpace& puzzle,
+                                   const Persons& persons) {
+  if (!puzzle.Described().persons.AllSingleCharacter())
+    UsageError("--check reads loads one letter a person; this puzzle has longer labels");
+  if (request.checkFile == "-") return ReadCrossings(std::cin, request.checkFile, persons);
+  std::ifstream file{std::string(request.checkFile)};
+  if (!file)
+    DataError(request.checkFile, 0, 0, std::string("cannot read it: ") + std::strerror(errno));
+  return ReadCrossings(file, request.checkFile, persons);
+}
+
 }  // namespace
 
 int RunCheck(const Request& request, const solver::StateSpace& puzzle) {
-  if (!puzzle.Described().persons.AllSingleCharacter())
-    UsageError("--check reads loads one letter a person; this puzzle has longer labels");
   const Persons persons(puzzle);
   const Group goal = puzzle.Described().goal;
   const bool everyone = goal == puzzle.Everyone();
-
-  std::vector<Crossing> crossings;
-  if (request.checkFile == "-") {
-    crossings = ReadCrossings(std::cin, request.checkFile, persons);
-  } else {
-    std::ifstream file{std::string(request.checkFile)};
-    if (!file)
-      DataError(request.checkFile, 0, 0, std::string("cannot read it: ") + std::strerror(errno));
-    crossings = ReadCrossings(file, request.checkFile, persons);
-  }
+  const std::vector<Crossing> crossings = ReadProposal(request, puzzle, persons);
 
   // Replay: each crossing from the state the ones before it left, with the rule on repeats.
   const bool byState = request.noRepeat == solver::NoRepeat::State;
@@ -432,4 +433,11 @@ int RunCheck(const Request& request, const solver::StateSpace& puzzle) {
     return 1;
   }
   return 0;
+}
+
+std::vector<AnswerCrossing> ReadAnswer(const Request& request, const solver::StateSpace& puzzle) {
+  std::vector<AnswerCrossing> answer;
+  for (const Crossing& c : ReadProposal(request, puzzle, Persons(puzzle)))
+    answer.push_back({c.load, c.over});
+  return answer;
 }

@@ -257,7 +257,13 @@ Request ReadRequest(int argc, char** argv) {
   const Argument* formatGiven = nullptr;
   const Argument* noRepeatGiven = nullptr;
   const Argument* bigGiven = nullptr;
+  const Argument* dotGiven = nullptr;
+  const Argument* noSolutionGiven = nullptr;
   for (const Argument& a : arguments) {
+    if (a.spec && a.spec->option == Option::dot) {  // a task of its own, or what N or --check do
+      dotGiven = &a;
+      continue;
+    }
     if (!a.spec || TaskOf(a.spec->option) != Task::list) {
       if (taskGiven) {
         if (!a.spec && !taskGiven->spec)
@@ -285,9 +291,31 @@ Request ReadRequest(int argc, char** argv) {
       case Option::format: formatGiven = &a; break;
       case Option::noRepeat: noRepeatGiven = &a; break;
       case Option::bigAsString: bigGiven = &a; break;
+      case Option::noSolution: noSolutionGiven = &a; break;
       default: break;
     }
   }
+
+  // --dot draws the best solution, solution N or the answer --check reads.
+  if (dotGiven) {
+    if (taskGiven && taskGiven->spec && taskGiven->spec->option != Option::check) {
+      const auto [first, second] = std::minmax(dotGiven, taskGiven);
+      UsageError(Shown(second->text) + " cannot be combined with " + Shown(first->text) +
+                 " (--dot draws the first shortest solution, solution N or --check FILE's "
+                 "answer)");
+    }
+    request.drawn = !taskGiven                   ? Request::Drawn::best
+                    : taskGiven->spec == nullptr ? Request::Drawn::solution
+                                                 : Request::Drawn::answer;
+    request.task = Task::dot;
+  }
+  if (noSolutionGiven) {
+    if (!dotGiven) UsageError("--no-solution applies to --dot only");
+    if (request.drawn != Request::Drawn::best)
+      UsageError("--dot --no-solution draws no solution; it takes no N or --check");
+    request.drawn = Request::Drawn::nothing;
+  }
+  const bool drawsListed = request.drawn == Request::Drawn::solution;
 
   if (taskGiven && !taskGiven->spec) {
     request.solution = taskGiven->text;
@@ -317,8 +345,10 @@ Request ReadRequest(int argc, char** argv) {
     else if (noRepeatGiven->value != "arrangement")
       UsageError("unknown rule " + Shown(noRepeatGiven->value) +
                  " for --no-repeat (arrangement or state)");
-    if (request.task == Task::table || request.task == Task::dot)
-      UsageError("--no-repeat applies to listings, --count, --stats, --shortest and --check only");
+    if (request.task == Task::table || (request.task == Task::dot && !drawsListed))
+      UsageError(
+          "--no-repeat applies to listings, --count, --stats, --shortest, --check and --dot N "
+          "only");
   }
   if (puzzleGiven) {
     if (familyGiven)
@@ -327,7 +357,7 @@ Request ReadRequest(int argc, char** argv) {
     if (boatGiven) UsageError("--boat does not apply to --puzzle (the description gives the boat)");
     if (table) UsageError("--table takes a family: --couples or --missionaries, not --puzzle");
     if (puzzleGiven->value.empty()) UsageError("--puzzle needs a file name (- for standard input)");
-    if (puzzleGiven->value == "-" && request.task == Task::check && request.checkFile == "-")
+    if (puzzleGiven->value == "-" && request.checkFile == "-")
       UsageError("--puzzle - and --check - cannot both read standard input");
     request.puzzleGiven = true;
     request.puzzleFile = puzzleGiven->value;
@@ -342,8 +372,8 @@ Request ReadRequest(int argc, char** argv) {
   if (boatGiven) request.boat = ParseRange(*boatGiven, table, request.family, solver::Size::Boat);
   if (maxGiven) {
     if (request.task != Task::list && request.task != Task::listOne &&
-        request.task != Task::count && request.task != Task::stats)
-      UsageError("--max-crossings applies to listings, --count and --stats only");
+        request.task != Task::count && request.task != Task::stats && !drawsListed)
+      UsageError("--max-crossings applies to listings, --count, --stats and --dot N only");
     const solver::Range allowed = solver::maxCrossingsRange;
     const std::optional<int> value = ParseCount(maxGiven->value);
     if (!value || !allowed.Contains(*value)) {

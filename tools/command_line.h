@@ -28,8 +28,12 @@ struct Request {
   solver::Range n{3, 3};     // a range only with --table
   solver::Range boat{2, 2};  // likewise
   int maxCrossings = 20;
-  std::string_view solution;   // the N of listOne, as written (decimal digits)
+  std::string_view solution;   // the N of listOne and --dot N, as written (decimal digits)
   std::string_view checkFile;  // --check: the file to read, "-" for standard input
+  // --dot: what it draws in bold: the first shortest solution (or fastest schedule, when
+  // timed), nothing (--no-solution), solution N (--dot N) or an answer (--dot --check FILE).
+  enum class Drawn { best, nothing, solution, answer };
+  Drawn drawn = Drawn::best;
   // --puzzle FILE: a described puzzle ("-": standard input) instead of a family's.
   bool puzzleGiven = false;
   std::string_view puzzleFile;

@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
   switch (request.task) {
     case Task::check: return RunCheck(request, puzzle);
     case Task::shortest: PrintShortest(puzzle, request); break;
-    case Task::dot: PrintDot(puzzle); break;
+    case Task::dot: PrintDot(request, puzzle); break;
     default: RunListing(request, puzzle); break;
   }
   return exitDone;

@@ -44,8 +44,10 @@ constexpr OptionSpec optionTable[] = {
      "print the minimum crossings for a grid of puzzles: --couples or --missionaries and --boat "
      "take ranges such as 1-8; - for none"},
     {Option::dot, "dot", 0, "", "", false, Section::task,
-     "print the state graph in Graphviz DOT, the first shortest solution in bold (render it "
-     "with: dot -Tsvg)"},
+     "print the state graph in Graphviz DOT (render it with: dot -Tsvg), in bold the first "
+     "shortest solution, or for a timed puzzle the first fastest schedule, each crossing with "
+     "its minutes; with N, solution N as listed; with --check FILE, that answer, as far as it "
+     "keeps to the rules"},
     {Option::check, "check", 0, "FILE", "", true, Section::task,
      "check a proposed solution (- for standard input): one crossing a line as listings write "
      "them ('Aa -->', '<-- A'; numbered rows too); says whether it is valid and shortest, and "
@@ -58,6 +60,8 @@ constexpr OptionSpec optionTable[] = {
      "them)"},
     {Option::bigAsString, "large-as-string", 0, "", "", false, Section::output,
      "with --format json: write each count above 2^53 as a string of digits"},
+    {Option::noSolution, "no-solution", 0, "", "", false, Section::output,
+     "with --dot: draw the graph alone, giving no solution away"},
 
     {Option::help, "help", 'h', "", "", false, Section::other, "print this help and exit"},
     {Option::version, "version", 0, "", "", false, Section::other, "print the version and exit"},
@@ -78,7 +82,7 @@ constexpr SectionTitle sectionTitles[] = {
 constexpr std::string_view usageLines =
     "Usage: crossings [PUZZLE] [N | --count | --stats | --shortest] [OPTION]...\n"
     "  or:  crossings [PUZZLE] --check FILE [--no-repeat RULE]\n"
-    "  or:  crossings [PUZZLE] --dot\n"
+    "  or:  crossings [PUZZLE] --dot [N | --check FILE | --no-solution]\n"
     "  or:  crossings --table --couples|--missionaries RANGE [--boat RANGE]\n";
 
 constexpr std::string_view introduction =
@@ -205,7 +209,8 @@ std::string MarkdownText(std::string_view text) {
       while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) ||
                                    text[end] == '-' || text[end] == '='))
         ++end;
-      // With one of the words it takes ("--format json"), the two are one piece of code.
+      // With one of the words it takes ("--format json") or its value's name ("--check FILE"),
+      // the two are one piece of code.
       const std::string_view name = text.substr(i + 2, end - i - 2);
       for (const OptionSpec& o : optionTable) {
         if (o.name != name || end >= text.size() || text[end] != ' ') continue;
@@ -216,6 +221,7 @@ std::string MarkdownText(std::string_view text) {
           words.remove_prefix(std::min(word.size() + 1, words.size()));
           if (word == next) end += 1 + next.size();
         }
+        if (!next.empty() && next == o.value) end += 1 + next.size();
       }
       out.append("`").append(text.substr(i, end - i)).append("`");
       i = end - 1;

@@ -24,6 +24,7 @@ enum class Option {
   noRepeat,
   format,
   bigAsString,
+  noSolution,
 };
 
 // Where the help lists an option.

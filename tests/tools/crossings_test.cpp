@@ -630,10 +630,18 @@ for line in sys.stdin:
   EXPECT_EQ(smallest, "1 5 11 9 11 9 11 13 15 17 ");
 }
 
+// A file of examples/, by name.
+std::string Example(const std::string& name) {
+  const std::string readme = README_PATH;
+  return readme.substr(0, readme.rfind('/')) + "/examples/" + name;
+}
+
 TEST(CrossingsFamily, StateGraphIsDotThatGraphvizDraws) {
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"--dot"},
-                                               {"--missionaries", "3", "--dot"},
-                                               {"--couples", "2", "--boat", "3", "--dot"}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--dot"},
+        {"--missionaries", "3", "--dot"},
+        {"--couples", "2", "--boat", "3", "--dot"},
+        {"--puzzle", Example("bridge-and-torch.json"), "--dot"}}) {
     const ToolRun dot = Crossings(args);
     EXPECT_TRUE(dot.ExitedWith(0)) << testing::PrintToString(args);
     const ToolRun svg = RunProgram("/usr/bin/dot", {"-Tsvg"}, dot.out);
@@ -652,6 +660,140 @@ TEST(CrossingsFamily, StateGraphIsDotThatGraphvizDraws) {
   EXPECT_EQ(boldStates, 12u);
   EXPECT_NE(dot.find("s0 [label=\"AaBbCc \\\\_/ | \""), std::string::npos)
       << "the start, boat on the near bank";
+}
+
+// The edges of a DOT graph as crossings --dot writes them: "    s3 -- s7 [label=\"Aa\", ...]".
+struct DotEdge {
+  std::string from, to, label;
+  bool bold;
+};
+
+std::vector<DotEdge> DotEdges(const std::string& dot) {
+  std::vector<DotEdge> edges;
+  for (const std::string& line : Lines(dot)) {
+    const std::size_t dashes = line.find(" -- "), label = line.find("[label=\"");
+    if (dashes == std::string::npos || label == std::string::npos) continue;
+    const std::size_t from = line.find_first_not_of(' ');
+    const std::size_t end = line.find('"', label + 8);
+    edges.push_back({line.substr(from, dashes - from),
+                     line.substr(dashes + 4, line.find(' ', dashes + 4) - dashes - 4),
+                     line.substr(label + 8, end - label - 8),
+                     line.find("style=bold", end) != std::string::npos});
+  }
+  return edges;
+}
+
+// The loads of the bold edges (their labels without the minutes) in the order of a walk from the
+// start (s0) along them.
+std::vector<std::string> BoldWalk(const std::vector<DotEdge>& edges) {
+  std::vector<std::string> walk;
+  std::vector<bool> used(edges.size(), false);
+  std::string at = "s0";
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (std::size_t e = 0; e < edges.size() && !moved; ++e) {
+      if (!edges[e].bold || used[e] || (edges[e].from != at && edges[e].to != at)) continue;
+      used[e] = moved = true;
+      walk.push_back(edges[e].label.substr(0, edges[e].label.find(" (")));
+      at = edges[e].from == at ? edges[e].to : edges[e].from;
+    }
+  }
+  EXPECT_EQ(std::count(used.begin(), used.end(), true),
+            std::count_if(edges.begin(), edges.end(), [](const DotEdge& e) { return e.bold; }))
+      << "the bold edges are not one path from the start";
+  return walk;
+}
+
+// The loads of a listed solution, as its rows write them: before "-->", after "<--".
+std::vector<std::string> ListedLoads(const std::string& listing) {
+  std::vector<std::string> loads;
+  for (const std::string& line : Lines(listing)) {
+    std::istringstream words(line);
+    std::vector<std::string> row;
+    for (std::string word; words >> word;) row.push_back(word);
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      if (row[k] == "-->" && k > 0) loads.push_back(row[k - 1]);
+      if (row[k] == "<--" && k + 1 < row.size()) loads.push_back(row[k + 1]);
+    }
+  }
+  return loads;
+}
+
+// What --dot draws in bold: the first shortest solution, for a timed puzzle the first fastest
+// schedule (every crossing labelled with its minutes), nothing, solution N as listed, or an
+// answer as far as it keeps to the rules; the graph itself is the same in each.
+TEST(CrossingsDot, BoldIsWhatWasAskedFor) {
+  const std::string bridge = Example("bridge-and-torch.json");
+  // Bridge and torch: 5 crossings take 19 minutes at first in load order; the fastest take 17.
+  const ToolRun timed = Crossings({"--puzzle", bridge, "--dot"});
+  ASSERT_TRUE(timed.ExitedWith(0)) << timed.err;
+  int minutes = 0;
+  for (const DotEdge& e : DotEdges(timed.out)) {
+    const std::size_t open = e.label.find(" (");
+    ASSERT_NE(open, std::string::npos) << e.label;
+    EXPECT_TRUE(e.label.ends_with(" min)")) << e.label;
+    if (e.bold) minutes += std::stoi(e.label.substr(open + 2));
+  }
+  EXPECT_EQ(minutes, 17);
+  EXPECT_EQ(BoldWalk(DotEdges(timed.out)).size(), 5u);
+  EXPECT_NE(timed.out.find("the first fastest schedule in bold, 17 minutes"), std::string::npos);
+
+  const std::string answerFile = "/tmp/crossings-dot-answer-" + std::to_string(getpid());
+  struct Case {
+    std::vector<std::string> args;
+    std::string answer;                 // written to answerFile for --check
+    std::vector<std::string> expected;  // the bold walk
+    std::string caption;                // in the graph's label
+  };
+  const Case cases[] = {
+      {{"--dot", "--no-solution"}, "", {}, "beside its bank\";"},
+      {{"--dot", "7"}, "", ListedLoads(Crossings({"7"}).out), "solution 7 in bold"},
+      {{"--dot", "0000845"}, "", ListedLoads(Crossings({"845"}).out), "solution 845 in bold"},
+      {{"--missionaries", "3", "--no-repeat=state", "--dot", "4"},
+       "",
+       ListedLoads(Crossings({"--missionaries", "3", "--no-repeat=state", "4"}).out),
+       "solution 4 in bold"},
+      {{"--puzzle", bridge, "--dot", "1"},
+       "",
+       ListedLoads(Crossings({"--puzzle", bridge, "1"}).out),
+       "solution 1 in bold, "},
+      {{"--dot", "--check", answerFile},
+       "Aa -->\n<-- A\nbc -->\n",
+       {"Aa", "A", "bc"},
+       "the answer in bold\";"},
+      // Wife b with husband A on the far bank at crossing 3.
+      {{"--check", answerFile, "--dot"},
+       "bc -->\n<-- c\nAa -->\n<-- a\n",
+       {"bc", "c"},
+       "the answer in bold up to crossing 2; crossing 3 breaks a rule (see --check)"},
+      {{"--dot", "--check", answerFile}, "<-- A\n", {}, "first crossing breaks a rule"},
+      {{"--puzzle", bridge, "--dot", "--check", answerFile},
+       "12 -->\n<-- 1\n5X -->\n",
+       {"12", "1", "5X"},
+       "the answer in bold, 13 minutes"},
+  };
+  const std::vector<DotEdge> graph = DotEdges(Crossings({"--dot"}).out);
+  for (const Case& c : cases) {
+    const std::string name = testing::PrintToString(c.args);
+    if (!c.answer.empty()) {
+      std::FILE* file = std::fopen(answerFile.c_str(), "w");
+      std::fputs(c.answer.c_str(), file);
+      std::fclose(file);
+    }
+    const ToolRun run = Crossings(c.args);
+    ASSERT_TRUE(run.ExitedWith(0)) << name << run.err;
+    EXPECT_EQ(BoldWalk(DotEdges(run.out)), c.expected) << name;
+    EXPECT_NE(run.out.find(c.caption), std::string::npos) << name << Lines(run.out)[2];
+    if (c.args.size() == 2 || c.args[0] == "--check" || c.args[0] == "--dot") {
+      // The program's puzzle: the graph is the one --dot draws.
+      std::vector<DotEdge> edges = DotEdges(run.out);
+      ASSERT_EQ(edges.size(), graph.size()) << name;
+      for (std::size_t e = 0; e < edges.size(); ++e)
+        EXPECT_EQ(edges[e].from + edges[e].label + edges[e].to,
+                  graph[e].from + graph[e].label + graph[e].to);
+    }
+  }
+  std::remove(answerFile.c_str());
 }
 
 // A long run started with its standard error on a terminal (a pseudo-terminal here), the other
@@ -790,12 +932,6 @@ print(count)
   }
   EXPECT_EQ(Crossings({"--missionaries", "3", "--no-repeat=state", "--count"}).out, "4\n");
   EXPECT_EQ(Crossings({"--missionaries", "3", "--count"}).out, "0\n");
-}
-
-// A file of examples/, by name.
-std::string Example(const std::string& name) {
-  const std::string readme = README_PATH;
-  return readme.substr(0, readme.rfind('/')) + "/examples/" + name;
 }
 
 ToolRun Check(const std::vector<std::string>& puzzle, const std::string& proposal) {

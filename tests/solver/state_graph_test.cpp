@@ -80,6 +80,7 @@ TEST(VariantsStateGraph, PathMarkedAsFarAsItKeepsToTheGraph) {
       {{load("Aa"), load("A")}, 2},
       {{load("bc"), load("c"), load("Aa")}, 2},  // wife b with husband A on the far bank
       {{load("Aa"), load("B")}, 1},              // B is not on the far bank
+      {{load("Aa"), load("B"), load("A")}, 1},   // nothing after the crossing that leaves
       {{load("AB")}, 0},                         // wife a left with husband C
   };
   for (const Case& c : cases) {

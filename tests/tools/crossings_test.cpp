@@ -779,6 +779,11 @@ TEST(CrossingsDot, BoldIsWhatWasAskedFor) {
        {"bc", "c"},
        "the answer in bold up to crossing 2; crossing 3 breaks a rule (see --check)"},
       {{"--dot", "--check", answerFile}, "<-- A\n", {}, "first crossing breaks a rule"},
+      // The second crossing goes the wrong way, though the load could come back.
+      {{"--dot", "--check", answerFile},
+       "Aa -->\nAa -->\n",
+       {"Aa"},
+       "up to crossing 1; crossing 2 breaks a rule"},
       {{"--puzzle", bridge, "--dot", "--check", answerFile},
        "12 -->\n<-- 1\n5X -->\n",
        {"12", "1", "5X"},

@@ -113,12 +113,17 @@ struct Argument {
   if (code == ':') UsageError("option " + Shown(written) + " needs a value");
   const std::string_view name = written.substr(2);
   std::string matches;
+  int count = 0;
   for (const OptionSpec& o : Options()) {
-    if (o.name.empty() || !o.name.starts_with(name) || name.empty()) continue;
+    if (o.name.empty() || name.empty() || !o.name.starts_with(name)) continue;
+    // An option getopt_long found (named in full or by a prefix of its own) and still refused
+    // was given a value it does not take.
     if (o.name == name) UsageError("option " + Shown(written) + " takes no value");
     matches += std::string(matches.empty() ? "" : ", ") + "--" + std::string(o.name);
+    ++count;
   }
-  if (matches.find(',') != std::string::npos)
+  if (count == 1) UsageError("option " + Shown(written) + " takes no value");
+  if (count > 1)
     UsageError("option " + Shown(written) + " is ambiguous (it could be " + matches + ")");
   UsageError("unknown option " + Shown(written));
 }

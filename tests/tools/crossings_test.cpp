@@ -275,6 +275,7 @@ TEST(Crossings, BadInputGivesOneLineAndAPointerToTheHelp) {
       {{"-x"}, "'-x'"},
       {{"--", "--count"}, "'--count'"},
       {{"--count=2"}, "'--count' takes no value"},
+      {{"--coun=2"}, "'--coun' takes no value"},
       {{"--", "-"}, "'-'"},
       {{"--co"}, "'--co' is ambiguous (it could be --couples, --count)"},
       {{"--s"}, "'--s' is ambiguous (it could be --stats, --shortest)"},

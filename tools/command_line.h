@@ -2,6 +2,7 @@
 // into one request; bad usage ends the program with one line and status 2.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,8 +29,12 @@ struct Request {
   solver::Range n{3, 3};     // a range only with --table
   solver::Range boat{2, 2};  // likewise
   int maxCrossings = 20;
-  std::string_view solution;   // the N of listOne, as written (decimal digits)
+  std::string_view solution;   // the N of listOne and --dot N, as written (decimal digits)
   std::string_view checkFile;  // --check: the file to read, "-" for standard input
+  // --dot: what it draws in bold: the first shortest solution (or fastest schedule, when
+  // timed), nothing (--no-solution), solution N (--dot N) or an answer (--dot --check FILE).
+  enum class Drawn { best, nothing, solution, answer };
+  Drawn drawn = Drawn::best;
   // --puzzle FILE: a described puzzle ("-": standard input) instead of a family's.
   bool puzzleGiven = false;
   std::string_view puzzleFile;
@@ -46,12 +51,17 @@ struct Request {
 
 Request ReadRequest(int argc, char** argv);
 
-// One line on standard error naming the problem, then where to read more; exit status 2.
+// Bad usage: one line on standard error naming the problem, then where to read more; exit
+// status 2.
 [[noreturn]] void UsageError(const std::string& message);
+
+// Bad data in a file the command line names (a description, an answer): one line
+// "FILE:LINE:COLUMN: what" on standard error, without the pointer to the help (the command
+// was right, the file is not); exit status 2. A line or column of 0 is left out; file "-" is
+// shown as <stdin>.
+[[noreturn]] void DataError(std::string_view file, std::size_t line, std::size_t column,
+                            const std::string& what);
 
 // An argument as a message quotes it: in single quotes, control characters and bytes that are
 // not UTF-8 escaped, cut after 40 characters.
 std::string Shown(std::string_view arg);
-
-// The help text (--help), with the supported sizes.
-std::string Usage();

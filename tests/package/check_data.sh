@@ -110,7 +110,7 @@ WORDS
     done <<CASES
 1|NAME|description file
 1|NAME|--check
-1|SYNOPSIS|[--format json [--large-as-string]]
+1|SYNOPSIS|crossings --table --couples|--missionaries RANGE [--boat RANGE]
 1|EXAMPLES|crossings 845 | crossings --check -
 1|EXAMPLES|ex=$examples
 1|FILES|$examples
@@ -124,7 +124,7 @@ WORDS
 CASES
     # The usage's second line belongs to the SYNOPSIS, not to the DESCRIPTION's first line.
     first=$(sections "$1" | grep '^DESCRIPTION: ' | cut -c14-40)
-    [[ $first != \[* ]] || fail "crossings(1)'s DESCRIPTION starts with a line of the usage: $first"
+    [[ $first != \[* && $first != crossings* ]] || fail "crossings(1)'s DESCRIPTION starts with a line of the usage: $first"
     ;;
   icon)
     need python3

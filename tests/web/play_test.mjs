@@ -129,6 +129,11 @@ async function play() {
   let p = await openPlay();
   await playLines(p, wgc.raw, lines, (selector) => p.page.click(selector));
   await assertSolved(p, wgc, lines, 'by mouse');
+  // Copy the crossings: what lands on the clipboard is the history, one crossing a line.
+  await p.browser.defaultBrowserContext().overridePermissions(new URL(p.page.url()).origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  await p.page.click('#copy');
+  await p.page.waitForFunction(() => /copied/.test(document.getElementById('status')?.textContent ?? ''));
+  assert.equal(await p.page.evaluate(() => navigator.clipboard.readText()), lines.join('\n') + '\n');
   // A longer way (there and back first): the verdict tells the minimum apart from the crossings made.
   await p.page.click('#restart');
   const longer = [lines[0], `<-- ${parseLine(lines[0]).letters}`, ...lines];

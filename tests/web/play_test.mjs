@@ -4,7 +4,8 @@
 //   play           wolf, goat and cabbage to the goal by mouse, by keyboard alone, by touch on a phone
 //   rules          refused crossings show --check's sentence; undo, redo, restart
 //   hints          a random walk through three examples: every hint against crossings
-//   share          a shared link reopens the puzzle in a new tab; a broken description's place
+//   share          a shared link reopens the puzzle in a new tab; offline once loaded; a broken
+//                  description's place
 //   accessibility  axe-core in light and dark; no horizontal scroll at 360 px; 44 px targets
 //   onefile        the one-file build played from disk (file://) in Chromium (and Firefox ESR)
 import { strict as assert } from 'node:assert';
@@ -506,6 +507,20 @@ async function share() {
     const shown = await tab.$$eval('.bank.near button.person', (b) => b.map((x) => x.getAttribute('aria-label')));
     assert.deepEqual(shown, persons.map((q) => `${q.name}, on the near bank`));
     await tab.close();
+  }
+
+  // Offline once loaded: with the server gone and the network off, the page comes back and plays.
+  {
+    const q = await openPlay();
+    await q.page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
+    await q.page.waitForFunction(() => caches.keys().then((k) => k.length > 0));
+    q.server.close();
+    await q.page.setOfflineMode(true);
+    await q.page.reload();
+    await q.page.waitForSelector('body[data-ready]', { timeout: 30000 });
+    await q.page.click('#hint');
+    assert.match(await q.status(), /^Next: /, 'offline: no hint');
+    await q.close();
   }
 
   // Broken descriptions: the page names the same line, column and problem as crossings.

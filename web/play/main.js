@@ -253,3 +253,8 @@ async function openFromLink() {
 addEventListener('hashchange', openFromLink);
 await openFromLink();
 document.body.dataset.ready = 'true';
+// Offline once loaded, where the page is served (from disk there is no service worker, and the
+// one-file page needs none).
+if ('serviceWorker' in navigator && location.protocol.startsWith('http')) {
+  navigator.serviceWorker.register('sw.js').catch(() => { /* the page works without it */ });
+}

@@ -298,6 +298,27 @@ async function rules() {
     }
   }
 
+  // A timed puzzle played past its limit: the clock against the limit, and at the far bank the
+  // verdict with --check's sentence on the end.
+  {
+    const d = example('bridge-and-torch-15.json');
+    const slow = ['18 -->', '<-- 1', '15 -->', '<-- 1', '12 -->'];
+    await p.choose(d.file);
+    const minutesOf = (line) => Math.max(...kindsOf(d.raw, parseLine(line).letters).map((k) => d.raw.persons[k].time));
+    let minutes = 0;
+    for (const line of slow) {
+      await playLines(p, d.raw, [line], (sel) => p.page.click(sel));
+      minutes += minutesOf(line);
+      assert.equal(await p.page.$eval('#clock', (e) => e.textContent), `Time: ${minutes} minutes of ${d.raw.time_limit}`);
+    }
+    const r = run(d.text, ['--check', '-'], slow.join('\n') + '\n');
+    const sentence = /^after crossing 5: (.*)$/m.exec(r.out)?.[1];
+    assert.ok(sentence, r.out);
+    const s = shortest(d.text);
+    assert.equal(await p.status(), `solved in 5 crossings and ${minutes} minutes; the least time is ${s.minimum_time}, ` +
+      `reached in ${s.fastest_solutions} ways; but ${sentence}`);
+  }
+
   // Undo, redo, restart on the wolf, goat and cabbage.
   const wgc = example('wolf-goat-cabbage.json');
   const lines = firstShortest(wgc.text);
@@ -507,6 +528,25 @@ async function share() {
     const shown = await tab.$$eval('.bank.near button.person', (b) => b.map((x) => x.getAttribute('aria-label')));
     assert.deepEqual(shown, persons.map((q) => `${q.name}, on the near bank`));
     await tab.close();
+  }
+
+  // Pictures, where descriptions carry them: the button shows the picture, and is still named
+  // by the person and the bank.
+  const pictured = structuredClone(example('wolf-goat-cabbage.json').raw);
+  pictured.persons[1].picture = '\u{1F43A}';
+  const picturedText = JSON.stringify(pictured, null, 1);
+  const accepted = run(picturedText, ['--shortest']);
+  if (accepted.status !== 0 && /unknown key "picture"/.test(accepted.err)) {
+    console.log('share: this crossings reads no "picture" yet: pictures not tried');
+  } else {
+    assert.equal(accepted.status, 0, accepted.err);
+    await p.page.$eval('#paste', (e, t) => { /** @type {HTMLTextAreaElement} */ (e).value = t; }, picturedText);
+    await p.page.click('#open-paste');
+    assert.equal(await p.page.$eval('#load-error', (e) => e.textContent), '');
+    const wolf = await p.page.$eval('button.person[data-kind="1"]', (b) => ({ face: b.querySelector('.face')?.textContent, name: b.getAttribute('aria-label') }));
+    assert.deepEqual(wolf, { face: '\u{1F43A}', name: 'wolf, on the near bank' });
+    await p.page.$eval('#paste', (e, t) => { /** @type {HTMLTextAreaElement} */ (e).value = t; }, ownText);
+    await p.page.click('#open-paste');
   }
 
   // Offline once loaded: with the server gone and the network off, the page comes back and plays.

@@ -305,11 +305,30 @@ async function rules() {
     const slow = ['18 -->', '<-- 1', '15 -->', '<-- 1', '12 -->'];
     await p.choose(d.file);
     const minutesOf = (line) => Math.max(...kindsOf(d.raw, parseLine(line).letters).map((k) => d.raw.persons[k].time));
+    // The fastest schedule keeps to the limit exactly (every hint on the way within it).
+    const fastest15 = firstShortest(d.text);
+    for (const [i, line] of fastest15.slice(0, -1).entries()) {
+      await playLines(p, d.raw, [line], (sel) => p.page.click(sel));
+      await p.page.click('#hint');
+      const far = await p.page.$$eval('.bank.far button.person', (b) => b.map((x) => Number(/** @type {HTMLElement} */ (x).dataset.kind)));
+      assert.equal(graphAnswer(d, d.raw.persons.map((_, k) => far.filter((x) => x === k).length), i % 2 === 0).minimum_time +
+        fastest15.slice(0, i + 1).reduce((sum, l) => sum + minutesOf(l), 0), d.raw.time_limit, 'not a fastest schedule');
+      assert.doesNotMatch(await p.status(), /can no longer be reached in time/, `on the fastest schedule after ${line}`);
+    }
+    await p.page.click('#restart');
     let minutes = 0;
-    for (const line of slow) {
+    for (const [i, line] of slow.entries()) {
       await playLines(p, d.raw, [line], (sel) => p.page.click(sel));
       minutes += minutesOf(line);
       assert.equal(await p.page.$eval('#clock', (e) => e.textContent), `Time: ${minutes} minutes of ${d.raw.time_limit}`);
+      if (i === slow.length - 1) break;
+      // The hint tells when the limit can no longer be kept: the minutes so far and the least
+      // still needed (by crossings' graph) beyond it.
+      await p.page.click('#hint');
+      const far = await p.page.$$eval('.bank.far button.person', (b) => b.map((x) => Number(/** @type {HTMLElement} */ (x).dataset.kind)));
+      const left = graphAnswer(d, d.raw.persons.map((_, k) => far.filter((x) => x === k).length), i % 2 === 0).minimum_time;
+      assert.equal(/can no longer be reached in time/.test(await p.status()), minutes + left > d.raw.time_limit,
+        `after ${line}: ${await p.status()}`);
     }
     const r = run(d.text, ['--check', '-'], slow.join('\n') + '\n');
     const sentence = /^after crossing 5: (.*)$/m.exec(r.out)?.[1];

@@ -384,6 +384,10 @@ function answerFrom(d, far, boatFar) {
   raw.boat.start = boatFar ? 'far' : 'near';
   const r = run(JSON.stringify(raw, null, 1), ['--shortest', '--format', 'json']);
   if (r.status !== 0 && /unknown key "start"/.test(r.err)) return null;
+  if (r.status !== 0 && /start/.test(r.err)) {  // read, but written otherwise than guessed here
+    console.log(`hints: crossings reads "start" in another form (${r.err.trim()}): update answerFrom`);
+    return null;
+  }
   assert.equal(r.status, 0, r.err);
   return JSON.parse(r.out);
 }

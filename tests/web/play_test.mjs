@@ -622,6 +622,21 @@ async function accessibility() {
       axe.run(document, { runOnly: ['wcag2a', 'wcag2aa', 'wcag21aa'] }));
     const problems = result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
     assert.deepEqual(problems, [], `axe (${scheme})`);
+    if (scheme === 'light') {
+      // What a screen reader is given (Chromium's tree): the persons as buttons named with
+      // their place, the refusal in a status region, the history as a list of crossings.
+      const tree = await p.page.accessibility.snapshot({ interestingOnly: false });
+      const all = [];
+      const walk = (n) => { all.push(n); (n.children ?? []).forEach(walk); };
+      walk(tree);
+      const names = all.filter((n) => n.role === 'button').map((n) => n.name);
+      for (const person of wgc.raw.persons)
+        assert.ok(names.some((n) => n.startsWith(`${person.name}, `) && /(on the (near|far) bank|in the boat)$/.test(n)), `no button for ${person.name}: ${names}`);
+      const status = all.find((n) => n.role === 'status');
+      assert.ok(status, 'no status region');
+      assert.ok(all.some((n) => n.role === 'list' && (n.children ?? []).filter((c) => c.role === 'listitem').length === 3),
+        'the history is not a list of its 3 crossings');
+    }
     await p.close();
   }
 

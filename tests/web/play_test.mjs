@@ -572,6 +572,13 @@ async function share() {
     await p.page.click('#open-paste');
   }
 
+  // A puzzle beyond what the page holds is refused in words, and the page plays on.
+  const crowd = { name: 'A crowd', persons: Array.from({ length: 22 }, (_, i) => ({ label: String.fromCharCode(65 + i) })), boat: { capacity: 3 } };
+  await p.page.$eval('#paste', (e, t) => { /** @type {HTMLTextAreaElement} */ (e).value = t; }, JSON.stringify(crowd));
+  await p.page.click('#open-paste');
+  assert.match(await p.page.$eval('#load-error', (e) => e.textContent), /^this puzzle cannot be played: too large for the page: 4194304 arrangements/);
+  assert.equal(await p.page.$eval('#puzzle-name', (e) => e.textContent), own.name);
+
   // Offline once loaded: with the server gone and the network off, the page comes back and plays.
   {
     const q = await openPlay();

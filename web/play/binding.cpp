@@ -8,7 +8,8 @@
 //                                   "capacity", "timed", "timeLimit"|null, "goal": group,
 //                                   "start": position, "solvable"}
 //                                or {"error": what, "line": L, "column": C} (as crossings says;
-//                                    line and column 0: read, but not one the search follows)
+//                                    line and column 0: read, but too large for the page or
+//                                    beyond what the search follows)
 //  {"op":"cross","puzzle":H, position..., "load": group, "number": N (from 1),
 //   "previous": the load before (group), "minutes": elapsed, "over": the direction written}
 //                                                                   (the last four optional)
@@ -139,6 +140,16 @@ json Load(const json& request) {
   auto read = solver::ReadDefinition(request["text"].get<std::string>());
   if (const auto* error = std::get_if<solver::DescriptionError>(&read))
     return {{"error", error->what}, {"line", error->line}, {"column", error->column}};
+  // The page keeps the whole state space in the tab's memory and builds it on the page's one
+  // thread: beyond this many arrangements that takes seconds and hundreds of MiB.
+  constexpr std::uint64_t pageArrangements = std::uint64_t{1} << 20;
+  const std::uint64_t arrangements = std::get<solver::Definition>(read).persons.Arrangements();
+  if (arrangements > pageArrangements)
+    return {{"error", "too large for the page: " + std::to_string(arrangements) +
+                          " arrangements of the persons (at most " +
+                          std::to_string(pageArrangements) + "); crossings answers it"},
+            {"line", 0},
+            {"column", 0}};
   std::unique_ptr<Puzzle> puzzle;
   try {
     puzzle = std::make_unique<Puzzle>(std::move(std::get<solver::Definition>(read)));

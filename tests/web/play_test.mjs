@@ -479,7 +479,7 @@ async function hints() {
       }
       {
         if (truth.minimum_crossings === null || truth.minimum_crossings === undefined) {
-          assert.match(said, /can no longer be reached/, `${file} step ${step}`);
+          assert.match(said, step === 0 ? /cannot be reached: this puzzle has no solution/ : /can no longer be reached: undo/, `${file} step ${step}`);
         } else if (timed) {
           assert.match(said, new RegExp(`At least ${truth.minimum_time} minutes? to go, in ${truth.fastest_solutions} fastest ways?; ` +
             `${truth.minimum_crossings} crossings? at least, in ${truth.shortest_solutions} shortest ways?\\.`), `${file} step ${step}`);
@@ -571,6 +571,20 @@ async function share() {
     await p.page.$eval('#paste', (e, t) => { /** @type {HTMLTextAreaElement} */ (e).value = t; }, ownText);
     await p.page.click('#open-paste');
   }
+
+  // A puzzle without a solution (the boat holds the farmer alone): said at once, and by the hint.
+  const hopeless = structuredClone(example('wolf-goat-cabbage.json').raw);
+  hopeless.name = 'Wolf, goat and cabbage in a canoe';
+  hopeless.boat.capacity = 1;
+  const hopelessText = JSON.stringify(hopeless);
+  assert.equal(shortest(hopelessText).minimum_crossings, null, 'crossings solves the canoe');
+  await p.page.$eval('#paste', (e, t) => { /** @type {HTMLTextAreaElement} */ (e).value = t; }, hopelessText);
+  await p.page.click('#open-paste');
+  assert.match(await p.page.$eval('#puzzle-terms', (e) => e.textContent), /This puzzle has no solution\.$/);
+  await p.page.click('#hint');
+  assert.equal(await p.status(), 'The goal cannot be reached: this puzzle has no solution.');
+  await p.page.$eval('#paste', (e, t) => { /** @type {HTMLTextAreaElement} */ (e).value = t; }, ownText);
+  await p.page.click('#open-paste');
 
   // A puzzle beyond what the page holds is refused in words, and the page plays on.
   const crowd = { name: 'A crowd', persons: Array.from({ length: 22 }, (_, i) => ({ label: String.fromCharCode(65 + i) })), boat: { capacity: 3 } };

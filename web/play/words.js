@@ -61,7 +61,9 @@ export function solvedSentence(game, answer) {
 /** @param {Game} game @param {import('./engine.js').Hint} hint */
 export function hintSentence(game, hint) {
   if (game.solved) return 'The puzzle is solved.';
-  if (!hint.reachable || !hint.next) return 'From here the goal can no longer be reached: undo or restart.';
+  if (!hint.reachable || !hint.next)
+    return game.done.length ? 'From here the goal can no longer be reached: undo or restart.'
+      : 'The goal cannot be reached: this puzzle has no solution.';
   const p = game.puzzle;
   if (p.timed) {
     const late = hint.withinLimit === false

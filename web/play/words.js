@@ -21,9 +21,9 @@ export function personsIn(p, group) {
     : [person.count === 1 ? person.name : `${group[k]} ${person.name}`]).join(', ');
 }
 
-/** The labels of a group as a bank's picture shows them: "F G", "MMC". @param {Puzzle} p @param {number[]} group */
+/** The labels of a group as a bank's picture shows them: "FG", "MMC". @param {Puzzle} p @param {number[]} group */
 function labels(p, group) {
-  return p.persons.map((person, k) => person.label.repeat(group[k])).join('') || '\u00b7';
+  return p.persons.map((person, k) => person.label.repeat(group[k])).join('');
 }
 
 /**
@@ -103,6 +103,35 @@ export function printSheet(sheet, game, answer) {
   sheet.append(table);
 }
 
+const SVG = 'http://www.w3.org/2000/svg';
+
+/**
+ * A small picture of the banks: the near bank's labels, the water with the boat on its side,
+ * the far bank's labels.
+ * @param {string} near @param {string} far @param {boolean} boatFar
+ */
+function bankPicture(near, far, boatFar) {
+  const svg = document.createElementNS(SVG, 'svg');
+  svg.setAttribute('viewBox', '0 0 150 40');
+  svg.setAttribute('width', '150');
+  svg.setAttribute('height', '40');
+  /** @param {string} tag @param {Record<string, string | number>} attributes @param {string} [text] */
+  const add = (tag, attributes, text) => {
+    const shape = document.createElementNS(SVG, tag);
+    for (const [name, value] of Object.entries(attributes)) shape.setAttribute(name, String(value));
+    if (text !== undefined) shape.textContent = text;
+    svg.append(shape);
+  };
+  add('rect', { x: 0, y: 0, width: 55, height: 40, fill: '#e4efd6', stroke: '#000' });
+  add('rect', { x: 55, y: 0, width: 40, height: 40, fill: '#dcebf6', stroke: '#000' });
+  add('rect', { x: 95, y: 0, width: 55, height: 40, fill: '#e4efd6', stroke: '#000' });
+  add('path', { d: boatFar ? 'M74 18h18l-3 7h-12z' : 'M58 18h18l-3 7h-12z', fill: '#000' });
+  const size = Math.max(near.length, far.length) > 6 ? 9 : 12;
+  add('text', { x: 27.5, y: 25, 'text-anchor': 'middle', 'font-size': size, 'font-family': 'monospace' }, near);
+  add('text', { x: 122.5, y: 25, 'text-anchor': 'middle', 'font-size': size, 'font-family': 'monospace' }, far);
+  return svg;
+}
+
 /** A shortest (timed: fastest) solution from the start as a strip of small banks. @param {HTMLElement} sheet @param {Game} game */
 export function printSolution(sheet, game) {
   const p = heading(sheet, game);
@@ -114,8 +143,11 @@ export function printSolution(sheet, game) {
   const picture = (line) => {
     const item = document.createElement('li');
     const near = everyone.map((n, k) => n - at.far[k]);
-    item.textContent = `${labels(p, near)} ${at.boatFar ? '   |~~|=' : '=|~~|   '} ${labels(p, at.far)}` +
-      (line ? `  (${line})` : '');
+    item.append(bankPicture(labels(p, near), labels(p, at.far), at.boatFar));
+    const caption = document.createElement('span');
+    caption.className = 'caption';
+    caption.textContent = line ? `(${line})` : '(start)';
+    item.append(caption);
     strip.append(item);
   };
   picture('');

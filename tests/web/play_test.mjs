@@ -60,9 +60,14 @@ async function openPlay(viewport = { width: 1000, height: 900 }, { emulate, url,
   await page.setViewport(viewport);
   if (emulate) await page.emulateMediaFeatures(emulate);
   const errors = [];
-  page.on('pageerror', (e) => errors.push(String(e)));
+  // A script that fails to start is told at once, not after the wait for the page.
+  const failed = new Promise((_, reject) => page.on('pageerror', (e) => {
+    errors.push(String(e));
+    reject(new Error(`the play page failed: ${e}`));
+  }));
+  failed.catch(() => {});
   await page.goto(url ?? `${server.url}play/`);
-  await page.waitForSelector('body[data-ready]', { timeout: 30000 });
+  await Promise.race([page.waitForSelector('body[data-ready]', { timeout: 30000 }), failed]);
   return {
     page, browser, server,
     status: () => page.$eval('#status', (e) => e.textContent),

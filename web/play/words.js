@@ -103,7 +103,7 @@ export function printSheet(sheet, game, answer) {
   sheet.append(table);
 }
 
-const SVG = 'http://www.w3.org/2000/svg';
+const svgNamespace = 'http://www.w3.org/2000/svg';  // (scene.js has its SVG: the one-file page joins them)
 
 /**
  * A small picture of the banks: the near bank's labels, the water with the boat on its side,
@@ -111,13 +111,13 @@ const SVG = 'http://www.w3.org/2000/svg';
  * @param {string} near @param {string} far @param {boolean} boatFar
  */
 function bankPicture(near, far, boatFar) {
-  const svg = document.createElementNS(SVG, 'svg');
+  const svg = document.createElementNS(svgNamespace, 'svg');
   svg.setAttribute('viewBox', '0 0 150 40');
   svg.setAttribute('width', '150');
   svg.setAttribute('height', '40');
   /** @param {string} tag @param {Record<string, string | number>} attributes @param {string} [text] */
   const add = (tag, attributes, text) => {
-    const shape = document.createElementNS(SVG, tag);
+    const shape = document.createElementNS(svgNamespace, tag);
     for (const [name, value] of Object.entries(attributes)) shape.setAttribute(name, String(value));
     if (text !== undefined) shape.textContent = text;
     svg.append(shape);

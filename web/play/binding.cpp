@@ -4,7 +4,9 @@
 // next call. Persons are counted by kind, in the description's order: a group is an array of
 // counts ([1,0,1,0] = farmer and goat). A position is {"far": group, "boatFar": bool}.
 //
-//  {"op":"load","text":T}       -> {"puzzle":H, "name", "persons":[{label,name,count,time,rows}],
+//  {"op":"load","text":T}       -> {"puzzle":H, "name", "persons":[{label, name, the (as a
+//                                   sentence names one: "the goat", "husband A", "a son"),
+//                                   count, time, rows}],
 //                                   "capacity", "timed", "timeLimit"|null, "goal": group,
 //                                   "start": position, "solvable"}
 //                                or {"error": what, "line": L, "column": C} (as crossings says;
@@ -47,6 +49,7 @@
 #include "solver/legality.h"
 #include "solver/read_definition.h"
 #include "solver/state_space.h"
+#include "solver/words.h"
 
 namespace {
 
@@ -159,12 +162,16 @@ json Load(const json& request) {
   const StateSpace& space = puzzle->space;
   const solver::Definition& d = space.Described();
   json persons = json::array();
-  for (const solver::Kind& kind : d.persons.Kinds())
+  const solver::Words words = space.Rules().Naming();
+  for (std::size_t k = 0; k < d.persons.KindCount(); ++k) {
+    const solver::Kind& kind = d.persons.Kinds()[k];
     persons.push_back({{"label", kind.label},
                        {"name", kind.name},
+                       {"the", words.The(k)},
                        {"count", kind.count},
                        {"time", kind.time},
                        {"rows", kind.rows}});
+  }
   json answer = {{"name", d.name},
                  {"persons", persons},
                  {"capacity", d.boat.capacity},

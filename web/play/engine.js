@@ -8,6 +8,7 @@ import PlayEngine from './play-engine.js';
  * @typedef {object} Person
  * @property {string} label
  * @property {string} name
+ * @property {string} the  as a sentence names one of them: "the goat", "husband A", "a son"
  * @property {number} count
  * @property {number} time
  * @property {boolean} rows

@@ -55,14 +55,14 @@ export class Game {
     const person = this.puzzle.persons[k];
     if (this.solved) return 'the puzzle is solved: undo or restart to play on';
     if (fromBoat) {
-      if (this.boat[k] === 0) return `no ${person.name} is in the boat`;
+      if (this.boat[k] === 0) return `${person.the} is not in the boat`;
       this.boat[k] -= 1;
       return '';
     }
     if (far !== this.position.boatFar)
-      return `the ${person.name} is on the ${far ? 'far' : 'near'} bank and the boat on the ` +
+      return `${person.the} is on the ${far ? 'far' : 'near'} bank and the boat at the ` +
         `${far ? 'near' : 'far'} bank`;
-    if (this.onBank(k, far) === 0) return `no ${person.name} is left on that bank`;
+    if (this.onBank(k, far) === 0) return `${person.the} is not on that bank`;
     this.boat[k] += 1;
     return '';
   }

@@ -39,7 +39,8 @@ const scene = new Scene($('scene'), {
       say(message, true);
       return;
     }
-    const person = game.puzzle.persons[kind].name;
+    const the = game.puzzle.persons[kind].the;
+    const person = the.charAt(0).toUpperCase() + the.slice(1);
     const bank = game.position.boatFar ? 'far' : 'near';
     say(place === 'boat' ? `${person} steps out onto the ${bank} bank` : `${person} steps into the boat`);
     update(place === 'boat' ? { kind, place: bank } : { kind, place: 'boat' });

@@ -8,15 +8,16 @@ const SVG = 'http://www.w3.org/2000/svg';
 /** @typedef {'near' | 'far' | 'boat'} Place */
 
 /**
- * What a person shows: the description's picture (an image file or data: URL, or a few
- * characters such as an emoji) or else the label.
+ * What a person shows: the description's picture (an image as a data: URL, or a few characters
+ * such as an emoji) or else the label. Never an image from elsewhere: a shared link must not
+ * make the page reach out to another site.
  * @param {import('./engine.js').Person} person @param {string | undefined} picture
  */
 function face(person, picture) {
   const span = document.createElement('span');
   span.className = 'face';
   span.setAttribute('aria-hidden', 'true');
-  if (picture && /^(data:image\/|https?:|[\w./-]+\.(png|svg|jpe?g|gif|webp)$)/i.test(picture)) {
+  if (picture && /^data:image\/(png|gif|jpeg|webp|svg\+xml)[;,]/i.test(picture)) {
     const img = document.createElement('img');
     img.src = picture;
     img.alt = '';

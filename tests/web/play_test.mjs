@@ -577,6 +577,21 @@ async function share() {
     await p.page.click('#open-paste');
   }
 
+  // Opening a file: a broken one names its place as crossings does, a sound one is played.
+  {
+    const brokenFile = path.join(tmp, 'broken.json');
+    fs.writeFileSync(brokenFile, '{"name": "x",\n "persons": [ {"label": "A"}, ]}');
+    const m = /:(\d+):(\d+): (.*)$/m.exec(run(fs.readFileSync(brokenFile, 'utf8'), ['--shortest']).err);
+    const input = await p.page.$('#file');
+    await input.uploadFile(brokenFile);
+    await p.page.waitForFunction(() => document.getElementById('load-error')?.textContent !== '');
+    assert.equal(await p.page.$eval('#load-error', (e) => e.textContent), `line ${m[1]}, column ${m[2]}: ${m[3]}`);
+    await input.uploadFile(path.join(examplesDir, 'soldiers-and-boys.json'));
+    await p.page.waitForFunction((name) => document.getElementById('puzzle-name')?.textContent === name, {},
+      example('soldiers-and-boys.json').raw.name);
+    assert.equal(await p.page.$eval('#load-error', (e) => e.textContent), '');
+  }
+
   // A puzzle without a solution (the boat holds the farmer alone): said at once, and by the hint.
   const hopeless = structuredClone(example('wolf-goat-cabbage.json').raw);
   hopeless.name = 'Wolf, goat and cabbage in a canoe';

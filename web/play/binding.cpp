@@ -61,7 +61,7 @@ using solver::StateSpace;
 struct Puzzle {
   explicit Puzzle(solver::Definition d) : space(std::move(d)) {}
   StateSpace space;
-  // Per state: the shortest (and, timed, fastest) ways to the goal; made on the first hint.
+  // Per state: the shortest (and, timed, fastest) ways to the goal; made when first asked for.
   std::vector<BigCount> shortestWays, fastestWays;
 };
 
@@ -78,10 +78,12 @@ Group GroupOf(const solver::Persons& persons, const json& counts, const char* wh
     throw BadRequest{std::string(what) + " must be an array of a count per kind"};
   Group group = 0;
   for (std::size_t k = 0; k < persons.KindCount(); ++k) {
-    if (!counts[k].is_number_integer() || counts[k].get<int>() < 0 ||
-        counts[k].get<int>() > persons.Kinds()[k].count)
+    if (!counts[k].is_number_integer())
+      throw BadRequest{std::string(what) + " must be an array of a count per kind"};
+    const auto n = counts[k].get<std::int64_t>();
+    if (n < 0 || n > persons.Kinds()[k].count)
       throw BadRequest{std::string(what) + " counts more persons than there are"};
-    group += persons.Unit(k) * static_cast<Group>(counts[k].get<int>());
+    group += persons.Unit(k) * static_cast<Group>(n);
   }
   return group;
 }
@@ -126,7 +128,7 @@ std::string Refusal(const StateSpace& space, StateSpace::StateId s, Group load, 
   return space.Rules().Broken(step);
 }
 
-// The end of a journey at the goal as the rules see it (a time limit passed), or empty.
+// Why a journey may not end in state s (the goal not reached, a time limit passed), or empty.
 std::string FinishRefusal(const StateSpace& space, StateSpace::StateId s, int crossings,
                           std::uint32_t minutes) {
   solver::Finish finish;

@@ -553,6 +553,9 @@ async function share() {
     await tab.goto(url);
     await tab.waitForSelector('body[data-ready]', { timeout: 30000 });
     assert.equal(await tab.$eval('#puzzle-name', (e) => e.textContent), name, url);
+    // The choice shown is the example itself, or for an own description "Your own puzzle".
+    assert.equal(await tab.$eval('#example', (e) => /** @type {HTMLSelectElement} */ (e).selectedOptions[0].textContent),
+      name === own.name ? 'Your own puzzle' : name);
     const shown = await tab.$$eval('.bank.near button.person', (b) => b.map((x) => x.getAttribute('aria-label')));
     assert.deepEqual(shown, persons.map((q) => `${q.name}, on the near bank`));
     await tab.close();
@@ -717,7 +720,7 @@ async function oneFile() {
   const lines = firstShortest(wgc.text);
   for (const [name, start] of browsers) {
     const p = await openPlay(undefined, { url, browser: start });
-    assert.equal(await p.page.$$eval('#example option', (o) => o.length), fs.readdirSync(examplesDir).filter((f) => f.endsWith('.json')).length,
+    assert.equal(await p.page.$$eval('#example option:not([value=own])', (o) => o.length), fs.readdirSync(examplesDir).filter((f) => f.endsWith('.json')).length,
       `${name}: every example is built in`);
     await playLines(p, wgc.raw, lines, (selector) => p.page.click(selector));
     await assertSolved(p, wgc, lines, `one file in ${name}`);

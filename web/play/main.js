@@ -97,6 +97,11 @@ function open(text) {
   }
   $('load-error').textContent = '';
   stopShowing();
+  const which = examples.findIndex((e) => e.text === text);
+  const choice = /** @type {HTMLSelectElement} */ ($('example'));
+  const ownChoice = choice.querySelector('option[value="own"]');
+  if (ownChoice instanceof HTMLOptionElement) ownChoice.hidden = which >= 0;
+  choice.value = which >= 0 ? String(which) : 'own';
   if (game) engine.free(game.puzzle);
   description = text;
   game = new Game(engine, loaded);
@@ -230,7 +235,15 @@ for (const [i, example] of examples.entries()) {
   option.textContent = name;
   select.append(option);
 }
+// Shown as the choice while the puzzle played is none of the examples.
+const own = document.createElement('option');
+own.value = 'own';
+own.textContent = 'Your own puzzle';
+own.hidden = true;
+own.disabled = true;
+select.append(own);
 select.addEventListener('change', () => {
+  if (select.value === 'own') return;
   open(examples[Number(select.value)].text);
   history.replaceState(null, '', location.pathname + location.search);
 });

@@ -244,15 +244,21 @@ own.disabled = true;
 select.append(own);
 select.addEventListener('change', () => {
   if (select.value === 'own') return;
-  open(examples[Number(select.value)].text);
-  history.replaceState(null, '', location.pathname + location.search);
+  if (open(examples[Number(select.value)].text)) forgetLink();
 });
-onPress('open-paste', () => { open((/** @type {HTMLTextAreaElement} */ ($('paste'))).value); });
+onPress('open-paste', () => {
+  if (open((/** @type {HTMLTextAreaElement} */ ($('paste'))).value)) forgetLink();
+});
 $('file').addEventListener('change', async (event) => {
   const input = /** @type {HTMLInputElement} */ (event.target);
   const file = input.files?.[0];
-  if (file) open(await file.text());
+  if (file && open(await file.text())) forgetLink();
 });
+
+/** The address no longer carries a puzzle once another is chosen (a reload keeps the new one out). */
+function forgetLink() {
+  if (location.hash) history.replaceState(null, '', location.pathname + location.search);
+}
 
 /** The puzzle the link carries, or the first example. */
 async function openFromLink() {

@@ -223,6 +223,17 @@ function checkSentence(text, lines) {
   return match[1];
 }
 
+/** Who is on the far bank after lines, by kind: each crossing over brings its load, each back
+ * takes it away. */
+function farAfter(d, lines) {
+  const far = d.raw.persons.map(() => 0);
+  for (const line of lines) {
+    const { over, letters } = parseLine(line);
+    for (const k of kindsOf(d.raw, letters)) far[k] += over ? 1 : -1;
+  }
+  return far;
+}
+
 async function rules() {
   // [example, crossings made first, the crossing refused]
   const cases = [
@@ -244,7 +255,13 @@ async function rules() {
       refused = `${thief.label} -->`;
     }
     await playLines(p, d.raw, before, (s) => p.page.click(s));
-    if (before.length) assert.equal(await p.status(), `Crossing ${before.length}: ${before.at(-1)}`, file);
+    if (before.length) {
+      // Each crossing is announced, with who is on the far bank now.
+      const said = await p.status();
+      assert.ok(said.startsWith(`Crossing ${before.length}: ${before.at(-1)}. On the far bank: `), said);
+      const far = farAfter(d, before);
+      d.raw.persons.forEach((q, k) => assert.equal(said.includes(q.name), far[k] > 0, `${file}: ${q.name} in "${said}"`));
+    }
     const { letters } = parseLine(refused);
     const place = parseLine(refused).over ? 'near' : 'far';
     for (const k of kindsOf(d.raw, letters)) await p.page.click(`button.person[data-kind="${k}"][data-place="${place}"]`);

@@ -8,14 +8,16 @@
 //                                   sentence names one: "the goat", "husband A", "a son"),
 //                                   count, time, rows}],
 //                                   "capacity", "timed", "timeLimit"|null, "goal": group,
-//                                   "start": position, "solvable"}
+//                                   "goalPhrase": "the wolf and the goat", "start": position,
+//                                   "solvable"}
 //                                or {"error": what, "line": L, "column": C} (as crossings says;
 //                                    line and column 0: read, but too large for the page or
 //                                    beyond what the search follows)
 //  {"op":"cross","puzzle":H, position..., "load": group, "number": N (from 1),
 //   "previous": the load before (group), "minutes": elapsed, "over": the direction written}
 //                                                                   (the last four optional)
-//                               -> {"legal":true, "far", "boatFar", "line": "FG -->",
+//                               -> {"legal":true, "far", "farPhrase" (who is there, in words),
+//                                   "boatFar", "line": "FG -->",
 //                                   "minutes": the crossing's time, "goal": bool,
 //                                   at the goal "finish": why the end breaks a rule (a time
 //                                   limit passed) or ""}
@@ -180,6 +182,7 @@ json Load(const json& request) {
                  {"timed", space.Timed()},
                  {"timeLimit", d.timeLimit ? json(*d.timeLimit) : json()},
                  {"goal", CountsOf(d.persons, d.goal)},
+                 {"goalPhrase", words.Phrase(d.goal)},
                  {"start",
                   {{"far", CountsOf(d.persons, space.Arrangement(space.Start()))},
                    {"boatFar", StateSpace::BoatFar(space.Start())}}},
@@ -247,6 +250,7 @@ json Cross(const json& request) {
     if (!boatsWay || s == space.Goal() || space.Loads()[move.load] != load) continue;
     json answer = {{"legal", true},
                    {"far", CountsOf(persons, space.Arrangement(move.to))},
+                   {"farPhrase", space.Rules().Naming().Phrase(space.Arrangement(move.to))},
                    {"boatFar", StateSpace::BoatFar(move.to)},
                    {"line", LineOf(space, load, !StateSpace::BoatFar(s))},
                    {"minutes", space.LoadTime(move.load)},

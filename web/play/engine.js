@@ -22,12 +22,13 @@ import PlayEngine from './play-engine.js';
  * @property {boolean} timed
  * @property {number|null} timeLimit
  * @property {Counts} goal
+ * @property {string} goalPhrase  who the goal wants across, in words
  * @property {Position} start
  * @property {boolean} solvable
  */
 /** @typedef {{error: string, line: number, column: number}} DescriptionError  line 0: not playable */
 /**
- * @typedef {{legal: true, far: Counts, boatFar: boolean, line: string, minutes: number, goal: boolean,
+ * @typedef {{legal: true, far: Counts, farPhrase: string, boatFar: boolean, line: string, minutes: number, goal: boolean,
  *            finish?: string}
  *   | {legal: false, sentence: string}} Crossing
  */

@@ -59,7 +59,7 @@ function crossNow() {
     return false;
   }
   say(game.solved ? solvedSentence(game, answer)
-    : `Crossing ${game.done.length}: ${result.line}`);
+    : `Crossing ${game.done.length}: ${result.line}. On the far bank: ${result.farPhrase || 'nobody'}.`);
   update(null);
   return true;
 }

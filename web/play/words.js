@@ -12,15 +12,6 @@ export function count(n, one, many = `${one}s`) { return `${n} ${n === 1 ? one :
 /** @param {string} n @param {string} one @param {string} [many] */
 function countOf(n, one, many = `${one}s`) { return `${n} ${n === '1' ? one : many}`; }
 
-/**
- * The persons of a group in words: "farmer, goat", "2 missionaries".
- * @param {Puzzle} p @param {number[]} group
- */
-export function personsIn(p, group) {
-  return p.persons.flatMap((person, k) => group[k] === 0 ? []
-    : [person.count === 1 ? person.name : `${group[k]} ${person.name}`]).join(', ');
-}
-
 /** The labels of a group as a bank's picture shows them: "FG", "MMC". @param {Puzzle} p @param {number[]} group */
 function labels(p, group) {
   return p.persons.map((person, k) => person.label.repeat(group[k])).join('');
@@ -33,7 +24,7 @@ function labels(p, group) {
 export function statementOf(p, answer, raw) {
   const everyone = p.goal.every((n, k) => n === p.persons[k].count);
   const terms = [everyone ? 'Bring everyone to the far bank.'
-    : `Bring ${personsIn(p, p.goal)} to the far bank.`,
+    : `Bring ${p.goalPhrase} to the far bank.`,
   `The boat holds at most ${count(p.capacity, 'person')}.`];
   if (p.timed) terms.push('A crossing takes its slowest person\u2019s time.');
   if (p.timeLimit !== null) terms.push(`Do it within ${count(p.timeLimit, 'minute')}.`);

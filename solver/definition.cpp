@@ -1,6 +1,8 @@
 // Persons: the bit-field arithmetic of groups and their text.
 #include "solver/definition.h"
 
+#include <numeric>
+
 namespace solver {
 
 Persons::Persons(std::vector<Kind> k) : kinds(std::move(k)) {
@@ -62,6 +64,41 @@ bool Definition::Timed() const {
     if (kind.time > 0) return true;
   }
   return false;
+}
+
+int Definition::RowPeriod() const {
+  int period = 1;
+  for (const Kind& kind : persons.Kinds()) {
+    if (kind.rowPeriod > 0) period = std::lcm(period, kind.rowPeriod);
+  }
+  return period;
+}
+
+bool AllowedLoad::Matches(const Persons& persons, Group load) const {
+  if (slots.empty()) {
+    if (persons.Size(load) != size) return false;
+    if (!alike) return true;
+    int kinds = 0;
+    for (std::size_t k = 0; k < persons.KindCount(); ++k)
+      kinds += persons.Count(load, k) > 0 ? 1 : 0;
+    return kinds == 1;
+  }
+  if (persons.Size(load) != static_cast<int>(slots.size())) return false;
+  // One person of the load to each slot, tried in turn (loads are a few persons).
+  std::vector<int> left(persons.KindCount());
+  for (std::size_t k = 0; k < left.size(); ++k) left[k] = persons.Count(load, k);
+  auto fill = [&](auto&& self, std::size_t slot) -> bool {
+    if (slot == slots.size()) return true;
+    for (std::size_t k : slots[slot]) {
+      if (left[k] == 0) continue;
+      --left[k];
+      const bool done = self(self, slot + 1);
+      ++left[k];
+      if (done) return true;
+    }
+    return false;
+  };
+  return fill(fill, 0);
 }
 
 }  // namespace solver

@@ -36,10 +36,20 @@ struct Kind {
   std::string name;   // "wolf", "husband A"
   std::string label;  // the short text listings write for each of them, e.g. "W"
   int count = 1;
-  int weight = 0;    // with the boat's weight limit
-  int time = 0;      // minutes to cross (a load takes its slowest member's); 0 when untimed
-  bool rows = true;  // can row (every load needs a rower)
-  std::string role;  // a kind or role rules may name ("husband", "child"), or empty
+  int weight = 0;            // with the boat's weight limit
+  int time = 0;              // minutes to cross (a load takes its slowest member's); 0 when untimed
+  bool rows = true;          // can row (every load needs a rower)
+  std::string role;          // a kind or role rules may name ("husband", "child"), or empty
+  bool startsFar = false;    // all of the kind start on the far bank
+  std::string picture = {};  // one grapheme cluster drawn beside the label (an emoji), or empty
+  // Rowers by the crossing's number: with rowPeriod > 0 the kind rows only on the crossings c
+  // (from 1) whose place (c - 1) % rowPeriod has its bit set in rowCrossings (and only if rows).
+  int rowPeriod = 0;
+  std::uint64_t rowCrossings = 0;
+  // The kind can row on crossing number c (from 1).
+  bool RowsOn(int c) const {
+    return rows && (rowPeriod == 0 || (rowCrossings >> ((c - 1) % rowPeriod) & 1) != 0);
+  }
 };
 
 // The persons of a puzzle and the arithmetic of groups over them.
@@ -109,8 +119,23 @@ public:
                                    std::vector<Group>& /*loads*/) const {
     return false;
   }
+  // Why a group that breaks the rule breaks it, as a clause about the persons, with where ("on
+  // the far bank", "in the boat") in it; empty when the rule leaves the wording to the caller.
+  virtual std::string Explain(const Persons& /*persons*/, Group /*group*/,
+                              const std::string& /*where*/) const {
+    return {};
+  }
   bool onBanks = true;
   bool inBoat = true;
+};
+
+// A load the boat may carry, when the description lists them: any `size` persons (all of one
+// kind when alike), or one person of each entry of `slots` (each entry the kinds it may be).
+struct AllowedLoad {
+  int size = 0;
+  bool alike = false;
+  std::vector<std::vector<std::size_t>> slots;  // empty: by size
+  bool Matches(const Persons& persons, Group load) const;
 };
 
 // What a single load may be, beyond its size: weight, rowers, loads forbidden or required.
@@ -118,7 +143,13 @@ struct Boat {
   int capacity = 2;   // persons, at least 1
   int maxWeight = 0;  // total weight, 0 = no limit
   bool needsRower = true;
+  bool startsFar = false;        // where the boat starts
   std::vector<Group> forbidden;  // exact loads that may not cross
+  // When not empty, only the loads that match one of these may cross.
+  std::vector<AllowedLoad> allowed;
+  // Each crossing's total weight differs from the previous crossing's by at most this much
+  // (the first crossing is free); negative: no such limit.
+  int maxWeightChange = -1;
   // Persons who cross only alone (with nobody else aboard).
   Group crossesAlone = 0;
   // Each: when any person of `who` is aboard, some person of `with` must be too.
@@ -138,8 +169,12 @@ struct Definition {
   // must (the one who holds the boat keeps order on its bank).
   bool boatBankCounts = true;
   std::optional<int> timeLimit;  // minutes, with crossing times
-  Group goal = 0;                // who ends on the far bank (the boat with them)
+  Group start = 0;               // who starts on the far bank (the boat on its own side)
+  Group goal = 0;                // who ends on the far bank
+  bool goalBoatFar = true;       // and where the boat ends
   bool Timed() const;
+  // The rowers' pattern repeats every RowPeriod() crossings (1: no pattern).
+  int RowPeriod() const;
 };
 
 }  // namespace solver

@@ -4,16 +4,19 @@
 #include "solver/read_definition.h"
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <numeric>
 #include <set>
 
-#include "solver/state_space.h"
 #include "solver/rules/apart.h"
+#include "solver/rules/groups.h"
 #include "solver/rules/outnumber.h"
 #include "solver/rules/partners.h"
+#include "solver/state_space.h"
 
 namespace solver {
 
@@ -247,6 +250,18 @@ private:
     for (std::size_t k : kinds) g += persons.Unit(k) * static_cast<Group>(persons.Kinds()[k].count);
     return g;
   }
+  // "near" (false) or "far" (true).
+  bool Bank(const json& value, const std::string& pointer, const char* what) const {
+    const std::string bank = String(value, pointer, what);
+    if (bank != "near" && bank != "far")
+      Fail(pointer, std::string(what) + " is \"near\" or \"far\" (not \"" + Cut(bank) + "\")");
+    return bank == "far";
+  }
+  static bool OneCluster(const std::string& text);
+  void ReadPattern(const json& value, const std::string& pointer, Kind& kind) const;
+  void ReadAllowed(const json& value, bool capacityGiven, Definition& d) const;
+  void ReadGoal(Definition& d) const;
+  void CheckPhases(const Definition& d) const;
   void ReadPersons();
   void ReadBoat(Definition& d);
   void ReadRule(Definition& d, std::size_t index);
@@ -255,7 +270,157 @@ private:
   const std::map<std::string, std::size_t>& at;
   Persons persons;
   std::vector<std::string> partnerOf;  // by kind: the label named by "partner", or empty
+  std::vector<std::string> ownerOf;    // by kind: the label named by "owner", or empty
 };
+
+// One grapheme cluster as a font draws one picture: a character with what attaches to it
+// (combining marks, variation selectors, skin tones, keycaps, tags), characters joined by
+// zero-width joiners (emoji sequences), or a pair of regional indicators (a flag). Not the
+// whole of Unicode's segmentation, but every picture a puzzle needs; nothing else passes.
+bool Reader::OneCluster(const std::string& text) {
+  std::vector<char32_t> points;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const int length = c < 0x80         ? 1
+                       : (c >> 5) == 6  ? 2
+                       : (c >> 4) == 14 ? 3
+                       : (c >> 3) == 30 ? 4
+                                        : 0;
+    if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) return false;
+    char32_t point = length == 1 ? c : c & (0x7F >> length);
+    for (int j = 1; j < length; ++j) {
+      const auto more = static_cast<unsigned char>(text[i + static_cast<std::size_t>(j)]);
+      if ((more >> 6) != 2) return false;
+      point = point << 6 | (more & 0x3F);
+    }
+    points.push_back(point);
+    i += static_cast<std::size_t>(length);
+  }
+  auto attaches = [](char32_t p) {
+    return (p >= 0x300 && p <= 0x36F) || (p >= 0x1AB0 && p <= 0x1AFF) ||
+           (p >= 0x1DC0 && p <= 0x1DFF) || (p >= 0x20D0 && p <= 0x20FF) ||
+           (p >= 0xFE00 && p <= 0xFE0F) || (p >= 0xFE20 && p <= 0xFE2F) ||
+           (p >= 0x1F3FB && p <= 0x1F3FF) || (p >= 0xE0020 && p <= 0xE007F) ||
+           (p >= 0xE0100 && p <= 0xE01EF);
+  };
+  auto regional = [](char32_t p) { return p >= 0x1F1E6 && p <= 0x1F1FF; };
+  auto base = [&](char32_t p) { return p >= 0x20 && p != 0x7F && p != 0x200D && !attaches(p); };
+  if (points.empty() || !base(points[0])) return false;
+  std::size_t i = 1;
+  if (regional(points[0]) && i < points.size() && regional(points[i])) ++i;
+  while (i < points.size()) {
+    if (attaches(points[i])) {
+      ++i;
+    } else if (points[i] == 0x200D && i + 1 < points.size() && base(points[i + 1]) &&
+               !regional(points[i + 1])) {
+      i += 2;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+void Reader::ReadPattern(const json& value, const std::string& p, Kind& kind) const {
+  const json& pattern = Object(value, p, "\"rows_on\"");
+  OnlyKeys(pattern, p, {"every", "crossings"});
+  if (!pattern.contains("every") || !pattern.contains("crossings"))
+    Fail(p, "\"rows_on\" has \"every\" (the pattern's length in crossings) and \"crossings\"");
+  kind.rowPeriod = Number(pattern["every"], p + "/every", "\"every\"", 1, 64);
+  const json& list = Array(pattern["crossings"], p + "/crossings", "\"crossings\"");
+  if (list.empty()) Fail(p + "/crossings", "\"crossings\" names no crossing");
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const int c = Number(list[i], p + "/crossings/" + std::to_string(i),
+                         "a crossing of the pattern", 1, kind.rowPeriod);
+    kind.rowCrossings |= std::uint64_t{1} << (c - 1);
+  }
+}
+
+void Reader::ReadAllowed(const json& value, bool capacityGiven, Definition& d) const {
+  const json& list = Array(value, "/boat/allowed", "\"allowed\"");
+  if (list.empty()) Fail("/boat/allowed", "\"allowed\" lists no load");
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string p = "/boat/allowed/" + std::to_string(i);
+    AllowedLoad load;
+    if (list[i].is_object()) {
+      OnlyKeys(list[i], p, {"size", "alike"});
+      if (!list[i].contains("size")) Fail(p, "an allowed load by number has a \"size\"");
+      load.size = Number(list[i]["size"], p + "/size", "\"size\"", 1, 1000);
+      if (list[i].contains("alike"))
+        load.alike = Boolean(list[i]["alike"], p + "/alike", "\"alike\"");
+    } else {
+      const json& names = Array(list[i], p, "an allowed load (persons or {\"size\": N})");
+      if (names.empty()) Fail(p, "an allowed load names nobody");
+      for (std::size_t j = 0; j < names.size(); ++j)
+        load.slots.push_back(Select(names[j], p + "/" + std::to_string(j), "a person"));
+      load.size = static_cast<int>(load.slots.size());
+    }
+    if (load.size > persons.Size(persons.Everyone()))
+      Fail(p, "this load holds " + std::to_string(load.size) + " persons, more than there are");
+    if (capacityGiven && load.size > d.boat.capacity)
+      Fail(p, "this load holds " + std::to_string(load.size) +
+                  " persons, more than the boat's capacity of " + std::to_string(d.boat.capacity));
+    d.boat.allowed.push_back(std::move(load));
+  }
+}
+
+// The state space must be able to number the phases (see StateSpace): a pattern's length, and
+// the loads' weights where a load follows the last one's.
+void Reader::CheckPhases(const Definition& d) const {
+  std::uint64_t period = 1;
+  for (std::size_t k = 0; k < persons.KindCount(); ++k) {
+    const Kind& kind = persons.Kinds()[k];
+    if (kind.rowPeriod == 0) continue;
+    period = std::lcm(period, static_cast<std::uint64_t>(kind.rowPeriod));
+    if (period > 720)
+      Fail("/persons/" + std::to_string(k) + "/rows_on/every",
+           "the rowers' patterns together repeat only after more than 720 crossings");
+  }
+  std::uint64_t weights = 1;
+  if (d.boat.maxWeightChange >= 0) {
+    // At most one weight a total up to the heaviest load's.
+    std::vector<int> each;
+    for (const Kind& kind : persons.Kinds())
+      each.insert(each.end(), static_cast<std::size_t>(std::min(kind.count, d.boat.capacity)),
+                  kind.weight);
+    std::sort(each.rbegin(), each.rend());
+    std::uint64_t heaviest = 0;
+    for (std::size_t i = 0; i < each.size() && i < static_cast<std::size_t>(d.boat.capacity); ++i)
+      heaviest += static_cast<std::uint64_t>(each[i]);
+    if (d.boat.maxWeight > 0) heaviest = std::min<std::uint64_t>(heaviest, d.boat.maxWeight);
+    weights = heaviest + 2;
+  }
+  if (period * weights > StateSpace::maxPhases ||
+      std::bit_width(persons.Everyone()) + std::bit_width(period * weights) > 64)
+    Fail("/boat/max_weight_change",
+         "loads this heavy that follow the last one's weight are too many to search "
+         "(the heaviest load's weight times the rowers' pattern must be at most " +
+             std::to_string(StateSpace::maxPhases) + ")");
+}
+
+void Reader::ReadGoal(Definition& d) const {
+  d.goal = persons.Everyone();
+  d.goalBoatFar = !d.boat.startsFar;
+  if (root.contains("goal")) {
+    const json& goal = root["goal"];
+    if (goal.is_object()) {
+      OnlyKeys(goal, "/goal", {"far", "near", "boat"});
+      if (goal.contains("far") == goal.contains("near"))
+        Fail("/goal", "the goal names who ends \"far\" or who ends \"near\" (one of them)");
+      if (goal.contains("far")) {
+        d.goal = GroupOf(Select(goal["far"], "/goal/far", "\"far\""));
+      } else {
+        d.goal = persons.Everyone() - GroupOf(Select(goal["near"], "/goal/near", "\"near\""));
+      }
+      if (goal.contains("boat"))
+        d.goalBoatFar = Bank(goal["boat"], "/goal/boat", "the goal's \"boat\"");
+    } else {
+      d.goal = GroupOf(Select(goal, "/goal", "\"goal\""));
+    }
+  }
+  if (d.goal == d.start && d.goalBoatFar == d.boat.startsFar)
+    Fail(root.contains("goal") ? "/goal" : "", "the goal is the start: nobody needs to cross");
+}
 
 std::vector<std::size_t> Reader::Select(const json& value, const std::string& pointer,
                                         const char* what) const {
@@ -290,7 +455,9 @@ void Reader::ReadPersons() {
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string p = "/persons/" + std::to_string(i);
     const json& person = Object(list[i], p, "a person");
-    OnlyKeys(person, p, {"name", "label", "count", "weight", "time", "rows", "role", "partner"});
+    OnlyKeys(person, p,
+             {"name", "label", "count", "weight", "time", "rows", "role", "partner", "owner",
+              "start", "picture", "rows_on"});
     Kind kind;
     if (!person.contains("label")) Fail(p, "a person needs a \"label\"");
     kind.label = String(person["label"], p + "/label", "\"label\"");
@@ -316,6 +483,18 @@ void Reader::ReadPersons() {
     partnerOf.push_back(person.contains("partner")
                             ? String(person["partner"], p + "/partner", "\"partner\"")
                             : std::string());
+    ownerOf.push_back(person.contains("owner") ? String(person["owner"], p + "/owner", "\"owner\"")
+                                               : std::string());
+    if (person.contains("start")) kind.startsFar = Bank(person["start"], p + "/start", "\"start\"");
+    if (person.contains("picture")) {
+      kind.picture = String(person["picture"], p + "/picture", "\"picture\"");
+      if (!OneCluster(kind.picture))
+        Fail(p + "/picture",
+             "a picture is one character as drawn (one grapheme cluster: an emoji or symbol "
+             "with its modifiers), not \"" +
+                 Cut(kind.picture) + "\"");
+    }
+    if (person.contains("rows_on")) ReadPattern(person["rows_on"], p + "/rows_on", kind);
     kinds.push_back(std::move(kind));
   }
   // Timed puzzles time everyone.
@@ -335,12 +514,51 @@ void Reader::ReadPersons() {
 void Reader::ReadBoat(Definition& d) {
   if (!root.contains("boat")) Fail("", "the description has no \"boat\"");
   const json& boat = Object(root["boat"], "/boat", "\"boat\"");
-  OnlyKeys(boat, "/boat", {"capacity", "max_weight", "needs_rower", "alone", "needs", "forbidden"});
-  if (!boat.contains("capacity")) Fail("/boat", "the boat needs a \"capacity\" (persons)");
-  d.boat.capacity = Number(boat["capacity"], "/boat/capacity", "the capacity", 1, 1000);
+  OnlyKeys(boat, "/boat",
+           {"capacity", "max_weight", "needs_rower", "alone", "needs", "forbidden", "allowed",
+            "start", "max_weight_change"});
+  if (boat.contains("capacity"))
+    d.boat.capacity = Number(boat["capacity"], "/boat/capacity", "the capacity", 1, 1000);
   if (boat.contains("max_weight"))
     d.boat.maxWeight =
         Number(boat["max_weight"], "/boat/max_weight", "\"max_weight\"", 1, 100000000);
+  if (boat.contains("start")) d.boat.startsFar = Bank(boat["start"], "/boat/start", "\"start\"");
+  if (boat.contains("max_weight_change"))
+    d.boat.maxWeightChange = Number(boat["max_weight_change"], "/boat/max_weight_change",
+                                    "\"max_weight_change\"", 0, 100000000);
+  if (boat.contains("allowed")) ReadAllowed(boat["allowed"], boat.contains("capacity"), d);
+  if (!boat.contains("capacity")) {
+    // The allowed loads bound the boat, or the weight limit does: the most persons it lets
+    // aboard, the lightest first.
+    if (!d.boat.allowed.empty()) {
+      d.boat.capacity = 0;
+      for (const AllowedLoad& load : d.boat.allowed)
+        d.boat.capacity = std::max(
+            d.boat.capacity, load.slots.empty() ? load.size : static_cast<int>(load.slots.size()));
+    } else if (d.boat.maxWeight > 0) {
+      std::vector<int> weights;
+      for (const Kind& kind : persons.Kinds())
+        weights.insert(weights.end(), static_cast<std::size_t>(kind.count), kind.weight);
+      std::sort(weights.begin(), weights.end());
+      long long total = 0;
+      int aboard = 0;
+      for (int w : weights) {
+        if (total + w > d.boat.maxWeight) break;
+        total += w;
+        ++aboard;
+      }
+      if (aboard == persons.Size(persons.Everyone()) && weights.front() == 0)
+        Fail("/boat",
+             "the boat needs a \"capacity\": some persons weigh nothing, so "
+             "\"max_weight\" does not bound how many it holds");
+      if (aboard == 0) Fail("/boat/max_weight", "\"max_weight\" is less than anyone weighs");
+      d.boat.capacity = std::min(aboard, 1000);
+    } else {
+      Fail("/boat",
+           "the boat needs a \"capacity\" (persons), or a \"max_weight\" or \"allowed\" loads "
+           "that bound it");
+    }
+  }
   if (boat.contains("needs_rower"))
     d.boat.needsRower = Boolean(boat["needs_rower"], "/boat/needs_rower", "\"needs_rower\"");
   if (boat.contains("alone"))
@@ -425,10 +643,51 @@ void Reader::ReadRule(Definition& d, std::size_t index) {
       pairs.emplace_back(q, k);
     }
     made = std::make_shared<Partners>(persons, std::move(pairs));
+  } else if (rule.contains("not_left_together")) {
+    OnlyKeys(rule, p, {"not_left_together", "unless", "where"});
+    const auto members =
+        Select(rule["not_left_together"], p + "/not_left_together", "\"not_left_together\"");
+    if (persons.Size(GroupOf(members)) < 3)
+      Fail(p + "/not_left_together",
+           "\"not_left_together\" names at least three persons (for two, use \"apart\")");
+    std::vector<std::size_t> unless;
+    if (rule.contains("unless")) unless = Select(rule["unless"], p + "/unless", "\"unless\"");
+    for (std::size_t k : unless) {
+      if (std::find(members.begin(), members.end(), k) != members.end())
+        Fail(p + "/unless",
+             "\"" + persons.Kinds()[k].label + "\" is both kept apart and a protector");
+    }
+    made = std::make_shared<NotLeftTogether>(persons, GroupOf(members), GroupOf(unless));
+  } else if (rule.contains("owned")) {
+    OnlyKeys(rule, p, {"owned", "not_with", "where"});
+    if (!rule.contains("not_with"))
+      Fail(p, "\"owned\" needs \"not_with\" (who may not be with them without their owner)");
+    std::vector<std::pair<std::size_t, std::size_t>> owned;
+    for (std::size_t k : Select(rule["owned"], p + "/owned", "\"owned\"")) {
+      const std::string& owner = ownerOf[k];
+      std::size_t q = 0;
+      while (q < persons.KindCount() && persons.Kinds()[q].label != owner) ++q;
+      if (owner.empty() || q == persons.KindCount() || q == k)
+        Fail("/persons/" + std::to_string(k),
+             "\"" + persons.Kinds()[k].label +
+                 "\" needs an \"owner\" (another person's label) for the rule " + p.substr(1));
+      owned.emplace_back(k, q);
+    }
+    made = std::make_shared<Owned>(
+        std::move(owned), GroupOf(Select(rule["not_with"], p + "/not_with", "\"not_with\"")));
+  } else if (rule.contains("at_most") || rule.contains("exactly")) {
+    const bool exactly = rule.contains("exactly");
+    const char* key = exactly ? "exactly" : "at_most";
+    OnlyKeys(rule, p, {key, "of", "where"});
+    if (!rule.contains("of")) Fail(p, std::string("\"") + key + "\" needs \"of\" (whom it counts)");
+    const Group set = GroupOf(Select(rule["of"], p + "/of", "\"of\""));
+    const int number = Number(rule[key], p + "/" + key, key, 0, persons.Size(set));
+    made = std::make_shared<NumberOf>(set, number, exactly);
   } else {
     Fail(p,
          "a rule is one of {\"apart\": ...}, {\"not_outnumbered\": ..., \"by\": ...}, "
-         "{\"jealous\": ...}");
+         "{\"jealous\": ...}, {\"not_left_together\": ...}, {\"owned\": ..., \"not_with\": "
+         "...}, {\"at_most\": N, \"of\": ...}, {\"exactly\": N, \"of\": ...}");
   }
   if (rule.contains("where")) {
     const std::string where = String(rule["where"], p + "/where", "\"where\"");
@@ -440,9 +699,12 @@ void Reader::ReadRule(Definition& d, std::size_t index) {
       Fail(p + "/where",
            "\"where\" is \"banks\", \"boat\" or \"everywhere\" (not \"" + Cut(where) + "\")");
   }
-  // Everyone starts on one bank: a bank rule that the whole company breaks can never hold.
-  if (made->onBanks && !made->Allows(persons, persons.Everyone()))
-    Fail(p, "this rule can never hold: everyone together at the start breaks it");
+  // A bank rule that the start breaks can never hold.
+  if (made->onBanks &&
+      !(made->Allows(persons, persons.Everyone() - d.start) && made->Allows(persons, d.start))) {
+    if (d.start == 0) Fail(p, "this rule can never hold: everyone together at the start breaks it");
+    Fail(p, "this rule can never hold: the start breaks it");
+  }
   d.rules.push_back(std::move(made));
 }
 
@@ -457,6 +719,10 @@ Definition Reader::Read() {
   if (root.contains("comment")) String(root["comment"], "/comment", "\"comment\"");
   ReadPersons();
   d.persons = persons;
+  for (std::size_t k = 0; k < persons.KindCount(); ++k) {
+    if (persons.Kinds()[k].startsFar)
+      d.start += persons.Unit(k) * static_cast<Group>(persons.Kinds()[k].count);
+  }
   ReadBoat(d);
   if (root.contains("rules")) {
     Array(root["rules"], "/rules", "\"rules\"");
@@ -470,9 +736,8 @@ Definition Reader::Read() {
       Fail("/time_limit", "a time limit needs crossing times (\"time\" of each person)");
     d.timeLimit = Number(root["time_limit"], "/time_limit", "\"time_limit\"", 1, 1000000000);
   }
-  d.goal = root.contains("goal") ? GroupOf(Select(root["goal"], "/goal", "\"goal\""))
-                                 : persons.Everyone();
-  if (d.goal == 0) Fail("/goal", "the goal moves nobody");
+  ReadGoal(d);
+  CheckPhases(d);
   bool rower = !d.boat.needsRower;
   for (const Kind& kind : persons.Kinds()) rower = rower || kind.rows;
   if (!rower) Fail("/persons", "nobody can row (give someone \"rows\": true)");

@@ -77,7 +77,12 @@ bool StateSpace::LoadIsLegal(Group load) const {
   if (boat.needsRower && !Intersects(persons, load, rowers)) return false;
   if (std::find(boat.forbidden.begin(), boat.forbidden.end(), load) != boat.forbidden.end())
     return false;
-  if (size > 1 && boat.crossesAlone != 0 && Intersects(persons, load, boat.crossesAlone)) return false;
+  if (!boat.allowed.empty() &&
+      std::none_of(boat.allowed.begin(), boat.allowed.end(),
+                   [&](const AllowedLoad& allowed) { return allowed.Matches(persons, load); }))
+    return false;
+  if (size > 1 && boat.crossesAlone != 0 && Intersects(persons, load, boat.crossesAlone))
+    return false;
   for (const Boat::Needs& needs : boat.needs) {
     if (Intersects(persons, load, needs.who) && !Intersects(persons, load, needs.with))
       return false;
@@ -165,12 +170,46 @@ std::size_t StateSpace::FindMoves(StateId s, Move* found, Group* arrivals, MoveC
   if (added) AddLoadsLeaving(bank, cache);
   const std::uint32_t* list = cache.lists.data() + at;
   const std::uint32_t count = list[0];
+  if (phased) return FindPhasedMoves(s, list + 1, count, found, arrivals);
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::uint32_t load = list[1 + i];
     found[i] = {load, 0};
     arrivals[i] = back ? far - loads[load] : far + loads[load];
   }
   return count;
+}
+
+// The crossings of a phased state: those of its bank that the phase allows (a rower for this
+// crossing of the pattern, a weight near the last load's), each to the arrangement it leads to
+// with the phase after it, as a key; none out of the goal.
+std::size_t StateSpace::FindPhasedMoves(StateId s, const std::uint32_t* list, std::uint32_t count,
+                                        Move* found, Group* arrivals) const {
+  const Group far = Arrangement(s);
+  const bool back = BoatFar(s);
+  if (far == definition.goal && back == definition.goalBoatFar) return 0;
+  const std::uint32_t phase = phaseOf[Rank(s)];
+  const auto place = static_cast<int>(phase) / weightSlots;
+  const auto slot = static_cast<int>(phase) % weightSlots;
+  const Boat& boat = definition.boat;
+  const bool pattern = period > 1 && boat.needsRower;
+  const bool following = boat.maxWeightChange >= 0;
+  const auto nextPlace = static_cast<std::uint32_t>((place + 1) % period);
+  std::size_t n = 0;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint32_t load = list[i];
+    if (pattern && !Intersects(definition.persons, loads[load], rowersAt[place])) continue;
+    if (following && slot != 0) {
+      const int change = slotWeight[loadSlot[load]] - slotWeight[slot];
+      if (change > boat.maxWeightChange || -change > boat.maxWeightChange) continue;
+    }
+    const Group to = back ? far - loads[load] : far + loads[load];
+    std::uint32_t next =
+        nextPlace * static_cast<std::uint32_t>(weightSlots) + (following ? loadSlot[load] : 0);
+    if (to == definition.goal && !back == definition.goalBoatFar) next = 0;
+    found[n] = {load, 0};
+    arrivals[n++] = to | static_cast<Group>(next) << phaseShift;
+  }
+  return n;
 }
 
 void StateSpace::Build(Scope scope) {
@@ -209,6 +248,38 @@ void StateSpace::Build(Scope scope) {
       }
     }
   }
+  // Phases, where the rowers follow a pattern or the loads the last one's weight.
+  period = definition.RowPeriod();
+  const bool following = definition.boat.maxWeightChange >= 0;
+  if (following) {
+    slotWeight.push_back(0);  // before the first crossing: no last load
+    for (const Group load : loads) {
+      int weight = 0;
+      for (std::size_t k = 0; k < persons.KindCount(); ++k)
+        weight += persons.Count(load, k) * persons.Kinds()[k].weight;
+      auto at = std::find(slotWeight.begin() + 1, slotWeight.end(), weight);
+      if (at == slotWeight.end()) at = slotWeight.insert(at, weight);
+      loadSlot.push_back(static_cast<std::uint32_t>(at - slotWeight.begin()));
+    }
+    weightSlots = static_cast<int>(slotWeight.size());
+  }
+  phased = period > 1 || following;
+  if (phased) {
+    for (int place = 0; place < period; ++place) {
+      Group at = 0;
+      for (std::size_t k = 0; k < persons.KindCount(); ++k) {
+        if (persons.Kinds()[k].RowsOn(place + 1))
+          at += persons.Unit(k) * static_cast<Group>(persons.Kinds()[k].count);
+      }
+      rowersAt.push_back(at);
+    }
+    phaseShift = static_cast<int>(std::bit_width(Everyone()));
+    const auto phases =
+        static_cast<std::uint64_t>(period) * static_cast<std::uint64_t>(weightSlots);
+    if (phaseShift + std::bit_width(phases - 1) > 64 || phases > maxPhases)
+      throw std::invalid_argument("too many phases (crossing pattern and load weights)");
+    arrangementMask = (Group{1} << phaseShift) - 1;
+  }
   if (shortcut != nullptr) {
     loadIndex.Span(Everyone());
     loadIndex.Reserve(loads.size());
@@ -216,18 +287,21 @@ void StateSpace::Build(Scope scope) {
   }
 
   // Breadth first from the start; each arrangement gets the next rank when first seen.
-  rankOf.Span(Everyone());
-  auto rank = [this](Group far) {
-    const std::uint32_t known = rankOf.Find(far);
+  rankOf.Span(phased ? (static_cast<Group>(period * weightSlots - 1) << phaseShift) | Everyone()
+                     : Everyone());
+  // key: the arrangement, with its phase above it in a phased puzzle.
+  auto rank = [this](Group key) {
+    const std::uint32_t known = rankOf.Find(key);
     if (known != GroupIndex::none) return known;
     const auto r = static_cast<std::uint32_t>(arrangements.size());
-    rankOf.Insert(far, r);
-    arrangements.push_back(far);
+    rankOf.Insert(key, r);
+    arrangements.push_back(key & arrangementMask);
+    if (phased) phaseOf.push_back(static_cast<std::uint32_t>(key >> phaseShift));
     fromStart.push_back(unreachable);
     fromStart.push_back(unreachable);
     return r;
   };
-  startState = 2 * rank(0);
+  startState = 2 * rank(definition.start) + (definition.boat.startsFar ? 1 : 0);
   fromStart[startState] = 0;
   // The moves in the order the states are searched.
   std::vector<StateId> queue{startState};
@@ -252,7 +326,8 @@ void StateSpace::Build(Scope scope) {
       if (fromStart[move.to] == unreachable) {
         fromStart[move.to] = fromStart[s] + 1;
         queue.push_back(move.to);
-        goalFound = minimumOnly && side == 1 && arrivals[i] == definition.goal;
+        goalFound = minimumOnly && side == (definition.goalBoatFar ? 1 : 0) &&
+                    arrivals[i] == definition.goal;
         if (goalFound) break;
       }
     }
@@ -261,7 +336,7 @@ void StateSpace::Build(Scope scope) {
     moves.insert(moves.end(), found.begin(), found.begin() + static_cast<std::ptrdiff_t>(count));
   }
   if (minimumOnly) {
-    goalState = StateOf(definition.goal, true);
+    goalState = StateOf(definition.goal, definition.goalBoatFar);
     return;
   }
   moveStart.assign(StateSlots(), 0);
@@ -270,14 +345,15 @@ void StateSpace::Build(Scope scope) {
     moveStart[queue[i]] = from;
     moveEnd[queue[i]] = from + movesOf[i];
   }
-  goalState = StateOf(definition.goal, true);
+  goalState = StateOf(definition.goal, definition.goalBoatFar);
 
   // Backwards from the goal. The rules on a crossing look only at its load and at the state it
   // reaches, and every state but the start was reached by a crossing, so the same load coming
   // back undoes any crossing whose state of departure is not the start, and any at all when the
   // start passes those rules too. Then the crossings into a state are the reverses of those out
-  // of it; otherwise they are gathered into lists of their own.
-  const bool undoable = ArrangementIsSafe(0, false);
+  // of it; otherwise (and always in a phased puzzle, whose phase runs one way) they are gathered
+  // into lists of their own.
+  const bool undoable = !phased && ArrangementIsSafe(definition.start, definition.boat.startsFar);
   std::vector<std::uint32_t> inStart;
   std::vector<std::pair<StateId, std::uint32_t>> in;  // (from, load)
   if (!undoable) {

@@ -253,8 +253,10 @@ std::vector<Crossing> ReadCrossings(std::istream& in, const Persons& persons) {
 
 // The first broken rule, as one line without the crossing's number; empty when the crossing is
 // legal. far: the persons on the far bank before it; boatFar: where the boat is.
+// number: the crossing's number (from 1); lastWeight: the previous load's weight, or -1 before
+// the first crossing.
 std::string Broken(const solver::StateSpace& puzzle, const Persons& persons, const Crossing& c,
-                   Group far, bool boatFar) {
+                   Group far, bool boatFar, int number, int lastWeight) {
   const solver::Definition& d = puzzle.Described();
   const solver::Persons& people = d.persons;
   const Group near = puzzle.Everyone() - far;
@@ -287,23 +289,36 @@ std::string Broken(const solver::StateSpace& puzzle, const Persons& persons, con
     }
     return part;
   };
+  int weight = 0;
+  for (std::size_t k = 0; k < people.KindCount(); ++k)
+    weight += people.Count(c.load, k) * people.Kinds()[k].weight;
   if (d.boat.maxWeight > 0) {
-    int weight = 0;
-    for (std::size_t k = 0; k < people.KindCount(); ++k)
-      weight += people.Count(c.load, k) * people.Kinds()[k].weight;
     if (weight > d.boat.maxWeight)
       return "the load weighs " + std::to_string(weight) + ", more than the boat's " +
              std::to_string(d.boat.maxWeight);
   }
   if (d.boat.needsRower) {
-    Group rowers = 0;
+    Group rowers = 0, ever = 0;
     for (std::size_t k = 0; k < people.KindCount(); ++k) {
-      if (people.Kinds()[k].rows) rowers += people.Unit(k);
+      if (people.Kinds()[k].RowsOn(number)) rowers += people.Unit(k);
+      if (people.Kinds()[k].rows) ever += people.Unit(k);
     }
-    if (!has(c.load, rowers)) return "nobody in the boat can row (" + persons.List(c.load) + ")";
+    if (!has(c.load, ever)) return "nobody in the boat can row (" + persons.List(c.load) + ")";
+    if (!has(c.load, rowers))
+      return "nobody in the boat can row on crossing " + std::to_string(number) + " (" +
+             persons.List(c.load) + " row only on other crossings of the pattern)";
   }
   if (std::find(d.boat.forbidden.begin(), d.boat.forbidden.end(), c.load) != d.boat.forbidden.end())
     return persons.List(c.load) + " may not cross together";
+  if (!d.boat.allowed.empty() &&
+      std::none_of(d.boat.allowed.begin(), d.boat.allowed.end(),
+                   [&](const solver::AllowedLoad& a) { return a.Matches(people, c.load); }))
+    return persons.List(c.load) + " is not one of the loads the boat may carry";
+  if (d.boat.maxWeightChange >= 0 && lastWeight >= 0 &&
+      std::abs(weight - lastWeight) > d.boat.maxWeightChange)
+    return "the load weighs " + std::to_string(weight) + ", more than " +
+           std::to_string(d.boat.maxWeightChange) + " from the last load's " +
+           std::to_string(lastWeight);
   if (size > 1 && has(c.load, d.boat.crossesAlone))
     return persons.List(only(c.load, d.boat.crossesAlone)) + " crosses only alone";
   for (const solver::Boat::Needs& needs : d.boat.needs) {
@@ -311,9 +326,17 @@ std::string Broken(const solver::StateSpace& puzzle, const Persons& persons, con
       return persons.List(only(c.load, needs.who)) + " crosses only with " +
              persons.List(needs.with);
   }
+  // A rule that explains itself says why; the others are worded from the puzzle.
+  const auto why = [&](Group group, const std::string& where, bool bank) {
+    for (const auto& rule : d.rules) {
+      if (!(bank ? rule->onBanks : rule->inBoat) || rule->Allows(people, group)) continue;
+      const std::string own = rule->Explain(people, group, where);
+      return own.empty() ? persons.WhyUnsafe(group, where) : own;
+    }
+    return persons.WhyUnsafe(group, where);
+  };
   for (const auto& rule : d.rules) {
-    if (rule->inBoat && !rule->Allows(people, c.load))
-      return persons.WhyUnsafe(c.load, "in the boat");
+    if (rule->inBoat && !rule->Allows(people, c.load)) return why(c.load, "in the boat", false);
   }
   const Group farAfter = c.over ? far + c.load : far - c.load;
   const Group nearAfter = puzzle.Everyone() - farAfter;
@@ -321,9 +344,9 @@ std::string Broken(const solver::StateSpace& puzzle, const Persons& persons, con
   const Group leftBank = c.over ? nearAfter : farAfter, reached = c.over ? farAfter : nearAfter;
   const char* reachedName = c.over ? "far" : "near";
   if (!puzzle.GroupIsSafe(leftBank))
-    return persons.WhyUnsafe(leftBank, std::string("on the ") + leavingName + " bank");
+    return why(leftBank, std::string("on the ") + leavingName + " bank", true);
   if (d.boatBankCounts && !puzzle.GroupIsSafe(reached))
-    return persons.WhyUnsafe(reached, std::string("on the ") + reachedName + " bank");
+    return why(reached, std::string("on the ") + reachedName + " bank", true);
   return {};
 }
 
@@ -340,8 +363,9 @@ int RunCheck(const Request& request, const solver::StateSpace& puzzle) {
   if (!puzzle.Described().persons.AllSingleCharacter())
     UsageError("--check reads loads one letter a person; this puzzle has longer labels");
   const Persons persons(puzzle);
-  const Group goal = puzzle.Described().goal;
-  const bool everyone = goal == puzzle.Everyone();
+  const solver::Definition& d = puzzle.Described();
+  const Group goal = d.goal;
+  const bool everyone = goal == puzzle.Everyone() && d.start == 0;
 
   std::vector<Crossing> crossings;
   if (request.checkFile == "-") {
@@ -353,23 +377,43 @@ int RunCheck(const Request& request, const solver::StateSpace& puzzle) {
   }
 
   // Replay: each crossing from the state the ones before it left, with the rule on repeats.
+  // Where the rowers follow a pattern or a load the last one's weight, an arrangement comes
+  // back only at the same place in the pattern after a load of the same weight.
   const bool byState = request.noRepeat == solver::NoRepeat::State;
-  std::vector<std::pair<Group, bool>> after{{0, false}};  // far bank and boat side at each step
+  const int period = d.RowPeriod();
+  const bool following = d.boat.maxWeightChange >= 0;
+  struct Step {
+    Group far;
+    bool boatFar;
+    int phase;  // place in the pattern, and the last load's weight where that matters
+    int lastWeight;
+  };
+  std::vector<Step> after{{d.start, d.boat.startsFar, 0, -1}};
   std::vector<std::uint32_t> loads;
   for (std::size_t k = 0; k < crossings.size(); ++k) {
     const Crossing& c = crossings[k];
-    const auto [far, boatFar] = after.back();
+    const auto [far, boatFar, phase, lastWeight] = after.back();
     const std::string at = "crossing " + std::to_string(k + 1) + ": ";
-    if (far == goal && boatFar)
+    if (far == goal && boatFar == d.goalBoatFar)
       return Invalid(at + (everyone ? "everyone is across" : "the goal is reached") +
                      " already after crossing " + std::to_string(k));
-    if (const std::string broken = Broken(puzzle, persons, c, far, boatFar); !broken.empty())
+    if (const std::string broken =
+            Broken(puzzle, persons, c, far, boatFar, static_cast<int>(k) + 1, lastWeight);
+        !broken.empty())
       return Invalid(at + broken);
     const Group farAfter = c.over ? far + c.load : far - c.load;
+    int weight = 0;
+    for (std::size_t i = 0; i < d.persons.KindCount(); ++i)
+      weight += d.persons.Count(c.load, i) * d.persons.Kinds()[i].weight;
+    const int phaseAfter =
+        static_cast<int>((k + 1) % static_cast<std::size_t>(period)) * (following ? 1000001 : 1) +
+        (following ? weight : 0);
     for (std::size_t j = 0; j < after.size(); ++j) {
-      if (after[j].first != farAfter || (byState && after[j].second != c.over)) continue;
+      if (after[j].far != farAfter || after[j].phase != phaseAfter ||
+          (byState && after[j].boatFar != c.over))
+        continue;
       const std::string when = j == 0 ? "at the start" : "after crossing " + std::to_string(j);
-      const bool otherSide = after[j].second != c.over;
+      const bool otherSide = after[j].boatFar != c.over;
       return Invalid(at + "the banks would be as " + when + " (" +
                      puzzle.Text(puzzle.Everyone() - farAfter) + " | " + puzzle.Text(farAfter) +
                      (byState ? "), the boat on the same side: no state may come back"
@@ -378,20 +422,21 @@ int RunCheck(const Request& request, const solver::StateSpace& puzzle) {
                                                             "boat being on the other side)"
                                                           : "")));
     }
-    after.emplace_back(farAfter, c.over);
+    after.push_back({farAfter, c.over, phaseAfter, weight});
     for (std::uint32_t i = 0; i < puzzle.Loads().size(); ++i) {
       if (puzzle.Loads()[i] == c.load) loads.push_back(i);
     }
   }
   const std::string last = "after crossing " + std::to_string(crossings.size()) + ": ";
-  if (everyone && after.back().first != goal) {
-    const Group left = puzzle.Everyone() - after.back().first;
+  if (everyone && after.back().far != goal) {
+    const Group left = puzzle.Everyone() - after.back().far;
     return Invalid(last + persons.List(left) + (puzzle.Size(left) == 1 ? " is" : " are") +
                    " still on the near bank");
   }
-  if (after.back().first != goal || !after.back().second)
-    return Invalid(last + "the goal is not reached (" + puzzle.Text(goal) +
-                   " on the far bank with the boat)");
+  if (after.back().far != goal || after.back().boatFar != d.goalBoatFar)
+    return Invalid(last + "the goal is not reached (" +
+                   (goal == 0 ? std::string("nobody") : puzzle.Text(goal)) + " on the far bank" +
+                   (d.goalBoatFar ? " with the boat)" : ", the boat on the near bank)"));
   // Under a time limit the schedule must keep to it.
   std::uint32_t minutes = 0;
   for (const std::uint32_t load : loads) minutes += puzzle.LoadTime(load);
@@ -410,8 +455,8 @@ int RunCheck(const Request& request, const solver::StateSpace& puzzle) {
                 minutes == static_cast<std::uint32_t>(*puzzle.MinimumTime()) ? "yes" : "no",
                 minutes, *puzzle.MinimumTime());
   // The program's own puzzle: where the window lists it (the lister yields the window's order).
-  if (request.IsProgramPuzzle() || (puzzle.FamilyPuzzle() == solver::Description{} &&
-                                    request.maxCrossings == 20 && !byState)) {
+  if (request.IsProgramPuzzle() ||
+      (puzzle.FamilyPuzzle() == solver::Description{} && request.maxCrossings == 20 && !byState)) {
     solver::Lister lister(puzzle, request.maxCrossings);
     std::uint64_t number = 0, found = 0;
     while (lister.Next() == solver::Lister::Status::Found) {

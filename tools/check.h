@@ -2,8 +2,8 @@
 // against the puzzle's rules.
 #pragma once
 
-#include "tools/command_line.h"
 #include "solver/state_space.h"
+#include "tools/command_line.h"
 
 // Reads request.checkFile ("-": standard input), one crossing a line as listings write them, for
 // the puzzle (a family's, or a described one whose labels are single letters), and prints the

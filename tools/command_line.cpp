@@ -308,7 +308,7 @@ std::string RangeMessage(Option option, solver::Family family, solver::Range all
 // A size option's value: a number, or with --table a range "low-high", each end within allowed.
 // Messages quote the value, or the end of a range that is out, as written.
 solver::Range ParseRange(const Argument& a, bool rangeAllowed, solver::Range allowed,
-                           solver::Family family) {
+                         solver::Family family) {
   const std::size_t dash = a.value.find('-');
   const auto number = [&](std::string_view text) {
     const std::optional<int> value = ParseCount(text);
@@ -466,17 +466,16 @@ Request ReadRequest(int argc, char** argv) {
     request.puzzleFile = puzzleGiven->value;
   } else if (familyGiven) {
     request.familyGiven = true;
-    request.family = familyGiven->option->option == Option::couples
-                         ? solver::Family::Couples
-                         : solver::Family::Missionaries;
+    request.family = familyGiven->option->option == Option::couples ? solver::Family::Couples
+                                                                    : solver::Family::Missionaries;
     request.n = ParseRange(*familyGiven, table, solver::SupportedLimits(request.family, mode).n,
                            request.family);
   } else if (table) {
     UsageError("--table needs a puzzle: --couples N or --missionaries N (or a range, such as 1-8)");
   }
   if (boatGiven)
-    request.boat = ParseRange(*boatGiven, table,
-                              solver::SupportedLimits(request.family, mode).boat, request.family);
+    request.boat = ParseRange(*boatGiven, table, solver::SupportedLimits(request.family, mode).boat,
+                              request.family);
   if (maxGiven) {
     if (request.task != Task::list && request.task != Task::listOne &&
         request.task != Task::count && request.task != Task::stats)

@@ -15,14 +15,14 @@
 #include <string>
 #include <variant>
 
+#include "solver/read_definition.h"
+#include "solver/state_space.h"
 #include "tools/check.h"
 #include "tools/command_line.h"
 #include "tools/listing.h"
 #include "tools/process.h"
 #include "tools/reports.h"
 #include "tools/state_graph_dot.h"
-#include "solver/state_space.h"
-#include "solver/read_definition.h"
 
 namespace {
 
@@ -93,8 +93,8 @@ int main(int argc, char** argv) {
     return exitDone;
   }
   const solver::StateSpace puzzle = request.puzzleGiven
-                                      ? solver::StateSpace(ReadDescription(request.puzzleFile))
-                                      : solver::StateSpace(request.OnePuzzle());
+                                        ? solver::StateSpace(ReadDescription(request.puzzleFile))
+                                        : solver::StateSpace(request.OnePuzzle());
   switch (request.task) {
     case Task::check: return RunCheck(request, puzzle);
     case Task::shortest: PrintShortest(puzzle, request); break;

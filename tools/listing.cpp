@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/output.h"
-#include "tools/process.h"
-#include "tools/puzzle_text.h"
 #include "solver/big_count.h"
 #include "solver/counter.h"
 #include "solver/lister.h"
+#include "tools/output.h"
+#include "tools/process.h"
+#include "tools/puzzle_text.h"
 
 namespace {
 
@@ -93,8 +93,7 @@ public:
     for (;;) {
       const solver::Lister::Status status = lister.Next(1u << 22);
       progress.Show(found, lister.Progress());
-      if (status != solver::Lister::Status::Paused)
-        return status == solver::Lister::Status::Found;
+      if (status != solver::Lister::Status::Paused) return status == solver::Lister::Status::Found;
     }
   }
 
@@ -137,7 +136,8 @@ void WriteStats(const Listing& listing, bool json, const Stats& stats) {
     std::printf("{%s,%s}\n", ListingJson(listing).c_str(),
                 StatsJsonMembers(stats, listing.bigAsString).c_str());
   else
-    WriteStatsText(stats, listing.maxCrossings, listing.puzzle.Described().boat.capacity);
+    WriteStatsText(stats, listing.maxCrossings, listing.puzzle.Described().boat.capacity,
+                   listing.puzzle.Described().boat.startsFar);
   CheckOutput();
 }
 

@@ -2,8 +2,8 @@
 // JSON, from the solver lister.
 #pragma once
 
-#include "tools/command_line.h"
 #include "solver/state_space.h"
+#include "tools/command_line.h"
 
 // Runs request.task (list, listOne, count or stats) on the puzzle with request.maxCrossings.
 // An empty listing writes nothing on standard output and says why on standard error.

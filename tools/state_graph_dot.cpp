@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "solver/state_graph.h"
 #include "tools/process.h"
 #include "tools/puzzle_text.h"
-#include "solver/state_graph.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "solver/definition.h"
 
 #include <numeric>
+#include <string_view>
 
 namespace solver {
 
@@ -48,6 +49,41 @@ std::string Persons::Text(Group group) const {
       if (!singleCharacter && !text.empty()) text += ' ';
       text += kinds[k].label;
     }
+  }
+  return text;
+}
+
+namespace {
+
+// A kind's name in the plural: "missionaries", "wolves" aside (names are the describer's).
+std::string Plural(const std::string& name) {
+  if (name.empty()) return name;
+  const char last = name.back();
+  const bool consonantY =
+      last == 'y' && name.size() > 1 &&
+      std::string_view("aeiou").find(name[name.size() - 2]) == std::string_view::npos;
+  if (consonantY) return name.substr(0, name.size() - 1) + "ies";
+  if (last == 's' || last == 'x' || name.ends_with("ch") || name.ends_with("sh"))
+    return name + "es";
+  return name + "s";
+}
+
+}  // namespace
+
+std::string Persons::Names(Group group, const char* conjunction) const {
+  std::vector<std::string> names;
+  for (std::size_t k = 0; k < kinds.size(); ++k) {
+    if (Count(group, k) == 0) continue;
+    const std::string& name = kinds[k].name;
+    // "the farmer", but "husband A" and "1 kg weight" as they are.
+    const bool named = name.size() > 2 && name[name.size() - 2] == ' ';
+    const bool bare = named || (!name.empty() && (name[0] < 'a' || name[0] > 'z'));
+    names.push_back(kinds[k].count > 1 ? Plural(name) : (bare ? name : "the " + name));
+  }
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? std::string(" ") + conjunction + " " : ", ";
+    text += names[i];
   }
   return text;
 }

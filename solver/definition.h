@@ -85,6 +85,9 @@ public:
   std::uint64_t Arrangements() const { return arrangements; }
   // Every label is one character (couples: their letters run together).
   bool AllSingleCharacter() const { return singleCharacter; }
+  // The kinds a group holds, in words for a statement: "the wolf and the goat", "missionaries"
+  // (a kind of many by its name in the plural), joined by conjunction ("and", "or").
+  std::string Names(Group group, const char* conjunction = "and") const;
 
 private:
   std::vector<Kind> kinds;
@@ -119,6 +122,10 @@ public:
                                    std::vector<Group>& /*loads*/) const {
     return false;
   }
+  // The rule in words, for a puzzle's statement: "the wolf and the goat may not be together
+  // without the farmer" (without where it applies); empty for a rule without words (one a test
+  // makes up).
+  virtual std::string Statement(const Persons& /*persons*/) const { return {}; }
   // Why a group that breaks the rule breaks it, as a clause about the persons, with where ("on
   // the far bank", "in the boat") in it; empty when the rule leaves the wording to the caller.
   virtual std::string Explain(const Persons& /*persons*/, Group /*group*/,
@@ -135,6 +142,7 @@ struct AllowedLoad {
   int size = 0;
   bool alike = false;
   std::vector<std::vector<std::size_t>> slots;  // empty: by size
+  std::vector<std::string> names;               // each slot as the description names it
   bool Matches(const Persons& persons, Group load) const;
 };
 
@@ -160,7 +168,8 @@ struct Boat {
 };
 
 struct Definition {
-  std::string name;  // shown in reports
+  std::string name;             // shown in reports
+  std::string source, comment;  // where the puzzle comes from, and its story (statements)
   Persons persons;
   Boat boat;
   std::vector<std::shared_ptr<const Rule>> rules;

@@ -351,8 +351,10 @@ void Reader::ReadAllowed(const json& value, bool capacityGiven, Definition& d) c
     } else {
       const json& names = Array(list[i], p, "an allowed load (persons or {\"size\": N})");
       if (names.empty()) Fail(p, "an allowed load names nobody");
-      for (std::size_t j = 0; j < names.size(); ++j)
+      for (std::size_t j = 0; j < names.size(); ++j) {
         load.slots.push_back(Select(names[j], p + "/" + std::to_string(j), "a person"));
+        load.names.push_back(names[j].get<std::string>());
+      }
       load.size = static_cast<int>(load.slots.size());
     }
     if (load.size > persons.Size(persons.Everyone()))
@@ -715,8 +717,8 @@ Definition Reader::Read() {
             "time_limit", "goal"});
   Definition d;
   d.name = root.contains("name") ? String(root["name"], "/name", "\"name\"") : "puzzle";
-  if (root.contains("source")) String(root["source"], "/source", "\"source\"");
-  if (root.contains("comment")) String(root["comment"], "/comment", "\"comment\"");
+  if (root.contains("source")) d.source = String(root["source"], "/source", "\"source\"");
+  if (root.contains("comment")) d.comment = String(root["comment"], "/comment", "\"comment\"");
   ReadPersons();
   d.persons = persons;
   for (std::size_t k = 0; k < persons.KindCount(); ++k) {

@@ -89,7 +89,8 @@ namespace {
 // The help, with the supported sizes filled in from the library where the text names them.
 constexpr std::string_view usageText =
     "Usage: crossings [PUZZLE] [N | --count | --stats | --shortest | --table | --dot | --check "
-    "FILE]\n"
+    "FILE\n"
+    "                 | --statement]\n"
     "                 [--no-repeat RULE] [--format json [--large-as-string]]\n"
     "List the solutions of the river-crossing puzzles of jealous couples, of missionaries and\n"
     "cannibals, or any one described in a file, in a fixed order, count them, find the shortest\n"
@@ -127,6 +128,8 @@ constexpr std::string_view usageText =
     "                         --missionaries and --boat take ranges such as 1-8; - for none\n"
     "      --dot              print the state graph in Graphviz DOT, the first shortest solution\n"
     "                         in bold (render it with: dot -Tsvg)\n"
+    "      --statement        print the puzzle alone, without its answer: name, source, story,\n"
+    "                         persons and labels, boat, rules in words, goal\n"
     "      --check FILE       check a proposed solution (- for standard input): one crossing a\n"
     "                         line as listings write them ('Aa -->', '<-- A'; numbered rows too);\n"
     "                         says whether it is valid and shortest, and for the program's puzzle\n"
@@ -197,7 +200,8 @@ enum class Option {
   format,
   noRepeat,
   bigAsString,
-  check
+  check,
+  statement
 };
 
 struct OptionName {
@@ -223,6 +227,7 @@ constexpr OptionName longOptions[] = {
     {"no-repeat", Option::noRepeat, true},
     {"large-as-string", Option::bigAsString, false},
     {"check", Option::check, true},
+    {"statement", Option::statement, false},
 };
 
 // One argument of the command line: an option with its value, or an operand (no option).
@@ -350,6 +355,7 @@ Task TaskOf(Option option) {
     case Option::table: return Task::table;
     case Option::dot: return Task::dot;
     case Option::check: return Task::check;
+    case Option::statement: return Task::statement;
     default: return Task::list;
   }
 }
@@ -397,7 +403,8 @@ Request ReadRequest(int argc, char** argv) {
           UsageError("unexpected argument " + Shown(a.text) +
                      " (give at most one solution number)");
         UsageError(Shown(a.text) + " cannot be combined with " + Shown(taskGiven->text) +
-                   " (give one of N, --count, --stats, --shortest, --table, --dot, --check)");
+                   " (give one of N, --count, --stats, --shortest, --table, --dot, --check, "
+                   "--statement)");
       }
       taskGiven = &a;
       request.task = a.option ? TaskOf(a.option->option) : Task::listOne;
@@ -439,6 +446,8 @@ Request ReadRequest(int argc, char** argv) {
       UsageError("--dot writes Graphviz DOT; it takes no --format json");
     if (request.json && request.task == Task::check)
       UsageError("--check answers in text; it takes no --format json");
+    if (request.json && request.task == Task::statement)
+      UsageError("--statement writes text; it takes no --format json");
   }
   if (bigGiven) {
     if (!request.json) UsageError("--large-as-string applies to --format json only");
@@ -450,7 +459,7 @@ Request ReadRequest(int argc, char** argv) {
     else if (noRepeatGiven->value != "arrangement")
       UsageError("unknown rule " + Shown(noRepeatGiven->value) +
                  " for --no-repeat (arrangement or state)");
-    if (request.task == Task::table || request.task == Task::dot)
+    if (request.task == Task::table || request.task == Task::dot || request.task == Task::statement)
       UsageError("--no-repeat applies to listings, --count, --stats, --shortest and --check only");
   }
   if (puzzleGiven) {

@@ -23,4 +23,13 @@ void Apart::AllowsEach(const Persons& persons, std::span<const Group> groups,
   }
 }
 
+std::string Apart::Statement(const Persons& persons) const {
+  Group set = 0;
+  for (std::size_t k : together)
+    set += persons.Unit(k) * static_cast<Group>(persons.Kinds()[k].count);
+  const bool one = together.size() == 1;
+  return persons.Names(set) + (one ? " may not be together" : " may not be together") +
+         (protectors != 0 ? " without " + persons.Names(protectors, "or") : "");
+}
+
 }  // namespace solver

@@ -14,19 +14,6 @@ int Among(const Persons& persons, Group group, Group set) {
   return n;
 }
 
-// The names of everyone in a group: "the wolf, the goat" style lists are left to the reader;
-// here each kind's name, with its count when more than one.
-std::string Names(const Persons& persons, Group group) {
-  std::string text;
-  for (std::size_t k = 0; k < persons.KindCount(); ++k) {
-    const int n = persons.Count(group, k);
-    if (n == 0) continue;
-    if (!text.empty()) text += ", ";
-    text += (n > 1 ? std::to_string(n) + " x " : "") + persons.Kinds()[k].name;
-  }
-  return text;
-}
-
 }  // namespace
 
 NotLeftTogether::NotLeftTogether(const Persons& persons, Group m, Group p)
@@ -44,9 +31,9 @@ std::string NotLeftTogether::Explain(const Persons& persons, Group group,
     if (persons.Count(members, k) > 0)
       present += persons.Unit(k) * static_cast<Group>(persons.Count(group, k));
   }
-  return Names(persons, present) + " would be left together " + where + " without the rest of " +
-         Names(persons, members) +
-         (protectors != 0 ? " and without " + Names(persons, protectors) : "");
+  return persons.Names(present) + " would be left together " + where + " without the rest of " +
+         persons.Names(members) +
+         (protectors != 0 ? " and without " + persons.Names(protectors) : "");
 }
 
 Owned::Owned(std::vector<std::pair<std::size_t, std::size_t>> o, Group t)
@@ -77,7 +64,7 @@ std::string Owned::Explain(const Persons& persons, Group group, const std::strin
     if (t != k && persons.Count(threats, t) > 0)
       with += persons.Unit(t) * static_cast<Group>(persons.Count(group, t));
   }
-  return persons.Kinds()[k].name + " would be with " + Names(persons, with) + " " + where +
+  return persons.Kinds()[k].name + " would be with " + persons.Names(with) + " " + where +
          " without its owner, " + persons.Kinds()[owner].name;
 }
 
@@ -90,8 +77,29 @@ bool NumberOf::Allows(const Persons& persons, Group group) const {
 
 std::string NumberOf::Explain(const Persons& persons, Group group, const std::string& where) const {
   const int there = Among(persons, group, set);
-  return std::string("there would be ") + std::to_string(there) + " of " + Names(persons, set) +
+  return std::string("there would be ") + std::to_string(there) + " of " + persons.Names(set) +
          " " + where + ", " + (exactly ? "not exactly " : "more than ") + std::to_string(number);
+}
+
+std::string NotLeftTogether::Statement(const Persons& persons) const {
+  return "no two or more of " + persons.Names(members) +
+         " may be left together without all the others" +
+         (protectors != 0 ? " unless " + persons.Names(protectors, "or") + " is there" : "");
+}
+
+std::string Owned::Statement(const Persons& persons) const {
+  Group set = 0;
+  for (const auto& [k, owner] : owned)
+    set += persons.Unit(k) * static_cast<Group>(persons.Kinds()[k].count);
+  return persons.Names(set) + " may not be with " + persons.Names(threats, "or") +
+         " unless their owner is there";
+}
+
+std::string NumberOf::Statement(const Persons& persons) const {
+  if (exactly)
+    return "wherever anyone is, exactly " + std::to_string(number) + " of " + persons.Names(set) +
+           " must be there";
+  return "at most " + std::to_string(number) + " of " + persons.Names(set) + " may be together";
 }
 
 }  // namespace solver

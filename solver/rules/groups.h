@@ -18,6 +18,7 @@ public:
   NotLeftTogether(const Persons& persons, Group members, Group protectors);
   bool Allows(const Persons& persons, Group group) const override;
   std::string Explain(const Persons& persons, Group group, const std::string& where) const override;
+  std::string Statement(const Persons& persons) const override;
 
 private:
   Group members, protectors;
@@ -32,6 +33,7 @@ public:
   Owned(std::vector<std::pair<std::size_t, std::size_t>> owned, Group threats);
   bool Allows(const Persons& persons, Group group) const override;
   std::string Explain(const Persons& persons, Group group, const std::string& where) const override;
+  std::string Statement(const Persons& persons) const override;
 
 private:
   // The first owned person the group leaves with a threat and without its owner, or -1.
@@ -46,6 +48,7 @@ public:
   NumberOf(Group set, int number, bool exactly);
   bool Allows(const Persons& persons, Group group) const override;
   std::string Explain(const Persons& persons, Group group, const std::string& where) const override;
+  std::string Statement(const Persons& persons) const override;
 
 private:
   Group set;

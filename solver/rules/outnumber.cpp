@@ -42,4 +42,14 @@ void NotOutnumbered::AllowsEach(const Persons& persons, std::span<const Group> g
   }
 }
 
+std::string NotOutnumbered::Statement(const Persons& persons) const {
+  auto set = [&](const std::vector<std::size_t>& kinds) {
+    Group g = 0;
+    for (std::size_t k : kinds) g += persons.Unit(k) * static_cast<Group>(persons.Kinds()[k].count);
+    return g;
+  };
+  return "where there are " + persons.Names(set(weaker)) + ", " + persons.Names(set(stronger)) +
+         " may not outnumber them";
+}
+
 }  // namespace solver

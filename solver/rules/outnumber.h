@@ -14,6 +14,7 @@ public:
   bool Allows(const Persons& persons, Group group) const override;
   void AllowsEach(const Persons& persons, std::span<const Group> groups,
                   std::uint8_t* allowed) const override;
+  std::string Statement(const Persons& persons) const override;
 
 private:
   std::vector<std::size_t> weaker, stronger;

@@ -167,4 +167,9 @@ void Partners::AllowsEach(const Persons& persons, std::span<const Group> groups,
     allowed[i] &= static_cast<std::uint8_t>(AdjacentObeys(groups[i], hs, ws));
 }
 
+std::string Partners::Statement(const Persons& persons) const {
+  return persons.Names(protectedOnes) + " may not be with " + persons.Names(protectors, "or") +
+         " unless their own partner is there";
+}
+
 }  // namespace solver

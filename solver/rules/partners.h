@@ -20,6 +20,7 @@ public:
   // that fit): used when every person is a kind of one and the pairs cover the protectors.
   bool LoadsLeavingAllowed(const Persons& persons, Group bank, int capacity,
                            std::vector<Group>& loads) const override;
+  std::string Statement(const Persons& persons) const override;
 
 private:
   std::vector<std::pair<Group, Group>> pairs;  // (protector bit, protected bit)

@@ -10,12 +10,21 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <numeric>
+#include <optional>
 #include <set>
 
+#include "solver/rules/allowed.h"
+#include "solver/rules/alone.h"
 #include "solver/rules/apart.h"
+#include "solver/rules/company.h"
+#include "solver/rules/forbidden.h"
 #include "solver/rules/groups.h"
 #include "solver/rules/outnumber.h"
 #include "solver/rules/partners.h"
+#include "solver/rules/rowers.h"
+#include "solver/rules/shifts.h"
+#include "solver/rules/weight.h"
+#include "solver/rules/weight_change.h"
 #include "solver/state_space.h"
 
 namespace solver {
@@ -59,6 +68,9 @@ class Positions final : public nlohmann::json_sax<json> {
 public:
   Positions(std::string_view source, const char** mark) : text(source), furthest(mark) {}
   std::map<std::string, std::size_t> at;
+  // The first key written twice in one object: where the second one starts, and the first.
+  std::optional<std::pair<std::size_t, std::size_t>> twice;
+  std::string twiceName;
 
   bool null() override { return Scalar(); }
   bool boolean(bool) override { return Scalar(); }
@@ -74,7 +86,11 @@ public:
   bool key(string_t& name) override {
     frames.back().key.clear();
     std::string path = Path();  // ends in "/" (the key not yet set)
-    at.emplace("key:" + path + Escape(name), TokenStart());
+    const auto [place, added] = at.emplace("key:" + path + Escape(name), TokenStart());
+    if (!added && !twice) {
+      twice.emplace(TokenStart(), place->second);
+      twiceName = name;
+    }
     frames.back().key = name;
     return true;
   }
@@ -198,7 +214,7 @@ private:
   }
   // Only the keys named may appear in the object at pointer.
   void OnlyKeys(const json& object, const std::string& pointer,
-                std::initializer_list<const char*> keys) const {
+                const std::vector<const char*>& keys) const {
     for (const auto& item : object.items()) {
       // A name, not a structured binding: clang before 16 cannot capture one in the lambda.
       const std::string& key = item.key();
@@ -250,6 +266,11 @@ private:
     for (std::size_t k : kinds) g += persons.Unit(k) * static_cast<Group>(persons.Kinds()[k].count);
     return g;
   }
+  struct RuleKind;
+  struct BoatKind;
+  static const std::vector<RuleKind>& RuleKinds();
+  static const std::vector<BoatKind>& BoatKinds();
+  Group Load(const json& value, const std::string& pointer, const char* what) const;
   // "near" (false) or "far" (true).
   bool Bank(const json& value, const std::string& pointer, const char* what) const {
     const std::string bank = String(value, pointer, what);
@@ -259,7 +280,9 @@ private:
   }
   static bool OneCluster(const std::string& text);
   void ReadPattern(const json& value, const std::string& pointer, Kind& kind) const;
-  void ReadAllowed(const json& value, bool capacityGiven, Definition& d) const;
+  std::vector<AllowedLoad> ReadAllowed(const json& value, const std::string& pointer,
+                                       std::optional<int> capacity) const;
+  void ReadCapacity(const json& boat, Definition& d) const;
   void ReadGoal(Definition& d) const;
   void CheckPhases(const Definition& d) const;
   void ReadPersons();
@@ -271,6 +294,9 @@ private:
   Persons persons;
   std::vector<std::string> partnerOf;  // by kind: the label named by "partner", or empty
   std::vector<std::string> ownerOf;    // by kind: the label named by "owner", or empty
+  // What the boat's rows read that other checks need.
+  int maxWeight = 0;         // 0: no limit
+  int maxWeightChange = -1;  // negative: none
 };
 
 // One grapheme cluster as a font draws one picture: a character with what attaches to it
@@ -336,36 +362,6 @@ void Reader::ReadPattern(const json& value, const std::string& p, Kind& kind) co
   }
 }
 
-void Reader::ReadAllowed(const json& value, bool capacityGiven, Definition& d) const {
-  const json& list = Array(value, "/boat/allowed", "\"allowed\"");
-  if (list.empty()) Fail("/boat/allowed", "\"allowed\" lists no load");
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const std::string p = "/boat/allowed/" + std::to_string(i);
-    AllowedLoad load;
-    if (list[i].is_object()) {
-      OnlyKeys(list[i], p, {"size", "alike"});
-      if (!list[i].contains("size")) Fail(p, "an allowed load by number has a \"size\"");
-      load.size = Number(list[i]["size"], p + "/size", "\"size\"", 1, 1000);
-      if (list[i].contains("alike"))
-        load.alike = Boolean(list[i]["alike"], p + "/alike", "\"alike\"");
-    } else {
-      const json& names = Array(list[i], p, "an allowed load (persons or {\"size\": N})");
-      if (names.empty()) Fail(p, "an allowed load names nobody");
-      for (std::size_t j = 0; j < names.size(); ++j) {
-        load.slots.push_back(Select(names[j], p + "/" + std::to_string(j), "a person"));
-        load.names.push_back(names[j].get<std::string>());
-      }
-      load.size = static_cast<int>(load.slots.size());
-    }
-    if (load.size > persons.Size(persons.Everyone()))
-      Fail(p, "this load holds " + std::to_string(load.size) + " persons, more than there are");
-    if (capacityGiven && load.size > d.boat.capacity)
-      Fail(p, "this load holds " + std::to_string(load.size) +
-                  " persons, more than the boat's capacity of " + std::to_string(d.boat.capacity));
-    d.boat.allowed.push_back(std::move(load));
-  }
-}
-
 // The state space must be able to number the phases (see StateSpace): a pattern's length, and
 // the loads' weights where a load follows the last one's.
 void Reader::CheckPhases(const Definition& d) const {
@@ -379,7 +375,7 @@ void Reader::CheckPhases(const Definition& d) const {
            "the rowers' patterns together repeat only after more than 720 crossings");
   }
   std::uint64_t weights = 1;
-  if (d.boat.maxWeightChange >= 0) {
+  if (maxWeightChange >= 0) {
     // At most one weight a total up to the heaviest load's.
     std::vector<int> each;
     for (const Kind& kind : persons.Kinds())
@@ -389,7 +385,8 @@ void Reader::CheckPhases(const Definition& d) const {
     std::uint64_t heaviest = 0;
     for (std::size_t i = 0; i < each.size() && i < static_cast<std::size_t>(d.boat.capacity); ++i)
       heaviest += static_cast<std::uint64_t>(each[i]);
-    if (d.boat.maxWeight > 0) heaviest = std::min<std::uint64_t>(heaviest, d.boat.maxWeight);
+    if (maxWeight > 0)
+      heaviest = std::min<std::uint64_t>(heaviest, static_cast<std::uint64_t>(maxWeight));
     weights = heaviest + 2;
   }
   if (period * weights > StateSpace::maxPhases ||
@@ -513,184 +510,329 @@ void Reader::ReadPersons() {
                          " (the product of each kind's count plus one)");
 }
 
+// The kinds of rule a description may hold, one row each: the key that names the kind, the
+// other keys its object may have, and how its values become the rule (solver/rules/). The
+// boat's keys in the order their rules are checked and reported; "where" applies to every rule
+// of the "rules" list.
+struct Reader::RuleKind {
+  const char* key;
+  std::vector<const char*> keys;
+  std::shared_ptr<Rule> (*read)(const Reader&, const json& rule, const std::string& pointer);
+};
+struct Reader::BoatKind {
+  const char* key;
+  const char* absent;  // the value when the key is missing (JSON), or nullptr: no rule then
+  void (*read)(const Reader&, const json& value, const std::string& pointer, Definition& d);
+};
+
+const std::vector<Reader::RuleKind>& Reader::RuleKinds() {
+  static const std::vector<RuleKind> kinds{
+      {"apart",
+       {"unless"},
+       [](const Reader& r, const json& rule, const std::string& p) -> std::shared_ptr<Rule> {
+         const auto together = r.Select(rule["apart"], p + "/apart", "\"apart\"");
+         std::vector<std::size_t> unless;
+         if (rule.contains("unless"))
+           unless = r.Select(rule["unless"], p + "/unless", "\"unless\"");
+         for (std::size_t k : unless) {
+           if (std::find(together.begin(), together.end(), k) != together.end())
+             r.Fail(p + "/unless",
+                    "\"" + r.persons.Kinds()[k].label + "\" is both kept apart and a protector");
+         }
+         if (together.size() == 1 && r.persons.Kinds()[together[0]].count == 1 && unless.empty())
+           r.Fail(p + "/apart", "this rule can never hold: it forbids \"" +
+                                    r.persons.Kinds()[together[0]].label + "\" anywhere");
+         return std::make_shared<Apart>(together, r.GroupOf(unless));
+       }},
+      {"not_outnumbered",
+       {"by"},
+       [](const Reader& r, const json& rule, const std::string& p) -> std::shared_ptr<Rule> {
+         if (!rule.contains("by"))
+           r.Fail(p, "\"not_outnumbered\" needs \"by\" (who may not outnumber them)");
+         const auto weaker =
+             r.Select(rule["not_outnumbered"], p + "/not_outnumbered", "\"not_outnumbered\"");
+         const auto stronger = r.Select(rule["by"], p + "/by", "\"by\"");
+         for (std::size_t k : stronger) {
+           if (std::find(weaker.begin(), weaker.end(), k) != weaker.end())
+             r.Fail(p + "/by",
+                    "\"" + r.persons.Kinds()[k].label + "\" is on both sides of the count");
+         }
+         return std::make_shared<NotOutnumbered>(r.persons, weaker, stronger);
+       }},
+      {"jealous",
+       {},
+       [](const Reader& r, const json& rule, const std::string& p) -> std::shared_ptr<Rule> {
+         std::vector<std::pair<std::size_t, std::size_t>> pairs;
+         for (std::size_t k : r.Select(rule["jealous"], p + "/jealous", "\"jealous\"")) {
+           const std::string& partner = r.partnerOf[k];
+           std::size_t q = 0;
+           while (q < r.persons.KindCount() && r.persons.Kinds()[q].label != partner) ++q;
+           if (partner.empty() || q == r.persons.KindCount() || q == k)
+             r.Fail("/persons/" + std::to_string(k),
+                    "\"" + r.persons.Kinds()[k].label +
+                        "\" needs a \"partner\" (another person's label) for the rule " +
+                        p.substr(1));
+           if (r.persons.Kinds()[k].count != 1 || r.persons.Kinds()[q].count != 1)
+             r.Fail(p + "/jealous", "partners are single persons (count 1)");
+           pairs.emplace_back(q, k);
+         }
+         return std::make_shared<Partners>(r.persons, std::move(pairs));
+       }},
+      {"not_left_together",
+       {"unless"},
+       [](const Reader& r, const json& rule, const std::string& p) -> std::shared_ptr<Rule> {
+         const auto members =
+             r.Select(rule["not_left_together"], p + "/not_left_together", "\"not_left_together\"");
+         if (r.persons.Size(r.GroupOf(members)) < 3)
+           r.Fail(p + "/not_left_together",
+                  "\"not_left_together\" names at least three persons (for two, use \"apart\")");
+         std::vector<std::size_t> unless;
+         if (rule.contains("unless"))
+           unless = r.Select(rule["unless"], p + "/unless", "\"unless\"");
+         for (std::size_t k : unless) {
+           if (std::find(members.begin(), members.end(), k) != members.end())
+             r.Fail(p + "/unless",
+                    "\"" + r.persons.Kinds()[k].label + "\" is both kept apart and a protector");
+         }
+         return std::make_shared<NotLeftTogether>(r.persons, r.GroupOf(members), r.GroupOf(unless));
+       }},
+      {"owned",
+       {"not_with"},
+       [](const Reader& r, const json& rule, const std::string& p) -> std::shared_ptr<Rule> {
+         if (!rule.contains("not_with"))
+           r.Fail(p, "\"owned\" needs \"not_with\" (who may not be with them without their owner)");
+         std::vector<std::pair<std::size_t, std::size_t>> owned;
+         for (std::size_t k : r.Select(rule["owned"], p + "/owned", "\"owned\"")) {
+           const std::string& owner = r.ownerOf[k];
+           std::size_t q = 0;
+           while (q < r.persons.KindCount() && r.persons.Kinds()[q].label != owner) ++q;
+           if (owner.empty() || q == r.persons.KindCount() || q == k)
+             r.Fail("/persons/" + std::to_string(k),
+                    "\"" + r.persons.Kinds()[k].label +
+                        "\" needs an \"owner\" (another person's label) for the rule " +
+                        p.substr(1));
+           owned.emplace_back(k, q);
+         }
+         return std::make_shared<Owned>(
+             std::move(owned),
+             r.GroupOf(r.Select(rule["not_with"], p + "/not_with", "\"not_with\"")));
+       }},
+      {"at_most",
+       {"of"},
+       [](const Reader& r, const json& rule, const std::string& p) -> std::shared_ptr<Rule> {
+         if (!rule.contains("of")) r.Fail(p, "\"at_most\" needs \"of\" (whom it counts)");
+         const Group set = r.GroupOf(r.Select(rule["of"], p + "/of", "\"of\""));
+         return std::make_shared<NumberOf>(
+             set, r.Number(rule["at_most"], p + "/at_most", "\"at_most\"", 0, r.persons.Size(set)),
+             false);
+       }},
+      {"exactly",
+       {"of"},
+       [](const Reader& r, const json& rule, const std::string& p) -> std::shared_ptr<Rule> {
+         if (!rule.contains("of")) r.Fail(p, "\"exactly\" needs \"of\" (whom it counts)");
+         const Group set = r.GroupOf(r.Select(rule["of"], p + "/of", "\"of\""));
+         return std::make_shared<NumberOf>(
+             set, r.Number(rule["exactly"], p + "/exactly", "\"exactly\"", 0, r.persons.Size(set)),
+             true);
+       }},
+  };
+  return kinds;
+}
+
+const std::vector<Reader::BoatKind>& Reader::BoatKinds() {
+  static const std::vector<BoatKind> kinds{
+      {"max_weight", nullptr,
+       [](const Reader& r, const json& value, const std::string& p, Definition& d) {
+         d.boatRules.push_back(
+             std::make_shared<MaxWeight>(r.Number(value, p, "\"max_weight\"", 1, 100000000)));
+       }},
+      {"max_weight_change", nullptr,
+       [](const Reader& r, const json& value, const std::string& p, Definition& d) {
+         d.boatRules.push_back(std::make_shared<WeightChange>(
+             r.Number(value, p, "\"max_weight_change\"", 0, 100000000)));
+       }},
+      {"needs_rower", "true",
+       [](const Reader& r, const json& value, const std::string& p, Definition& d) {
+         d.boat.needsRower = r.Boolean(value, p, "\"needs_rower\"");
+         if (!d.boat.needsRower) return;
+         Group rowers = 0;
+         for (std::size_t k = 0; k < r.persons.KindCount(); ++k) {
+           if (r.persons.Kinds()[k].rows)
+             rowers += r.persons.Unit(k) * static_cast<Group>(r.persons.Kinds()[k].count);
+         }
+         if (rowers == 0) r.Fail("/persons", "nobody can row (give someone \"rows\": true)");
+         if (rowers != r.persons.Everyone())
+           d.boatRules.push_back(std::make_shared<Rowers>(rowers));
+         // Rowers by the crossing's number, from the persons' "rows_on".
+         for (const Kind& kind : r.persons.Kinds()) {
+           if (kind.rows && kind.rowPeriod > 0) {
+             d.boatRules.push_back(std::make_shared<RowersByCrossing>(r.persons));
+             break;
+           }
+         }
+       }},
+      {"forbidden", nullptr,
+       [](const Reader& r, const json& value, const std::string& p, Definition& d) {
+         std::vector<Group> forbidden;
+         const json& list = r.Array(value, p, "\"forbidden\"");
+         for (std::size_t i = 0; i < list.size(); ++i)
+           forbidden.push_back(r.Load(list[i], p + "/" + std::to_string(i), "a forbidden load"));
+         d.boatRules.push_back(std::make_shared<ForbiddenLoads>(std::move(forbidden)));
+       }},
+      {"allowed", nullptr,
+       [](const Reader& r, const json& value, const std::string& p, Definition& d) {
+         d.boatRules.push_back(
+             std::make_shared<AllowedLoads>(r.ReadAllowed(value, p, d.boat.capacity)));
+       }},
+      {"alone", nullptr,
+       [](const Reader& r, const json& value, const std::string& p, Definition& d) {
+         d.boatRules.push_back(
+             std::make_shared<CrossesAlone>(r.GroupOf(r.Select(value, p, "\"alone\""))));
+       }},
+      {"needs", nullptr,
+       [](const Reader& r, const json& value, const std::string& p, Definition& d) {
+         const json& list = r.Array(value, p, "\"needs\"");
+         for (std::size_t i = 0; i < list.size(); ++i) {
+           const std::string q = p + "/" + std::to_string(i);
+           const json& item = r.Object(list[i], q, "each of \"needs\"");
+           r.OnlyKeys(item, q, {"who", "with"});
+           if (!item.contains("who") || !item.contains("with"))
+             r.Fail(q, "each of \"needs\" has \"who\" and \"with\"");
+           d.boatRules.push_back(std::make_shared<NeedsCompany>(
+               r.GroupOf(r.Select(item["who"], q + "/who", "\"who\"")),
+               r.GroupOf(r.Select(item["with"], q + "/with", "\"with\""))));
+         }
+       }},
+  };
+  return kinds;
+}
+
+// A load as a list of labels, one a person ("forbidden": [["A", "b"]]), or a single label.
+Group Reader::Load(const json& value, const std::string& p, const char* what) const {
+  const json& load = value.is_string() ? json::array({value}) : Array(value, p, what);
+  Group g = 0;
+  for (std::size_t j = 0; j < load.size(); ++j) {
+    const std::string q = value.is_string() ? p : p + "/" + std::to_string(j);
+    const std::string label = String(load[j], q, "a person's label");
+    std::size_t k = 0;
+    while (k < persons.KindCount() && persons.Kinds()[k].label != label) ++k;
+    if (k == persons.KindCount()) Fail(q, "unknown person \"" + Cut(label) + "\"");
+    if (persons.Count(g, k) == persons.Kinds()[k].count)
+      Fail(q, "more of \"" + label + "\" than there are");
+    g += persons.Unit(k);
+  }
+  if (load.empty()) Fail(p, std::string(what) + " names nobody");
+  return g;
+}
+
+// The capacity as given, or else as the allowed loads or the weight limit bound it: the largest
+// allowed load, or the most persons the limit lets aboard, the lightest first.
+void Reader::ReadCapacity(const json& boat, Definition& d) const {
+  if (boat.contains("capacity")) {
+    d.boat.capacity = Number(boat["capacity"], "/boat/capacity", "the capacity", 1, 1000);
+    return;
+  }
+  if (boat.contains("allowed")) {
+    d.boat.capacity = 1;
+    for (const AllowedLoad& load : ReadAllowed(boat["allowed"], "/boat/allowed", std::nullopt))
+      d.boat.capacity = std::max(d.boat.capacity, load.size);
+    return;
+  }
+  if (maxWeight == 0)
+    Fail("/boat",
+         "the boat needs a \"capacity\" (persons), or a \"max_weight\" or \"allowed\" loads "
+         "that bound it");
+  std::vector<int> weights;
+  for (const Kind& kind : persons.Kinds())
+    weights.insert(weights.end(), static_cast<std::size_t>(kind.count), kind.weight);
+  std::sort(weights.begin(), weights.end());
+  long long total = 0;
+  int aboard = 0;
+  for (int w : weights) {
+    if (total + w > maxWeight) break;
+    total += w;
+    ++aboard;
+  }
+  if (aboard == 0) Fail("/boat/max_weight", "\"max_weight\" is less than anyone weighs");
+  if (weights.front() == 0)
+    Fail("/boat",
+         "the boat needs a \"capacity\": some persons weigh nothing, so \"max_weight\" "
+         "does not bound how many it holds");
+  d.boat.capacity = std::min(aboard, 1000);
+}
+
+std::vector<AllowedLoad> Reader::ReadAllowed(const json& value, const std::string& where,
+                                             std::optional<int> capacity) const {
+  const json& list = Array(value, where, "\"allowed\"");
+  if (list.empty()) Fail(where, "\"allowed\" lists no load");
+  std::vector<AllowedLoad> loads;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string p = where + "/" + std::to_string(i);
+    AllowedLoad load;
+    if (list[i].is_object()) {
+      OnlyKeys(list[i], p, {"size", "alike"});
+      if (!list[i].contains("size")) Fail(p, "an allowed load by number has a \"size\"");
+      load.size = Number(list[i]["size"], p + "/size", "\"size\"", 1, 1000);
+      if (list[i].contains("alike"))
+        load.alike = Boolean(list[i]["alike"], p + "/alike", "\"alike\"");
+    } else {
+      const json& names = Array(list[i], p, "an allowed load (persons or {\"size\": N})");
+      if (names.empty()) Fail(p, "an allowed load names nobody");
+      for (std::size_t j = 0; j < names.size(); ++j) {
+        load.slots.push_back(Select(names[j], p + "/" + std::to_string(j), "a person"));
+        load.names.push_back(names[j].get<std::string>());
+      }
+      load.size = static_cast<int>(load.slots.size());
+    }
+    if (load.size > persons.Size(persons.Everyone()))
+      Fail(p, "this load holds " + std::to_string(load.size) + " persons, more than there are");
+    if (capacity && load.size > *capacity)
+      Fail(p, "this load holds " + std::to_string(load.size) +
+                  " persons, more than the boat's capacity of " + std::to_string(*capacity));
+    loads.push_back(std::move(load));
+  }
+  return loads;
+}
+
 void Reader::ReadBoat(Definition& d) {
   if (!root.contains("boat")) Fail("", "the description has no \"boat\"");
   const json& boat = Object(root["boat"], "/boat", "\"boat\"");
-  OnlyKeys(boat, "/boat",
-           {"capacity", "max_weight", "needs_rower", "alone", "needs", "forbidden", "allowed",
-            "start", "max_weight_change"});
-  if (boat.contains("capacity"))
-    d.boat.capacity = Number(boat["capacity"], "/boat/capacity", "the capacity", 1, 1000);
-  if (boat.contains("max_weight"))
-    d.boat.maxWeight =
-        Number(boat["max_weight"], "/boat/max_weight", "\"max_weight\"", 1, 100000000);
+  std::vector<const char*> keys{"capacity", "start"};
+  for (const BoatKind& kind : BoatKinds()) keys.push_back(kind.key);
+  OnlyKeys(boat, "/boat", keys);
   if (boat.contains("start")) d.boat.startsFar = Bank(boat["start"], "/boat/start", "\"start\"");
+  if (boat.contains("max_weight"))
+    maxWeight = Number(boat["max_weight"], "/boat/max_weight", "\"max_weight\"", 1, 100000000);
   if (boat.contains("max_weight_change"))
-    d.boat.maxWeightChange = Number(boat["max_weight_change"], "/boat/max_weight_change",
-                                    "\"max_weight_change\"", 0, 100000000);
-  if (boat.contains("allowed")) ReadAllowed(boat["allowed"], boat.contains("capacity"), d);
-  if (!boat.contains("capacity")) {
-    // The allowed loads bound the boat, or the weight limit does: the most persons it lets
-    // aboard, the lightest first.
-    if (!d.boat.allowed.empty()) {
-      d.boat.capacity = 0;
-      for (const AllowedLoad& load : d.boat.allowed)
-        d.boat.capacity = std::max(
-            d.boat.capacity, load.slots.empty() ? load.size : static_cast<int>(load.slots.size()));
-    } else if (d.boat.maxWeight > 0) {
-      std::vector<int> weights;
-      for (const Kind& kind : persons.Kinds())
-        weights.insert(weights.end(), static_cast<std::size_t>(kind.count), kind.weight);
-      std::sort(weights.begin(), weights.end());
-      long long total = 0;
-      int aboard = 0;
-      for (int w : weights) {
-        if (total + w > d.boat.maxWeight) break;
-        total += w;
-        ++aboard;
-      }
-      if (aboard == persons.Size(persons.Everyone()) && weights.front() == 0)
-        Fail("/boat",
-             "the boat needs a \"capacity\": some persons weigh nothing, so "
-             "\"max_weight\" does not bound how many it holds");
-      if (aboard == 0) Fail("/boat/max_weight", "\"max_weight\" is less than anyone weighs");
-      d.boat.capacity = std::min(aboard, 1000);
-    } else {
-      Fail("/boat",
-           "the boat needs a \"capacity\" (persons), or a \"max_weight\" or \"allowed\" loads "
-           "that bound it");
-    }
-  }
-  if (boat.contains("needs_rower"))
-    d.boat.needsRower = Boolean(boat["needs_rower"], "/boat/needs_rower", "\"needs_rower\"");
-  if (boat.contains("alone"))
-    d.boat.crossesAlone = GroupOf(Select(boat["alone"], "/boat/alone", "\"alone\""));
-  if (boat.contains("needs")) {
-    const json& list = Array(boat["needs"], "/boat/needs", "\"needs\"");
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      const std::string p = "/boat/needs/" + std::to_string(i);
-      const json& item = Object(list[i], p, "each of \"needs\"");
-      OnlyKeys(item, p, {"who", "with"});
-      if (!item.contains("who") || !item.contains("with"))
-        Fail(p, "each of \"needs\" has \"who\" and \"with\"");
-      d.boat.needs.push_back({GroupOf(Select(item["who"], p + "/who", "\"who\"")),
-                              GroupOf(Select(item["with"], p + "/with", "\"with\""))});
-    }
-  }
-  if (boat.contains("forbidden")) {
-    const json& list = Array(boat["forbidden"], "/boat/forbidden", "\"forbidden\"");
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      const std::string p = "/boat/forbidden/" + std::to_string(i);
-      const json& load = Array(list[i], p, "a forbidden load");
-      Group g = 0;
-      for (std::size_t j = 0; j < load.size(); ++j) {
-        const std::string q = p + "/" + std::to_string(j);
-        const std::string label = String(load[j], q, "a person's label");
-        std::size_t k = 0;
-        while (k < persons.KindCount() && persons.Kinds()[k].label != label) ++k;
-        if (k == persons.KindCount()) Fail(q, "unknown person \"" + Cut(label) + "\"");
-        if (persons.Count(g, k) == persons.Kinds()[k].count)
-          Fail(q, "more of \"" + label + "\" than there are");
-        g += persons.Unit(k);
-      }
-      if (load.empty()) Fail(p, "a forbidden load names nobody");
-      d.boat.forbidden.push_back(g);
-    }
+    maxWeightChange = Number(boat["max_weight_change"], "/boat/max_weight_change",
+                             "\"max_weight_change\"", 0, 100000000);
+  ReadCapacity(boat, d);
+  for (const BoatKind& kind : BoatKinds()) {
+    const std::string p = std::string("/boat/") + kind.key;
+    if (boat.contains(kind.key))
+      kind.read(*this, boat[kind.key], p, d);
+    else if (kind.absent != nullptr)
+      kind.read(*this, json::parse(kind.absent), p, d);
   }
 }
 
 void Reader::ReadRule(Definition& d, std::size_t index) {
   const std::string p = "/rules/" + std::to_string(index);
   const json& rule = Object(root["rules"][index], p, "a rule");
-  std::shared_ptr<Rule> made;
-  if (rule.contains("apart")) {
-    OnlyKeys(rule, p, {"apart", "unless", "where"});
-    const auto together = Select(rule["apart"], p + "/apart", "\"apart\"");
-    std::vector<std::size_t> unless;
-    if (rule.contains("unless")) unless = Select(rule["unless"], p + "/unless", "\"unless\"");
-    for (std::size_t k : unless) {
-      if (std::find(together.begin(), together.end(), k) != together.end())
-        Fail(p + "/unless",
-             "\"" + persons.Kinds()[k].label + "\" is both kept apart and a protector");
-    }
-    if (together.size() == 1 && persons.Kinds()[together[0]].count == 1 && unless.empty())
-      Fail(p + "/apart", "this rule can never hold: it forbids \"" +
-                             persons.Kinds()[together[0]].label + "\" anywhere");
-    made = std::make_shared<Apart>(together, GroupOf(unless));
-  } else if (rule.contains("not_outnumbered")) {
-    OnlyKeys(rule, p, {"not_outnumbered", "by", "where"});
-    if (!rule.contains("by"))
-      Fail(p, "\"not_outnumbered\" needs \"by\" (who may not outnumber them)");
-    const auto weaker =
-        Select(rule["not_outnumbered"], p + "/not_outnumbered", "\"not_outnumbered\"");
-    const auto stronger = Select(rule["by"], p + "/by", "\"by\"");
-    for (std::size_t k : stronger) {
-      if (std::find(weaker.begin(), weaker.end(), k) != weaker.end())
-        Fail(p + "/by", "\"" + persons.Kinds()[k].label + "\" is on both sides of the count");
-    }
-    made = std::make_shared<NotOutnumbered>(persons, weaker, stronger);
-  } else if (rule.contains("jealous")) {
-    OnlyKeys(rule, p, {"jealous", "where"});
-    std::vector<std::pair<std::size_t, std::size_t>> pairs;
-    for (std::size_t k : Select(rule["jealous"], p + "/jealous", "\"jealous\"")) {
-      const std::string& partner = partnerOf[k];
-      std::size_t q = 0;
-      while (q < persons.KindCount() && persons.Kinds()[q].label != partner) ++q;
-      if (partner.empty() || q == persons.KindCount() || q == k)
-        Fail("/persons/" + std::to_string(k),
-             "\"" + persons.Kinds()[k].label +
-                 "\" needs a \"partner\" (another person's label) for the rule " + p.substr(1));
-      if (persons.Kinds()[k].count != 1 || persons.Kinds()[q].count != 1)
-        Fail(p + "/jealous", "partners are single persons (count 1)");
-      pairs.emplace_back(q, k);
-    }
-    made = std::make_shared<Partners>(persons, std::move(pairs));
-  } else if (rule.contains("not_left_together")) {
-    OnlyKeys(rule, p, {"not_left_together", "unless", "where"});
-    const auto members =
-        Select(rule["not_left_together"], p + "/not_left_together", "\"not_left_together\"");
-    if (persons.Size(GroupOf(members)) < 3)
-      Fail(p + "/not_left_together",
-           "\"not_left_together\" names at least three persons (for two, use \"apart\")");
-    std::vector<std::size_t> unless;
-    if (rule.contains("unless")) unless = Select(rule["unless"], p + "/unless", "\"unless\"");
-    for (std::size_t k : unless) {
-      if (std::find(members.begin(), members.end(), k) != members.end())
-        Fail(p + "/unless",
-             "\"" + persons.Kinds()[k].label + "\" is both kept apart and a protector");
-    }
-    made = std::make_shared<NotLeftTogether>(persons, GroupOf(members), GroupOf(unless));
-  } else if (rule.contains("owned")) {
-    OnlyKeys(rule, p, {"owned", "not_with", "where"});
-    if (!rule.contains("not_with"))
-      Fail(p, "\"owned\" needs \"not_with\" (who may not be with them without their owner)");
-    std::vector<std::pair<std::size_t, std::size_t>> owned;
-    for (std::size_t k : Select(rule["owned"], p + "/owned", "\"owned\"")) {
-      const std::string& owner = ownerOf[k];
-      std::size_t q = 0;
-      while (q < persons.KindCount() && persons.Kinds()[q].label != owner) ++q;
-      if (owner.empty() || q == persons.KindCount() || q == k)
-        Fail("/persons/" + std::to_string(k),
-             "\"" + persons.Kinds()[k].label +
-                 "\" needs an \"owner\" (another person's label) for the rule " + p.substr(1));
-      owned.emplace_back(k, q);
-    }
-    made = std::make_shared<Owned>(
-        std::move(owned), GroupOf(Select(rule["not_with"], p + "/not_with", "\"not_with\"")));
-  } else if (rule.contains("at_most") || rule.contains("exactly")) {
-    const bool exactly = rule.contains("exactly");
-    const char* key = exactly ? "exactly" : "at_most";
-    OnlyKeys(rule, p, {key, "of", "where"});
-    if (!rule.contains("of")) Fail(p, std::string("\"") + key + "\" needs \"of\" (whom it counts)");
-    const Group set = GroupOf(Select(rule["of"], p + "/of", "\"of\""));
-    const int number = Number(rule[key], p + "/" + key, key, 0, persons.Size(set));
-    made = std::make_shared<NumberOf>(set, number, exactly);
-  } else {
-    Fail(p,
-         "a rule is one of {\"apart\": ...}, {\"not_outnumbered\": ..., \"by\": ...}, "
-         "{\"jealous\": ...}, {\"not_left_together\": ...}, {\"owned\": ..., \"not_with\": "
-         "...}, {\"at_most\": N, \"of\": ...}, {\"exactly\": N, \"of\": ...}");
+  const RuleKind* kind = nullptr;
+  for (const RuleKind& k : RuleKinds()) {
+    if (rule.contains(k.key) && kind == nullptr) kind = &k;
   }
+  if (kind == nullptr) {
+    std::string known;
+    for (const RuleKind& k : RuleKinds())
+      known += std::string(known.empty() ? "" : ", ") + "{\"" + k.key + "\": ...}";
+    Fail(p, "a rule is one of " + known);
+  }
+  std::vector<const char*> keys{kind->key, "where"};
+  keys.insert(keys.end(), kind->keys.begin(), kind->keys.end());
+  OnlyKeys(rule, p, keys);
+  std::shared_ptr<Rule> made = kind->read(*this, rule, p);
   if (rule.contains("where")) {
     const std::string where = String(rule["where"], p + "/where", "\"where\"");
     if (where == "banks")
@@ -740,7 +882,9 @@ Definition Reader::Read() {
   }
   ReadGoal(d);
   CheckPhases(d);
-  bool rower = !d.boat.needsRower;
+  const bool needsRower =
+      !root["boat"].contains("needs_rower") || root["boat"]["needs_rower"] == true;
+  bool rower = !needsRower;
   for (const Kind& kind : persons.Kinds()) rower = rower || kind.rows;
   if (!rower) Fail("/persons", "nobody can row (give someone \"rows\": true)");
   return d;
@@ -766,6 +910,13 @@ std::variant<Definition, DescriptionError> ReadDefinition(std::string_view text)
   Positions positions(text, &furthest);
   json::sax_parse(CountingIterator(text.data(), &furthest),
                   CountingIterator(text.data() + text.size(), &furthest), &positions);
+  if (positions.twice) {
+    const DescriptionError first = At(text, positions.twice->second, "");
+    return At(text, positions.twice->first,
+              "\"" + positions.twiceName.substr(0, 40) +
+                  "\" is written twice in one object (first at line " + std::to_string(first.line) +
+                  ", column " + std::to_string(first.column) + ")");
+  }
   try {
     return Reader(root, positions.at).Read();
   } catch (const Fault& fault) {

@@ -27,22 +27,14 @@ void GroupsOfSize(const Persons& persons, std::size_t kind, int size, Group chos
   }
 }
 
-bool Intersects(const Persons& persons, Group a, Group b) {
-  if (persons.SinglePersons()) return (a & b) != 0;
-  for (std::size_t k = 0; k < persons.KindCount(); ++k) {
-    if (persons.Count(a, k) > 0 && persons.Count(b, k) > 0) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 StateSpace::StateSpace(const Description& description, Scope scope)
-    : definition(solver::Define(description)), family(description) {
+    : definition(solver::Define(description)), legality(definition), family(description) {
   Build(scope);
 }
 
-StateSpace::StateSpace(Definition d) : definition(std::move(d)) {
+StateSpace::StateSpace(Definition d) : definition(std::move(d)), legality(definition) {
   const std::uint64_t count = definition.persons.Arrangements();
   if (count == 0 || count > maxArrangements)
     throw std::invalid_argument("too many persons: at most " + std::to_string(maxArrangements) +
@@ -50,12 +42,7 @@ StateSpace::StateSpace(Definition d) : definition(std::move(d)) {
   Build(Scope::everything);
 }
 
-bool StateSpace::GroupIsSafe(Group group) const {
-  for (const Rule* rule : bankRules) {
-    if (!rule->Allows(definition.persons, group)) return false;
-  }
-  return true;
-}
+bool StateSpace::GroupIsSafe(Group group) const { return legality.GroupIsSafe(group); }
 
 bool StateSpace::ArrangementIsSafe(Group far, bool boatFar) const {
   const bool all = definition.boatBankCounts;
@@ -63,35 +50,7 @@ bool StateSpace::ArrangementIsSafe(Group far, bool boatFar) const {
          ((!all && boatFar) || GroupIsSafe(far));
 }
 
-bool StateSpace::LoadIsLegal(Group load) const {
-  const Persons& persons = definition.persons;
-  const Boat& boat = definition.boat;
-  const int size = persons.Size(load);
-  if (size < 1 || size > boat.capacity) return false;
-  if (boat.maxWeight > 0) {
-    int weight = 0;
-    for (std::size_t k = 0; k < persons.KindCount(); ++k)
-      weight += persons.Count(load, k) * persons.Kinds()[k].weight;
-    if (weight > boat.maxWeight) return false;
-  }
-  if (boat.needsRower && !Intersects(persons, load, rowers)) return false;
-  if (std::find(boat.forbidden.begin(), boat.forbidden.end(), load) != boat.forbidden.end())
-    return false;
-  if (!boat.allowed.empty() &&
-      std::none_of(boat.allowed.begin(), boat.allowed.end(),
-                   [&](const AllowedLoad& allowed) { return allowed.Matches(persons, load); }))
-    return false;
-  if (size > 1 && boat.crossesAlone != 0 && Intersects(persons, load, boat.crossesAlone))
-    return false;
-  for (const Boat::Needs& needs : boat.needs) {
-    if (Intersects(persons, load, needs.who) && !Intersects(persons, load, needs.with))
-      return false;
-  }
-  for (const auto& rule : definition.rules) {
-    if (rule->inBoat && !rule->Allows(persons, load)) return false;
-  }
-  return true;
-}
+bool StateSpace::LoadIsLegal(Group load) const { return legality.LoadIsLegal(load); }
 
 StateSpace::StateId StateSpace::StateOf(Group far, bool boatFar) const {
   const std::uint32_t rank = rankOf.Find(far);
@@ -179,32 +138,31 @@ std::size_t StateSpace::FindMoves(StateId s, Move* found, Group* arrivals, MoveC
   return count;
 }
 
-// The crossings of a phased state: those of its bank that the phase allows (a rower for this
-// crossing of the pattern, a weight near the last load's), each to the arrangement it leads to
-// with the phase after it, as a key; none out of the goal.
+// The crossings of a phased state: those of its bank that the rules of the crossing's number
+// and of the load before allow (asked through the legality engine, with a load of the slot the
+// state keeps for the one before), each to the arrangement it leads to with the phase after
+// it, as a key; none out of the goal.
 std::size_t StateSpace::FindPhasedMoves(StateId s, const std::uint32_t* list, std::uint32_t count,
                                         Move* found, Group* arrivals) const {
   const Group far = Arrangement(s);
   const bool back = BoatFar(s);
   if (far == definition.goal && back == definition.goalBoatFar) return 0;
   const std::uint32_t phase = phaseOf[Rank(s)];
-  const auto place = static_cast<int>(phase) / weightSlots;
-  const auto slot = static_cast<int>(phase) % weightSlots;
-  const Boat& boat = definition.boat;
-  const bool pattern = period > 1 && boat.needsRower;
-  const bool following = boat.maxWeightChange >= 0;
-  const auto nextPlace = static_cast<std::uint32_t>((place + 1) % period);
+  const auto place = phase / static_cast<std::uint32_t>(weightSlots);
+  Step step;
+  step.number = static_cast<int>(place) + 1;
+  step.over = !back;
+  step.boatFar = back;
+  step.farBefore = far;
+  step.previousLoad = slotLoad[phase % static_cast<std::uint32_t>(weightSlots)];
+  const auto nextPlace = (place + 1) % static_cast<std::uint32_t>(period);
   std::size_t n = 0;
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::uint32_t load = list[i];
-    if (pattern && !Intersects(definition.persons, loads[load], rowersAt[place])) continue;
-    if (following && slot != 0) {
-      const int change = slotWeight[loadSlot[load]] - slotWeight[slot];
-      if (change > boat.maxWeightChange || -change > boat.maxWeightChange) continue;
-    }
+    step.load = loads[load];
+    if (!legality.StepIsLegal(step)) continue;
     const Group to = back ? far - loads[load] : far + loads[load];
-    std::uint32_t next =
-        nextPlace * static_cast<std::uint32_t>(weightSlots) + (following ? loadSlot[load] : 0);
+    std::uint32_t next = nextPlace * static_cast<std::uint32_t>(weightSlots) + loadSlot[load];
     if (to == definition.goal && !back == definition.goalBoatFar) next = 0;
     found[n] = {load, 0};
     arrivals[n++] = to | static_cast<Group>(next) << phaseShift;
@@ -214,13 +172,7 @@ std::size_t StateSpace::FindPhasedMoves(StateId s, const std::uint32_t* list, st
 
 void StateSpace::Build(Scope scope) {
   const Persons& persons = definition.persons;
-  for (const auto& rule : definition.rules) {
-    if (rule->onBanks) bankRules.push_back(rule.get());
-  }
-  for (std::size_t k = 0; k < persons.KindCount(); ++k) {
-    if (persons.Kinds()[k].rows)
-      rowers += persons.Unit(k) * static_cast<Group>(persons.Kinds()[k].count);
-  }
+  bankRules = legality.BankRules();
   // Loads, largest first.
   const int biggest = std::min(definition.boat.capacity, persons.Size(Everyone()));
   for (int size = biggest; size >= 1; --size) {
@@ -248,36 +200,32 @@ void StateSpace::Build(Scope scope) {
       }
     }
   }
-  // Phases, where the rowers follow a pattern or the loads the last one's weight.
-  period = definition.RowPeriod();
-  const bool following = definition.boat.maxWeightChange >= 0;
-  if (following) {
-    slotWeight.push_back(0);  // before the first crossing: no last load
-    for (const Group load : loads) {
-      int weight = 0;
-      for (std::size_t k = 0; k < persons.KindCount(); ++k)
-        weight += persons.Count(load, k) * persons.Kinds()[k].weight;
-      auto at = std::find(slotWeight.begin() + 1, slotWeight.end(), weight);
-      if (at == slotWeight.end()) at = slotWeight.insert(at, weight);
-      loadSlot.push_back(static_cast<std::uint32_t>(at - slotWeight.begin()));
-    }
-    weightSlots = static_cast<int>(slotWeight.size());
-  }
-  phased = period > 1 || following;
-  if (phased) {
-    for (int place = 0; place < period; ++place) {
-      Group at = 0;
-      for (std::size_t k = 0; k < persons.KindCount(); ++k) {
-        if (persons.Kinds()[k].RowsOn(place + 1))
-          at += persons.Unit(k) * static_cast<Group>(persons.Kinds()[k].count);
+  // Phases, where a rule of the boat looks at the crossing's number or the load before: the
+  // place in the pattern, and the slot of what those rules keep of the load before (loads that
+  // they cannot tell apart share a slot).
+  period = legality.Period();
+  loadSlot.assign(loads.size(), 0);
+  slotLoad.push_back(0);  // before the first crossing: no load before
+  if (legality.FollowsPrevious()) {
+    std::vector<std::vector<long long>> keys;  // by slot - 1
+    for (std::uint32_t i = 0; i < loads.size(); ++i) {
+      const std::vector<long long> key = legality.PreviousKeys(loads[i]);
+      auto at = std::find(keys.begin(), keys.end(), key);
+      if (at == keys.end()) {
+        at = keys.insert(at, key);
+        slotLoad.push_back(loads[i]);
       }
-      rowersAt.push_back(at);
+      loadSlot[i] = static_cast<std::uint32_t>(at - keys.begin()) + 1;
     }
+  }
+  weightSlots = static_cast<int>(slotLoad.size());
+  phased = !legality.LoadsOnly();
+  if (phased) {
     phaseShift = static_cast<int>(std::bit_width(Everyone()));
     const auto phases =
         static_cast<std::uint64_t>(period) * static_cast<std::uint64_t>(weightSlots);
     if (phaseShift + std::bit_width(phases - 1) > 64 || phases > maxPhases)
-      throw std::invalid_argument("too many phases (crossing pattern and load weights)");
+      throw std::invalid_argument("too many phases (crossing patterns and loads before)");
     arrangementMask = (Group{1} << phaseShift) - 1;
   }
   if (shortcut != nullptr) {

@@ -12,6 +12,7 @@
 #include "solver/definition.h"
 #include "solver/family.h"
 #include "solver/group_index.h"
+#include "solver/legality.h"
 
 namespace solver {
 
@@ -45,6 +46,8 @@ public:
 
   // The definition it was built from.
   const Definition& Described() const { return definition; }
+  // The constraints, as the search asks them and as --check explains them.
+  const Legality& Rules() const { return legality; }
   // The family's description when the puzzle is one of a family.
   const std::optional<Description>& FamilyPuzzle() const { return family; }
 
@@ -59,7 +62,7 @@ public:
   bool GroupIsSafe(Group group) const;
   // The banks that must obey the rules do, with far on the far bank and the boat on its side.
   bool ArrangementIsSafe(Group far, bool boatFar = false) const;
-  // A load may cross: size, weight, a rower, no forbidden load, the boat's rules.
+  // A load may cross: size, weight, a rower, no forbidden load, the boat's rules (Legality).
   bool LoadIsLegal(Group load) const;
 
   // --- Legal loads, in listing order: the largest first; within a size lexicographic over the
@@ -140,6 +143,7 @@ private:
                               Move* found, Group* arrivals) const;
 
   Definition definition;
+  Legality legality;  // after definition, which it is built from
   std::optional<Description> family;
   std::vector<Group> loads;
   std::vector<std::uint32_t> loadTimes;
@@ -155,19 +159,17 @@ private:
   std::vector<std::uint32_t> timeFromStart, timeToGoal;  // timed puzzles only
   bool timed = false;
   // Phases: a state's key in rankOf is its arrangement with its phase above it, phase =
-  // place in the rowers' pattern * weightSlots + the last load's weight slot (0 before the
-  // first crossing, else 1 + the index of its weight in slotWeight).
+  // place in the rowers' pattern * weightSlots + the slot of what the rules keep of the load
+  // before (0 before the first crossing, else 1 + an index into slotLoad).
   bool phased = false;
   int period = 1, weightSlots = 1, phaseShift = 0;
   Group arrangementMask = ~Group{0};
   std::vector<std::uint32_t> phaseOf;   // by rank, phased only
-  std::vector<Group> rowersAt;          // by place in the pattern, with a pattern only
-  std::vector<int> slotWeight;          // by weight slot
-  std::vector<std::uint32_t> loadSlot;  // by load: its weight slot
+  std::vector<Group> slotLoad;          // by slot: a load of that slot (0: none before)
+  std::vector<std::uint32_t> loadSlot;  // by load: its slot
   GroupIndex loadIndex;                 // with the shortcut only
   std::vector<const Rule*> bankRules;   // the rules that apply on a bank, checked on every move
   const Rule* shortcut = nullptr;       // a rule that names the loads leaving its bank allowed
-  Group rowers = 0;                     // everyone who can row
 };
 
 }  // namespace solver

@@ -91,54 +91,6 @@ public:
     return group;
   }
 
-  // Why a load is not all on a bank ("the far bank"), in words: "husband A is not on the far
-  // bank", "the far bank has 1 missionary, not 2".
-  std::string NotOn(Group load, Group bank, const std::string& bankName) const {
-    for (std::size_t k = 0; k < persons.KindCount(); ++k) {
-      const int wanted = persons.Count(load, k), there = persons.Count(bank, k);
-      if (wanted <= there) continue;
-      if (persons.Kinds()[k].count == 1) {
-        // Every missing person of a kind of one, in one line.
-        std::string missing;
-        int number = 0;
-        for (std::size_t j = 0; j < persons.KindCount(); ++j) {
-          if (persons.Kinds()[j].count == 1 && persons.Count(load, j) > persons.Count(bank, j)) {
-            missing += (missing.empty() ? "" : ", ") + persons.Kinds()[j].name;
-            ++number;
-          }
-        }
-        return missing + (number == 1 ? " is" : " are") + " not on " + bankName;
-      }
-      return bankName + " has " + CountOf(there, persons.Kinds()[k].name) + ", not " +
-             std::to_string(wanted);
-    }
-    return "the load is not on " + bankName;
-  }
-
-  // Why a group is not safe where it is ("on the far bank", "in the boat"), in words: "wife b
-  // would be with husband A on the far bank without husband B", "2 cannibals would outnumber
-  // 1 missionary in the boat"; for other puzzles, who would be together against the rules.
-  std::string WhyUnsafe(Group group, const std::string& where) const {
-    const auto& family = puzzle.FamilyPuzzle();
-    if (family && family->family == Family::Missionaries) {
-      return CountOf(persons.Count(group, 1), "cannibal") + " would outnumber " +
-             CountOf(persons.Count(group, 0), "missionary") + " " + where;
-    }
-    if (family) {  // couples: kind 2k is husband k, 2k + 1 his wife
-      const std::size_t n = persons.KindCount() / 2;
-      for (std::size_t k = 0; k < n; ++k) {
-        if (persons.Count(group, 2 * k + 1) == 0 || persons.Count(group, 2 * k) != 0) continue;
-        for (std::size_t other = 0; other < n; ++other) {
-          if (other != k && persons.Count(group, 2 * other) != 0)
-            return persons.Kinds()[2 * k + 1].name + " would be with " +
-                   persons.Kinds()[2 * other].name + " " + where + " without " +
-                   persons.Kinds()[2 * k].name;
-        }
-      }
-    }
-    return List(group) + " may not be together " + where;
-  }
-
   // Everyone in a group, in words: "husband A, wife a" or "1 missionary, 2 cannibals".
   std::string List(Group group) const {
     std::string text;
@@ -251,105 +203,6 @@ std::vector<Crossing> ReadCrossings(std::istream& in, const Persons& persons) {
   return crossings;
 }
 
-// The first broken rule, as one line without the crossing's number; empty when the crossing is
-// legal. far: the persons on the far bank before it; boatFar: where the boat is.
-// number: the crossing's number (from 1); lastWeight: the previous load's weight, or -1 before
-// the first crossing.
-std::string Broken(const solver::StateSpace& puzzle, const Persons& persons, const Crossing& c,
-                   Group far, bool boatFar, int number, int lastWeight) {
-  const solver::Definition& d = puzzle.Described();
-  const solver::Persons& people = d.persons;
-  const Group near = puzzle.Everyone() - far;
-  if (c.over == boatFar)
-    return std::string("the boat is on the ") + (boatFar ? "far" : "near") +
-           " bank, so it must go " + (boatFar ? "back (<--)" : "over (-->)");
-  if (c.load == 0) return "the boat cannot cross empty";
-  const int size = puzzle.Size(c.load);
-  const int capacity = d.boat.capacity;
-  if (size > capacity)
-    return "the boat holds at most " + std::to_string(capacity) +
-           (capacity == 1 ? " person" : " persons") + ", not " + std::to_string(size);
-  const Group leaving = boatFar ? far : near;
-  const char* leavingName = boatFar ? "far" : "near";
-  // The load must stand on the bank the boat leaves.
-  if (!people.Contains(leaving, c.load))
-    return persons.NotOn(c.load, leaving, std::string("the ") + leavingName + " bank");
-  // What the boat itself allows: weight, a rower, loads forbidden or alone, company needed.
-  const auto has = [&people](Group group, Group some) {
-    for (std::size_t k = 0; k < people.KindCount(); ++k) {
-      if (people.Count(group, k) > 0 && people.Count(some, k) > 0) return true;
-    }
-    return false;
-  };
-  const auto only = [&people](Group group, Group some) {
-    Group part = 0;
-    for (std::size_t k = 0; k < people.KindCount(); ++k) {
-      if (people.Count(some, k) > 0)
-        part += people.Unit(k) * static_cast<Group>(people.Count(group, k));
-    }
-    return part;
-  };
-  int weight = 0;
-  for (std::size_t k = 0; k < people.KindCount(); ++k)
-    weight += people.Count(c.load, k) * people.Kinds()[k].weight;
-  if (d.boat.maxWeight > 0) {
-    if (weight > d.boat.maxWeight)
-      return "the load weighs " + std::to_string(weight) + ", more than the boat's " +
-             std::to_string(d.boat.maxWeight);
-  }
-  if (d.boat.needsRower) {
-    Group rowers = 0, ever = 0;
-    for (std::size_t k = 0; k < people.KindCount(); ++k) {
-      if (people.Kinds()[k].RowsOn(number)) rowers += people.Unit(k);
-      if (people.Kinds()[k].rows) ever += people.Unit(k);
-    }
-    if (!has(c.load, ever)) return "nobody in the boat can row (" + persons.List(c.load) + ")";
-    if (!has(c.load, rowers))
-      return "nobody in the boat can row on crossing " + std::to_string(number) + " (" +
-             persons.List(c.load) + " row only on other crossings of the pattern)";
-  }
-  if (std::find(d.boat.forbidden.begin(), d.boat.forbidden.end(), c.load) != d.boat.forbidden.end())
-    return persons.List(c.load) + " may not cross together";
-  if (!d.boat.allowed.empty() &&
-      std::none_of(d.boat.allowed.begin(), d.boat.allowed.end(),
-                   [&](const solver::AllowedLoad& a) { return a.Matches(people, c.load); }))
-    return persons.List(c.load) + " is not one of the loads the boat may carry";
-  if (d.boat.maxWeightChange >= 0 && lastWeight >= 0 &&
-      std::abs(weight - lastWeight) > d.boat.maxWeightChange)
-    return "the load weighs " + std::to_string(weight) + ", more than " +
-           std::to_string(d.boat.maxWeightChange) + " from the last load's " +
-           std::to_string(lastWeight);
-  if (size > 1 && has(c.load, d.boat.crossesAlone))
-    return persons.List(only(c.load, d.boat.crossesAlone)) + " crosses only alone";
-  for (const solver::Boat::Needs& needs : d.boat.needs) {
-    if (has(c.load, needs.who) && !has(c.load, needs.with))
-      return persons.List(only(c.load, needs.who)) + " crosses only with " +
-             persons.List(needs.with);
-  }
-  // A rule that explains itself says why; the others are worded from the puzzle.
-  const auto why = [&](Group group, const std::string& where, bool bank) {
-    for (const auto& rule : d.rules) {
-      if (!(bank ? rule->onBanks : rule->inBoat) || rule->Allows(people, group)) continue;
-      const std::string own = rule->Explain(people, group, where);
-      return own.empty() ? persons.WhyUnsafe(group, where) : own;
-    }
-    return persons.WhyUnsafe(group, where);
-  };
-  for (const auto& rule : d.rules) {
-    if (rule->inBoat && !rule->Allows(people, c.load)) return why(c.load, "in the boat", false);
-  }
-  const Group farAfter = c.over ? far + c.load : far - c.load;
-  const Group nearAfter = puzzle.Everyone() - farAfter;
-  // The bank the boat leaves first, then the one it reaches (when the boat's bank counts).
-  const Group leftBank = c.over ? nearAfter : farAfter, reached = c.over ? farAfter : nearAfter;
-  const char* reachedName = c.over ? "far" : "near";
-  if (!puzzle.GroupIsSafe(leftBank))
-    return why(leftBank, std::string("on the ") + leavingName + " bank", true);
-  if (d.boatBankCounts && !puzzle.GroupIsSafe(reached))
-    return why(reached, std::string("on the ") + reachedName + " bank", true);
-  return {};
-}
-
 // A verdict line with the proposal's crossing numbers; "crossing 3: ..." on standard output.
 int Invalid(const std::string& line) {
   std::printf("%s\n", line.c_str());
@@ -377,40 +230,44 @@ int RunCheck(const Request& request, const solver::StateSpace& puzzle) {
   }
 
   // Replay: each crossing from the state the ones before it left, with the rule on repeats.
-  // Where the rowers follow a pattern or a load the last one's weight, an arrangement comes
-  // back only at the same place in the pattern after a load of the same weight.
+  // Where a rule of the boat looks at the crossing's number or the load before, an arrangement
+  // comes back only at the same place in the pattern after a load the rules cannot tell apart
+  // (as the search's states have it).
   const bool byState = request.noRepeat == solver::NoRepeat::State;
-  const int period = d.RowPeriod();
-  const bool following = d.boat.maxWeightChange >= 0;
-  struct Step {
+  const solver::Legality& rules = puzzle.Rules();
+  const int period = rules.Period();
+  struct Reached {
     Group far;
     bool boatFar;
-    int phase;  // place in the pattern, and the last load's weight where that matters
-    int lastWeight;
+    std::size_t place;                   // the next crossing's place in the pattern
+    std::vector<long long> previousKey;  // what the rules keep of the load before
   };
-  std::vector<Step> after{{d.start, d.boat.startsFar, 0, -1}};
+  std::vector<Reached> after{{d.start, d.boat.startsFar, 0, {}}};
   std::vector<std::uint32_t> loads;
+  Group previous = 0;
   for (std::size_t k = 0; k < crossings.size(); ++k) {
     const Crossing& c = crossings[k];
-    const auto [far, boatFar, phase, lastWeight] = after.back();
+    const Group far = after.back().far;
+    const bool boatFar = after.back().boatFar;
     const std::string at = "crossing " + std::to_string(k + 1) + ": ";
     if (far == goal && boatFar == d.goalBoatFar)
       return Invalid(at + (everyone ? "everyone is across" : "the goal is reached") +
                      " already after crossing " + std::to_string(k));
-    if (const std::string broken =
-            Broken(puzzle, persons, c, far, boatFar, static_cast<int>(k) + 1, lastWeight);
-        !broken.empty())
-      return Invalid(at + broken);
+    solver::Step step;
+    step.number = static_cast<int>(k + 1);
+    step.load = c.load;
+    step.over = c.over;
+    step.boatFar = boatFar;
+    step.farBefore = far;
+    step.previousLoad = previous;
+    if (const std::string broken = rules.Broken(step); !broken.empty()) return Invalid(at + broken);
+    previous = c.load;
     const Group farAfter = c.over ? far + c.load : far - c.load;
-    int weight = 0;
-    for (std::size_t i = 0; i < d.persons.KindCount(); ++i)
-      weight += d.persons.Count(c.load, i) * d.persons.Kinds()[i].weight;
-    const int phaseAfter =
-        static_cast<int>((k + 1) % static_cast<std::size_t>(period)) * (following ? 1000001 : 1) +
-        (following ? weight : 0);
+    const Reached here{farAfter, c.over, (k + 1) % static_cast<std::size_t>(period),
+                       rules.PreviousKeys(c.load)};
     for (std::size_t j = 0; j < after.size(); ++j) {
-      if (after[j].far != farAfter || after[j].phase != phaseAfter ||
-          (byState && after[j].boatFar != c.over))
+      if (after[j].far != farAfter || after[j].place != here.place ||
+          after[j].previousKey != here.previousKey || (byState && after[j].boatFar != c.over))
         continue;
       const std::string when = j == 0 ? "at the start" : "after crossing " + std::to_string(j);
       const bool otherSide = after[j].boatFar != c.over;
@@ -422,7 +279,7 @@ int RunCheck(const Request& request, const solver::StateSpace& puzzle) {
                                                             "boat being on the other side)"
                                                           : "")));
     }
-    after.push_back({farAfter, c.over, phaseAfter, weight});
+    after.push_back(here);
     for (std::uint32_t i = 0; i < puzzle.Loads().size(); ++i) {
       if (puzzle.Loads()[i] == c.load) loads.push_back(i);
     }

@@ -23,13 +23,31 @@ void Apart::AllowsEach(const Persons& persons, std::span<const Group> groups,
   }
 }
 
-std::string Apart::Statement(const Persons& persons) const {
+std::string Apart::Why(const Words& words, Group group, Place where) const {
+  const Persons& persons = words.People();
+  Group first = 0, rest = 0;
+  for (std::size_t k : together) {
+    const Group here = persons.Unit(k) * static_cast<Group>(persons.Count(group, k));
+    (first == 0 ? first : rest) += here;
+  }
+  // Alone: nobody else there but those kept apart.
+  const bool alone = first + rest == group;
+  std::string text = words.Phrase(first) + " would be " + (alone ? "alone with " : "with ") +
+                     words.Phrase(rest) + " " + PlaceWords(where);
+  std::string without;
+  for (std::size_t k = 0; k < persons.KindCount(); ++k) {
+    if (persons.Count(protectors, k) > 0) without += (without.empty() ? "" : " or ") + words.The(k);
+  }
+  return without.empty() ? text : text + ", without " + without;
+}
+
+std::string Apart::Statement(const Words& words) const {
+  const Persons& persons = words.People();
   Group set = 0;
   for (std::size_t k : together)
     set += persons.Unit(k) * static_cast<Group>(persons.Kinds()[k].count);
-  const bool one = together.size() == 1;
-  return persons.Names(set) + (one ? " may not be together" : " may not be together") +
-         (protectors != 0 ? " without " + persons.Names(protectors, "or") : "");
+  return words.Kinds(set) + " may not be together" +
+         (protectors != 0 ? " without " + words.Kinds(protectors, true) : "");
 }
 
 }  // namespace solver

@@ -14,7 +14,9 @@ public:
   bool Allows(const Persons& persons, Group group) const override;
   void AllowsEach(const Persons& persons, std::span<const Group> groups,
                   std::uint8_t* allowed) const override;
-  std::string Statement(const Persons& persons) const override;
+  // "the goat would be alone with the cabbage on the near bank, without the farmer".
+  std::string Why(const Words& words, Group group, Place where) const override;
+  std::string Statement(const Words& words) const override;
 
 private:
   std::vector<std::size_t> together;

@@ -14,6 +14,16 @@ int Among(const Persons& persons, Group group, Group set) {
   return n;
 }
 
+// The persons of group that are of set's kinds.
+Group Within(const Persons& persons, Group group, Group set) {
+  Group part = 0;
+  for (std::size_t k = 0; k < persons.KindCount(); ++k) {
+    if (persons.Count(set, k) > 0)
+      part += persons.Unit(k) * static_cast<Group>(persons.Count(group, k));
+  }
+  return part;
+}
+
 }  // namespace
 
 NotLeftTogether::NotLeftTogether(const Persons& persons, Group m, Group p)
@@ -24,16 +34,18 @@ bool NotLeftTogether::Allows(const Persons& persons, Group group) const {
   return there < 2 || there == all || Among(persons, group, protectors) > 0;
 }
 
-std::string NotLeftTogether::Explain(const Persons& persons, Group group,
-                                     const std::string& where) const {
-  Group present = 0;
-  for (std::size_t k = 0; k < persons.KindCount(); ++k) {
-    if (persons.Count(members, k) > 0)
-      present += persons.Unit(k) * static_cast<Group>(persons.Count(group, k));
-  }
-  return persons.Names(present) + " would be left together " + where + " without the rest of " +
-         persons.Names(members) +
-         (protectors != 0 ? " and without " + persons.Names(protectors) : "");
+std::string NotLeftTogether::Why(const Words& words, Group group, Place where) const {
+  const Persons& persons = words.People();
+  const Group present = Within(persons, group, members);
+  return words.Phrase(present) + " would be left together " + PlaceWords(where) +
+         " without the others of " + words.Phrase(members) +
+         (protectors != 0 ? ", and without " + words.Phrase(protectors, true) : "");
+}
+
+std::string NotLeftTogether::Statement(const Words& words) const {
+  return "no two or more of " + words.Kinds(members) +
+         " may be left together without all the others" +
+         (protectors != 0 ? " unless " + words.Kinds(protectors, true) + " is there" : "");
 }
 
 Owned::Owned(std::vector<std::pair<std::size_t, std::size_t>> o, Group t)
@@ -55,17 +67,26 @@ bool Owned::Allows(const Persons& persons, Group group) const {
   return Unguarded(persons, group) < 0;
 }
 
-std::string Owned::Explain(const Persons& persons, Group group, const std::string& where) const {
+std::string Owned::Why(const Words& words, Group group, Place where) const {
+  const Persons& persons = words.People();
   const int i = Unguarded(persons, group);
   if (i < 0) return {};
   const auto [k, owner] = owned[static_cast<std::size_t>(i)];
-  Group with = 0;
-  for (std::size_t t = 0; t < persons.KindCount(); ++t) {
-    if (t != k && persons.Count(threats, t) > 0)
-      with += persons.Unit(t) * static_cast<Group>(persons.Count(group, t));
-  }
-  return persons.Kinds()[k].name + " would be with " + persons.Names(with) + " " + where +
-         " without its owner, " + persons.Kinds()[owner].name;
+  const Group with =
+      Within(persons, group, threats) -
+      (persons.Count(threats, k) > 0 ? persons.Unit(k) * static_cast<Group>(persons.Count(group, k))
+                                     : 0);
+  return words.The(k) + " would be with " + words.Phrase(with) + " " + PlaceWords(where) +
+         ", without its owner, " + words.The(owner);
+}
+
+std::string Owned::Statement(const Words& words) const {
+  const Persons& persons = words.People();
+  Group set = 0;
+  for (const auto& [k, owner] : owned)
+    set += persons.Unit(k) * static_cast<Group>(persons.Kinds()[k].count);
+  return words.Kinds(set) + " may not be with " + words.Kinds(threats, true) +
+         " unless their owner is there";
 }
 
 NumberOf::NumberOf(Group s, int n, bool e) : set(s), number(n), exactly(e) {}
@@ -75,31 +96,23 @@ bool NumberOf::Allows(const Persons& persons, Group group) const {
   return exactly ? group == 0 || there == number : there <= number;
 }
 
-std::string NumberOf::Explain(const Persons& persons, Group group, const std::string& where) const {
-  const int there = Among(persons, group, set);
-  return std::string("there would be ") + std::to_string(there) + " of " + persons.Names(set) +
-         " " + where + ", " + (exactly ? "not exactly " : "more than ") + std::to_string(number);
+std::string NumberOf::Why(const Words& words, Group group, Place where) const {
+  const Persons& persons = words.People();
+  const Group present = Within(persons, group, set);
+  const int there = persons.Size(present);
+  if (there == 0)
+    return std::string("none of ") + words.Phrase(set, true) + " would be " + PlaceWords(where) +
+           ", where " + std::to_string(number) + " must be";
+  return words.Phrase(present) + " would be " + PlaceWords(where) + ": " + std::to_string(there) +
+         " of " + words.Phrase(set) + ", " + (exactly ? "not exactly " : "more than ") +
+         std::to_string(number);
 }
 
-std::string NotLeftTogether::Statement(const Persons& persons) const {
-  return "no two or more of " + persons.Names(members) +
-         " may be left together without all the others" +
-         (protectors != 0 ? " unless " + persons.Names(protectors, "or") + " is there" : "");
-}
-
-std::string Owned::Statement(const Persons& persons) const {
-  Group set = 0;
-  for (const auto& [k, owner] : owned)
-    set += persons.Unit(k) * static_cast<Group>(persons.Kinds()[k].count);
-  return persons.Names(set) + " may not be with " + persons.Names(threats, "or") +
-         " unless their owner is there";
-}
-
-std::string NumberOf::Statement(const Persons& persons) const {
+std::string NumberOf::Statement(const Words& words) const {
   if (exactly)
-    return "wherever anyone is, exactly " + std::to_string(number) + " of " + persons.Names(set) +
+    return "wherever anyone is, exactly " + std::to_string(number) + " of " + words.Kinds(set) +
            " must be there";
-  return "at most " + std::to_string(number) + " of " + persons.Names(set) + " may be together";
+  return "at most " + std::to_string(number) + " of " + words.Kinds(set) + " may be together";
 }
 
 }  // namespace solver

@@ -3,11 +3,10 @@
 // owner is there, and how many of a set a group may hold.
 #pragma once
 
-#include <string>
 #include <utility>
 #include <vector>
 
-#include "solver/definition.h"
+#include "solver/constraint.h"
 
 namespace solver {
 
@@ -17,8 +16,8 @@ class NotLeftTogether final : public Rule {
 public:
   NotLeftTogether(const Persons& persons, Group members, Group protectors);
   bool Allows(const Persons& persons, Group group) const override;
-  std::string Explain(const Persons& persons, Group group, const std::string& where) const override;
-  std::string Statement(const Persons& persons) const override;
+  std::string Why(const Words& words, Group group, Place where) const override;
+  std::string Statement(const Words& words) const override;
 
 private:
   Group members, protectors;
@@ -29,14 +28,14 @@ private:
 // (robbers and the travellers' bags).
 class Owned final : public Rule {
 public:
-  // owned: (owned kind, its owner's kind, a kind of one person); threats: a group.
+  // owned: (owned kind, its owner's kind); threats: a group of whole kinds.
   Owned(std::vector<std::pair<std::size_t, std::size_t>> owned, Group threats);
   bool Allows(const Persons& persons, Group group) const override;
-  std::string Explain(const Persons& persons, Group group, const std::string& where) const override;
-  std::string Statement(const Persons& persons) const override;
+  std::string Why(const Words& words, Group group, Place where) const override;
+  std::string Statement(const Words& words) const override;
 
 private:
-  // The first owned person the group leaves with a threat and without its owner, or -1.
+  // The first owned kind the group leaves with a threat and without its owner, or -1.
   int Unguarded(const Persons& persons, Group group) const;
   std::vector<std::pair<std::size_t, std::size_t>> owned;
   Group threats;
@@ -47,8 +46,8 @@ class NumberOf final : public Rule {
 public:
   NumberOf(Group set, int number, bool exactly);
   bool Allows(const Persons& persons, Group group) const override;
-  std::string Explain(const Persons& persons, Group group, const std::string& where) const override;
-  std::string Statement(const Persons& persons) const override;
+  std::string Why(const Words& words, Group group, Place where) const override;
+  std::string Statement(const Words& words) const override;
 
 private:
   Group set;

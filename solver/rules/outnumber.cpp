@@ -6,6 +6,10 @@ namespace solver {
 NotOutnumbered::NotOutnumbered(const Persons& persons, std::vector<std::size_t> w,
                                std::vector<std::size_t> s)
     : weaker(std::move(w)), stronger(std::move(s)) {
+  for (std::size_t k : weaker)
+    weakerAll += persons.Unit(k) * static_cast<Group>(persons.Kinds()[k].count);
+  for (std::size_t k : stronger)
+    strongerAll += persons.Unit(k) * static_cast<Group>(persons.Kinds()[k].count);
   oneEach = weaker.size() == 1 && stronger.size() == 1;
   if (oneEach) {
     weakShift = persons.Shift(weaker[0]);
@@ -42,13 +46,19 @@ void NotOutnumbered::AllowsEach(const Persons& persons, std::span<const Group> g
   }
 }
 
-std::string NotOutnumbered::Statement(const Persons& persons) const {
-  auto set = [&](const std::vector<std::size_t>& kinds) {
+std::string NotOutnumbered::Why(const Words& words, Group group, Place where) const {
+  return words.Phrase(words.OfKinds(group, strongerAll)) + " would outnumber " +
+         words.Phrase(words.OfKinds(group, weakerAll)) + " " + PlaceWords(where);
+}
+
+std::string NotOutnumbered::Statement(const Words& words) const {
+  const Persons& persons = words.People();
+  auto all = [&](const std::vector<std::size_t>& kinds) {
     Group g = 0;
     for (std::size_t k : kinds) g += persons.Unit(k) * static_cast<Group>(persons.Kinds()[k].count);
     return g;
   };
-  return "where there are " + persons.Names(set(weaker)) + ", " + persons.Names(set(stronger)) +
+  return "where there are " + words.Kinds(all(weaker)) + ", " + words.Kinds(all(stronger)) +
          " may not outnumber them";
 }
 

@@ -8,7 +8,8 @@
 
 namespace solver {
 
-Partners::Partners(const Persons& persons, std::vector<std::pair<std::size_t, std::size_t>> p) {
+Partners::Partners(const Persons& persons, std::vector<std::pair<std::size_t, std::size_t>> p)
+    : kindPairs(p) {
   bool units = true;
   for (const Kind& kind : persons.Kinds()) units = units && kind.count == 1;
   for (const auto& [protector, protectedOne] : p) {
@@ -157,6 +158,19 @@ bool Partners::LoadsLeavingAllowed(const Persons&, Group bank, int boat,
   return true;
 }
 
+std::string Partners::Why(const Words& words, Group group, Place where) const {
+  const Persons& persons = words.People();
+  for (const auto& [protector, protectedOne] : kindPairs) {
+    if (persons.Count(group, protectedOne) == 0 || persons.Count(group, protector) != 0) continue;
+    for (const auto& other : kindPairs) {
+      if (other.first != protector && persons.Count(group, other.first) != 0)
+        return words.The(protectedOne) + " would be with " + words.The(other.first) + " " +
+               PlaceWords(where) + " without " + words.The(protector);
+    }
+  }
+  return words.List(group) + " may not be together " + PlaceWords(where);
+}
+
 // The families' layout in a loop the compiler can keep tight; else case by case.
 void Partners::AllowsEach(const Persons& persons, std::span<const Group> groups,
                           std::uint8_t* allowed) const {
@@ -167,8 +181,8 @@ void Partners::AllowsEach(const Persons& persons, std::span<const Group> groups,
     allowed[i] &= static_cast<std::uint8_t>(AdjacentObeys(groups[i], hs, ws));
 }
 
-std::string Partners::Statement(const Persons& persons) const {
-  return persons.Names(protectedOnes) + " may not be with " + persons.Names(protectors, "or") +
+std::string Partners::Statement(const Words& words) const {
+  return words.Kinds(protectedOnes) + " may not be with " + words.Kinds(protectors, true) +
          " unless their own partner is there";
 }
 

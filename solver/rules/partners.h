@@ -20,10 +20,14 @@ public:
   // that fit): used when every person is a kind of one and the pairs cover the protectors.
   bool LoadsLeavingAllowed(const Persons& persons, Group bank, int capacity,
                            std::vector<Group>& loads) const override;
-  std::string Statement(const Persons& persons) const override;
+  // "wife a would be with husband C on the near bank without husband A": the first protected
+  // one without her partner, with the first other protector there.
+  std::string Why(const Words& words, Group group, Place where) const override;
+  std::string Statement(const Words& words) const override;
 
 private:
-  std::vector<std::pair<Group, Group>> pairs;  // (protector bit, protected bit)
+  std::vector<std::pair<std::size_t, std::size_t>> kindPairs;  // (protector kind, protected kind)
+  std::vector<std::pair<Group, Group>> pairs;                  // (protector bit, protected bit)
   Group protectors = 0, protectedOnes = 0;
   bool shortcut = false;
   bool adjacent = false;     // single persons, each protected one's bit just above her partner's

@@ -183,11 +183,14 @@ TEST(VariantsPuzzle, DistancesToTheGoalWhenTheStartBreaksABankRule) {
     bool Allows(const solver::Persons& persons, solver::Group group) const override {
       return persons.Size(group) <= 2;
     }
+    std::string Why(const solver::Words&, solver::Group, solver::Place) const override {
+      return "more than two together";
+    }
   };
   solver::Definition d;
   d.persons = solver::Persons({{"x", "X", 1, 0, 1, true, ""},
-                                 {"y", "Y", 1, 0, 3, true, ""},
-                                 {"z", "Z", 1, 0, 4, true, ""}});
+                               {"y", "Y", 1, 0, 3, true, ""},
+                               {"z", "Z", 1, 0, 4, true, ""}});
   d.rules.push_back(std::make_shared<AtMostTwo>());
   d.goal = d.persons.Unit(0) + d.persons.Unit(1);
   const StateSpace puzzle(d);

@@ -23,6 +23,11 @@ CASES = [
     ('{' + GOOD_PERSONS + ', "boat": {"capacity": 2}, "colour": 1}', "1:87", 'unknown key "colour"'),
     ('{' + GOOD_PERSONS + ', "boat": {"capacity": "two"}}', "1:83", "the capacity must be a whole number"),
     ('[1, 2]', "1:1", "a description must be an object"),
+    # A key written twice is refused where the second one starts, not read as the last one.
+    ('{' + GOOD_PERSONS + ',\n "boat": {"capacity": 2,\n  "capacity": 3}}', "3:3",
+     '"capacity" is written twice in one object (first at line 2, column 11)'),
+    ('{' + GOOD_PERSONS + ', "boat": {"capacity": 2}, "rules": [{"apart": ["F", "W"], "apart": ["W"]}]}',
+     "1:119", '"apart" is written twice in one object (first at line 1, column 98)'),
     ('', "1:1", "syntax error"),
 ]
 failures = 0

@@ -205,7 +205,7 @@ TEST(Crossings, VersionIsTheProjectVersion) {
 TEST(Crossings, AbbreviationsAndEndOfOptionsMeanTheSameAsTheFullForm) {
   const std::vector<std::string> full[][2] = {
       {{"--coun"}, {"--count"}},
-      {{"--st"}, {"--stats"}},
+      {{"--state", "--couples", "2"}, {"--statement", "--couples", "2"}},
       {{"--h"}, {"--help"}},
       {{"--vers"}, {"--version"}},
       {{"--"}, {}},
@@ -245,7 +245,8 @@ TEST(Crossings, BadInputGivesOneLineAndAPointerToTheHelp) {
       {{"--count=2"}, "'--count' takes no value"},
       {{"--", "-"}, "'-'"},
       {{"--co"}, "'--co' is ambiguous (it could be --count, --couples)"},
-      {{"--s"}, "'--s' is ambiguous (it could be --stats, --shortest)"},
+      {{"--s"}, "'--s' is ambiguous (it could be --stats, --shortest, --statement)"},
+      {{"--stat"}, "'--stat' is ambiguous (it could be --stats, --statement)"},
       {{"--couples"}, "'--couples' needs a value"},
       // The puzzle's family: sizes out of range, ranges, families and modes that do not go together.
       // Sizes out of range are quoted as written, however long.
@@ -891,7 +892,7 @@ TEST(CrossingsCheck, BrokenSolutionsNameTheFirstBrokenRule) {
       // Described puzzles: their own rules, the boat's and the time limit.
       {{"--puzzle", Example("wolf-goat-cabbage.json")},
        "FW -->\n",
-       "crossing 1: goat, cabbage may not be together on the near bank"},
+       "crossing 1: the goat would be alone with the cabbage on the near bank, without the farmer"},
       {{"--puzzle", Example("wolf-goat-cabbage.json")},
        "WG -->\n",
        "crossing 1: nobody in the boat can row (wolf, goat)"},

@@ -39,12 +39,16 @@ bool AllowedLoads::Allows(const Persons& persons, const Step& step) const {
 
 std::string AllowedLoads::Why(const Words& words, const Step& step) const {
   return words.Phrase(step.load) + " " + (words.People().Size(step.load) == 1 ? "is" : "are") +
-         " not a load the boat may carry (it carries only " + Statement(words).substr(20) + ")";
+         " not a load the boat may carry (it carries only " + Listing(words) + ")";
 }
 
 std::string AllowedLoads::Statement(const Words& words) const {
+  return "it may carry only: " + Listing(words);
+}
+
+std::string AllowedLoads::Listing(const Words& words) const {
   const Persons& persons = words.People();
-  std::string text = "it may carry only: ";
+  std::string text;
   for (std::size_t i = 0; i < loads.size(); ++i) {
     const AllowedLoad& load = loads[i];
     if (i > 0) text += i + 1 == loads.size() ? "; or " : "; ";

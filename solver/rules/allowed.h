@@ -27,6 +27,8 @@ public:
   std::string Statement(const Words& words) const override;
 
 private:
+  // The loads in words: "any 1 person; or husband A and wife a".
+  std::string Listing(const Words& words) const;
   std::vector<AllowedLoad> loads;
 };
 

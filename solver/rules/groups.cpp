@@ -37,8 +37,8 @@ bool NotLeftTogether::Allows(const Persons& persons, Group group) const {
 std::string NotLeftTogether::Why(const Words& words, Group group, Place where) const {
   const Persons& persons = words.People();
   const Group present = Within(persons, group, members);
-  return words.Phrase(present) + " would be left together " + PlaceWords(where) +
-         " without the others of " + words.Phrase(members) +
+  return words.Phrase(present) + " would be left together " + PlaceWords(where) + " without " +
+         words.Phrase(members - present) +
          (protectors != 0 ? ", and without " + words.Phrase(protectors, true) : "");
 }
 
@@ -101,8 +101,8 @@ std::string NumberOf::Why(const Words& words, Group group, Place where) const {
   const Group present = Within(persons, group, set);
   const int there = persons.Size(present);
   if (there == 0)
-    return std::string("none of ") + words.Phrase(set, true) + " would be " + PlaceWords(where) +
-           ", where " + std::to_string(number) + " must be";
+    return words.Kinds(set) + " would be missing " + PlaceWords(where) + " (exactly " +
+           std::to_string(number) + " of them must be there)";
   return words.Phrase(present) + " would be " + PlaceWords(where) + ": " + std::to_string(there) +
          " of " + words.Phrase(set) + ", " + (exactly ? "not exactly " : "more than ") +
          std::to_string(number);

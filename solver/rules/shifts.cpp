@@ -42,8 +42,9 @@ std::string RowersByCrossing::Why(const Words& words, const Step& step) const {
   for (std::size_t k = 0; k < persons.KindCount(); ++k) {
     const Kind& kind = persons.Kinds()[k];
     if (persons.Count(step.load, k) == 0 || !kind.rows || kind.rowPeriod == 0) continue;
-    when += (when.empty() ? "" : "; ") + words.Counted(k, persons.Count(step.load, k)) +
-            " rows only on " + Pattern(kind);
+    const int n = persons.Count(step.load, k);
+    when += (when.empty() ? "" : "; ") + words.Counted(k, n) + (n == 1 ? " rows" : " row") +
+            " only on " + Pattern(kind);
   }
   return "nobody in the boat may row on crossing " + std::to_string(step.number) + " (" + when +
          ")";

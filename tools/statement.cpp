@@ -59,8 +59,8 @@ void PrintStatement(const solver::StateSpace& puzzle) {
   else if (d.start == puzzle.Everyone())
     out += "Everyone starts on the far bank";
   else
-    out += Capitalized(words.Phrase(puzzle.Everyone() - d.start)) + " start on the near bank, " +
-           words.Phrase(d.start) + " on the far bank";
+    out += Capitalized(words.Kinds(puzzle.Everyone() - d.start)) + " start on the near bank, " +
+           words.Kinds(d.start) + " on the far bank";
   out += std::string(", the boat on the ") + (d.boat.startsFar ? "far" : "near") + " bank.\n";
 
   // The boat: its size, then each of its rules.
@@ -94,7 +94,7 @@ void PrintStatement(const solver::StateSpace& puzzle) {
   else if (d.goal == 0)
     out += "everyone on the near bank";
   else
-    out += words.Phrase(d.goal) + " on the far bank, " + words.Phrase(puzzle.Everyone() - d.goal) +
+    out += words.Kinds(d.goal) + " on the far bank, " + words.Kinds(puzzle.Everyone() - d.goal) +
            " on the near bank";
   out += std::string(", the boat on the ") + (d.goalBoatFar ? "far" : "near") + " bank";
   out += d.Timed() ? ", in the least time (a crossing takes its slowest person's time)"

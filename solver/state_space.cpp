@@ -129,7 +129,8 @@ std::size_t StateSpace::FindMoves(StateId s, Move* found, Group* arrivals, MoveC
   if (added) AddLoadsLeaving(bank, cache);
   const std::uint32_t* list = cache.lists.data() + at;
   const std::uint32_t count = list[0];
-  if (phased) return FindPhasedMoves(s, list + 1, count, found, arrivals);
+  if (phased) [[unlikely]]
+    return FindPhasedMoves(s, list + 1, count, found, arrivals);
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::uint32_t load = list[1 + i];
     found[i] = {load, 0};
@@ -203,24 +204,24 @@ void StateSpace::Build(Scope scope) {
   // Phases, where a rule of the boat looks at the crossing's number or the load before: the
   // place in the pattern, and the slot of what those rules keep of the load before (loads that
   // they cannot tell apart share a slot).
-  period = legality.Period();
-  loadSlot.assign(loads.size(), 0);
-  slotLoad.push_back(0);  // before the first crossing: no load before
-  if (legality.FollowsPrevious()) {
-    std::vector<std::vector<long long>> keys;  // by slot - 1
-    for (std::uint32_t i = 0; i < loads.size(); ++i) {
-      const std::vector<long long> key = legality.PreviousKeys(loads[i]);
-      auto at = std::find(keys.begin(), keys.end(), key);
-      if (at == keys.end()) {
-        at = keys.insert(at, key);
-        slotLoad.push_back(loads[i]);
-      }
-      loadSlot[i] = static_cast<std::uint32_t>(at - keys.begin()) + 1;
-    }
-  }
-  weightSlots = static_cast<int>(slotLoad.size());
   phased = !legality.LoadsOnly();
   if (phased) {
+    period = legality.Period();
+    loadSlot.assign(loads.size(), 0);
+    slotLoad.push_back(0);  // before the first crossing: no load before
+    if (legality.FollowsPrevious()) {
+      std::vector<std::vector<long long>> keys;  // by slot - 1
+      for (std::uint32_t i = 0; i < loads.size(); ++i) {
+        const std::vector<long long> key = legality.PreviousKeys(loads[i]);
+        auto at = std::find(keys.begin(), keys.end(), key);
+        if (at == keys.end()) {
+          at = keys.insert(at, key);
+          slotLoad.push_back(loads[i]);
+        }
+        loadSlot[i] = static_cast<std::uint32_t>(at - keys.begin()) + 1;
+      }
+    }
+    weightSlots = static_cast<int>(slotLoad.size());
     phaseShift = static_cast<int>(std::bit_width(Everyone()));
     const auto phases =
         static_cast<std::uint64_t>(period) * static_cast<std::uint64_t>(weightSlots);
@@ -244,7 +245,8 @@ void StateSpace::Build(Scope scope) {
     const auto r = static_cast<std::uint32_t>(arrangements.size());
     rankOf.Insert(key, r);
     arrangements.push_back(key & arrangementMask);
-    if (phased) phaseOf.push_back(static_cast<std::uint32_t>(key >> phaseShift));
+    if (phased) [[unlikely]]
+      phaseOf.push_back(static_cast<std::uint32_t>(key >> phaseShift));
     fromStart.push_back(unreachable);
     fromStart.push_back(unreachable);
     return r;

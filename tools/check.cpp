@@ -133,8 +133,10 @@ private:
   const solver::Persons& persons;
 };
 
-// Reads the crossings; unreadable input ends the program (status 2).
-std::vector<Crossing> ReadCrossings(std::istream& in, const Persons& persons) {
+// Reads the crossings of file; unreadable input ends the program (status 2) naming the file and
+// the line.
+std::vector<Crossing> ReadCrossings(std::istream& in, std::string_view file,
+                                    const Persons& persons) {
   std::vector<Crossing> crossings;
   std::string line;
   for (std::size_t number = 1; std::getline(in, line); ++number) {
@@ -153,7 +155,6 @@ std::vector<Crossing> ReadCrossings(std::istream& in, const Persons& persons) {
         ++arrows;
       }
     }
-    const std::string where = "line " + std::to_string(number) + ": ";
     std::string problemIgnored;
     // A listing's row starts with its number: before the load and the near bank going over
     // ("1  AaBbCc  Aa -->"), before the near bank coming back ("2  BbCc   <-- A   Aa"). Told
@@ -171,9 +172,10 @@ std::vector<Crossing> ReadCrossings(std::istream& in, const Persons& persons) {
         banksOnly = banksOnly && persons.Read(w, ignored).has_value();
       }
       if (words.empty() || heading || banksOnly) continue;
-      UsageError(where + Shown(written) + " is not a crossing (write one as 'Aa -->' or '<-- A')");
+      DataError(file, number, 0,
+                Shown(written) + " is not a crossing (write one as 'Aa -->' or '<-- A')");
     }
-    if (arrows > 1) UsageError(where + Shown(written) + " holds more than one crossing");
+    if (arrows > 1) DataError(file, number, 0, Shown(written) + " holds more than one crossing");
     Crossing crossing;
     crossing.over = words[arrowAt] == "-->";
     crossing.line = number;
@@ -183,23 +185,22 @@ std::vector<Crossing> ReadCrossings(std::istream& in, const Persons& persons) {
     if (crossing.over) {
       if (arrowAt > first) crossing.text = words[arrowAt - 1];
       if (!numbered && arrowAt > 1)
-        UsageError(where + Shown(written) +
-                   " is not a crossing (write one as 'Aa -->' or '<-- A')");
+        DataError(file, number, 0,
+                  Shown(written) + " is not a crossing (write one as 'Aa -->' or '<-- A')");
     } else {
       if (arrowAt + 1 < words.size()) crossing.text = words[arrowAt + 1];
       if (!numbered && (arrowAt != 0 || words.size() > 2))
-        UsageError(where + Shown(written) +
-                   " is not a crossing (write one as 'Aa -->' or '<-- A')");
+        DataError(file, number, 0,
+                  Shown(written) + " is not a crossing (write one as 'Aa -->' or '<-- A')");
     }
     std::string problem;
     const std::optional<Group> load = persons.Read(crossing.text, problem);
-    if (!load) UsageError(where + problem);
+    if (!load) DataError(file, number, 0, problem);
     crossing.load = *load;
     crossings.push_back(crossing);
   }
-  if (in.bad())
-    UsageError("cannot read the proposed solution: " + std::string(std::strerror(errno)));
-  if (crossings.empty()) UsageError("the proposed solution holds no crossing");
+  if (in.bad()) DataError(file, 0, 0, "cannot read it: " + std::string(std::strerror(errno)));
+  if (crossings.empty()) DataError(file, 0, 0, "the proposed solution holds no crossing");
   return crossings;
 }
 
@@ -210,24 +211,26 @@ int Invalid(const std::string& line) {
   return 1;
 }
 
+// The crossings of request.checkFile ("-": standard input).
+std::vector<Crossing> ReadProposal(const Request& request, const solver::StateSpace& puzzle,
+                                   const Persons& persons) {
+  if (!puzzle.Described().persons.AllSingleCharacter())
+    UsageError("--check reads loads one letter a person; this puzzle has longer labels");
+  if (request.checkFile == "-") return ReadCrossings(std::cin, request.checkFile, persons);
+  std::ifstream file{std::string(request.checkFile)};
+  if (!file)
+    DataError(request.checkFile, 0, 0, std::string("cannot read it: ") + std::strerror(errno));
+  return ReadCrossings(file, request.checkFile, persons);
+}
+
 }  // namespace
 
 int RunCheck(const Request& request, const solver::StateSpace& puzzle) {
-  if (!puzzle.Described().persons.AllSingleCharacter())
-    UsageError("--check reads loads one letter a person; this puzzle has longer labels");
   const Persons persons(puzzle);
   const solver::Definition& d = puzzle.Described();
   const Group goal = d.goal;
   const bool everyone = goal == puzzle.Everyone() && d.start == 0;
-
-  std::vector<Crossing> crossings;
-  if (request.checkFile == "-") {
-    crossings = ReadCrossings(std::cin, persons);
-  } else {
-    std::ifstream file{std::string(request.checkFile)};
-    if (!file) UsageError("cannot read " + Shown(request.checkFile) + ": " + std::strerror(errno));
-    crossings = ReadCrossings(file, persons);
-  }
+  const std::vector<Crossing> crossings = ReadProposal(request, puzzle, persons);
 
   // Replay: each crossing from the state the ones before it left, with the rule on repeats.
   // Where a rule of the boat looks at the crossing's number or the load before, an arrangement
@@ -332,4 +335,11 @@ int RunCheck(const Request& request, const solver::StateSpace& puzzle) {
     return 1;
   }
   return 0;
+}
+
+std::vector<AnswerCrossing> ReadAnswer(const Request& request, const solver::StateSpace& puzzle) {
+  std::vector<AnswerCrossing> answer;
+  for (const Crossing& c : ReadProposal(request, puzzle, Persons(puzzle)))
+    answer.push_back({c.load, c.over});
+  return answer;
 }

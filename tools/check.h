@@ -2,6 +2,8 @@
 // against the puzzle's rules.
 #pragma once
 
+#include <vector>
+
 #include "solver/state_space.h"
 #include "tools/command_line.h"
 
@@ -10,5 +12,13 @@
 // verdict. Returns the exit status: 0 for a valid solution (its crossings,
 // whether it is shortest, and for the program's puzzle its number in the window's order), 1
 // when a crossing breaks a rule (one line naming it, the rule and the persons). Unreadable input
-// ends the program as bad usage does (status 2).
+// ends the program with status 2 and one line "FILE:LINE: what" (DataError).
 int RunCheck(const Request& request, const solver::StateSpace& puzzle);
+
+// The crossings of the answer in request.checkFile, in order, read as RunCheck reads them (input
+// that is no list of crossings ends the program the same way), for --dot --check.
+struct AnswerCrossing {
+  solver::Group load;
+  bool over;
+};
+std::vector<AnswerCrossing> ReadAnswer(const Request& request, const solver::StateSpace& puzzle);

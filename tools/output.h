@@ -1,6 +1,6 @@
 // What crossings writes: a solution as aligned rows or as one JSON line, the statistics, counts.
-// One writer for both the engine's and the solver's solutions, so that the program's own puzzle
-// reads the same whichever code found it.
+// One writer for every puzzle, family or described, so that a solution reads the same in a
+// listing and in --shortest.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,8 @@
 // Legality: the constraints of a definition in the order they are reported, asked one by one.
 #include "solver/legality.h"
 
+#include <numeric>
+
 #include "solver/rules/capacity.h"
 #include "solver/rules/goal.h"
 #include "solver/rules/time_limit.h"
@@ -17,7 +19,7 @@ Legality::Legality(const Definition& d)
   // rules are made here from that data.
   loadRules.push_back(std::make_shared<Capacity>(d.boat.capacity));
   loadRules.insert(loadRules.end(), d.boatRules.begin(), d.boatRules.end());
-  goal = std::make_shared<Goal>(d.goal);
+  goal = std::make_shared<Goal>(d.goal, d.goalBoatFar);
   endRules.push_back(goal);
   if (d.timeLimit) endRules.push_back(std::make_shared<TimeLimit>(*d.timeLimit));
 }
@@ -32,6 +34,37 @@ bool Legality::GroupIsSafe(Group group) const {
 bool Legality::LoadsOnly() const {
   for (const auto& rule : loadRules) {
     if (rule->LooksAt() != LoadRule::Looks::load) return false;
+  }
+  return true;
+}
+
+int Legality::Period() const {
+  int period = 1;
+  for (const auto& rule : loadRules) {
+    if (rule->LooksAt() == LoadRule::Looks::number) period = std::lcm(period, rule->Period());
+  }
+  return period;
+}
+
+bool Legality::FollowsPrevious() const {
+  for (const auto& rule : loadRules) {
+    if (rule->LooksAt() == LoadRule::Looks::previousLoad) return true;
+  }
+  return false;
+}
+
+std::vector<long long> Legality::PreviousKeys(Group load) const {
+  std::vector<long long> keys;
+  for (const auto& rule : loadRules) {
+    if (rule->LooksAt() == LoadRule::Looks::previousLoad)
+      keys.push_back(rule->PreviousKey(persons, load));
+  }
+  return keys;
+}
+
+bool Legality::StepIsLegal(const Step& step) const {
+  for (const auto& rule : loadRules) {
+    if (rule->LooksAt() != LoadRule::Looks::load && !rule->Allows(persons, step)) return false;
   }
   return true;
 }

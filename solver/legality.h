@@ -32,6 +32,14 @@ public:
   bool LoadIsLegal(Group load) const;
   // Every rule of the boat looks at the load alone (the state space can table the loads).
   bool LoadsOnly() const;
+  // The rules that look further, for a phased search: the length of the crossings' pattern (the
+  // least common multiple of the rules' periods), whether some rule looks at the load before
+  // and what those rules keep of a load, and a crossing against those rules alone (a load that
+  // LoadIsLegal passed).
+  int Period() const;
+  bool FollowsPrevious() const;
+  std::vector<long long> PreviousKeys(Group load) const;
+  bool StepIsLegal(const Step& step) const;
 
   // --- Deciding and explaining: the first constraint broken, as one sentence without the
   // crossing's number; empty when none is. In order: the boat's side, an empty boat, the

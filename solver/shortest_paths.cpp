@@ -13,7 +13,10 @@ ShortestPaths::ShortestPaths(const StateSpace& p) : puzzle(p) {
   onDag.assign(slots, 0);
   twinLayer.assign(slots, 0);
   for (StateSpace::StateId s = 0; s < slots; ++s) {
+    // (ToGoal is unreachable from a dead end, which a puzzle with phases can have: the sum
+    // would wrap round.)
     if (puzzle.IsState(s) && puzzle.FromStart(s) != StateSpace::unreachable &&
+        puzzle.ToGoal(s) != StateSpace::unreachable &&
         puzzle.FromStart(s) + puzzle.ToGoal(s) == length)
       onDag[s] = 1;
   }

@@ -227,19 +227,33 @@ std::vector<Crossing> ReadProposal(const Request& request, const solver::StateSp
 
 int RunCheck(const Request& request, const solver::StateSpace& puzzle) {
   const Persons persons(puzzle);
-  const Group goal = puzzle.Described().goal;
-  const bool everyone = goal == puzzle.Everyone();
+  const solver::Definition& d = puzzle.Described();
+  const Group goal = d.goal;
+  const bool everyone = goal == puzzle.Everyone() && d.start == 0;
   const std::vector<Crossing> crossings = ReadProposal(request, puzzle, persons);
 
   // Replay: each crossing from the state the ones before it left, with the rule on repeats.
+  // Where a rule of the boat looks at the crossing's number or the load before, an arrangement
+  // comes back only at the same place in the pattern after a load the rules cannot tell apart
+  // (as the search's states have it).
   const bool byState = request.noRepeat == solver::NoRepeat::State;
-  std::vector<std::pair<Group, bool>> after{{0, false}};  // far bank and boat side at each step
+  const solver::Legality& rules = puzzle.Rules();
+  const int period = rules.Period();
+  struct Reached {
+    Group far;
+    bool boatFar;
+    std::size_t place;                   // the next crossing's place in the pattern
+    std::vector<long long> previousKey;  // what the rules keep of the load before
+  };
+  std::vector<Reached> after{{d.start, d.boat.startsFar, 0, {}}};
   std::vector<std::uint32_t> loads;
+  Group previous = 0;
   for (std::size_t k = 0; k < crossings.size(); ++k) {
     const Crossing& c = crossings[k];
-    const auto [far, boatFar] = after.back();
+    const Group far = after.back().far;
+    const bool boatFar = after.back().boatFar;
     const std::string at = "crossing " + std::to_string(k + 1) + ": ";
-    if (far == goal && boatFar)
+    if (far == goal && boatFar == d.goalBoatFar)
       return Invalid(at + (everyone ? "everyone is across" : "the goal is reached") +
                      " already after crossing " + std::to_string(k));
     solver::Step step;
@@ -248,13 +262,18 @@ int RunCheck(const Request& request, const solver::StateSpace& puzzle) {
     step.over = c.over;
     step.boatFar = boatFar;
     step.farBefore = far;
-    if (const std::string broken = puzzle.Rules().Broken(step); !broken.empty())
-      return Invalid(at + broken);
+    step.previousLoad = previous;
+    if (const std::string broken = rules.Broken(step); !broken.empty()) return Invalid(at + broken);
+    previous = c.load;
     const Group farAfter = c.over ? far + c.load : far - c.load;
+    const Reached here{farAfter, c.over, (k + 1) % static_cast<std::size_t>(period),
+                       rules.PreviousKeys(c.load)};
     for (std::size_t j = 0; j < after.size(); ++j) {
-      if (after[j].first != farAfter || (byState && after[j].second != c.over)) continue;
+      if (after[j].far != farAfter || after[j].place != here.place ||
+          after[j].previousKey != here.previousKey || (byState && after[j].boatFar != c.over))
+        continue;
       const std::string when = j == 0 ? "at the start" : "after crossing " + std::to_string(j);
-      const bool otherSide = after[j].second != c.over;
+      const bool otherSide = after[j].boatFar != c.over;
       return Invalid(at + "the banks would be as " + when + " (" +
                      puzzle.Text(puzzle.Everyone() - farAfter) + " | " + puzzle.Text(farAfter) +
                      (byState ? "), the boat on the same side: no state may come back"
@@ -263,20 +282,21 @@ int RunCheck(const Request& request, const solver::StateSpace& puzzle) {
                                                             "boat being on the other side)"
                                                           : "")));
     }
-    after.emplace_back(farAfter, c.over);
+    after.push_back(here);
     for (std::uint32_t i = 0; i < puzzle.Loads().size(); ++i) {
       if (puzzle.Loads()[i] == c.load) loads.push_back(i);
     }
   }
   const std::string last = "after crossing " + std::to_string(crossings.size()) + ": ";
-  if (everyone && after.back().first != goal) {
-    const Group left = puzzle.Everyone() - after.back().first;
+  if (everyone && after.back().far != goal) {
+    const Group left = puzzle.Everyone() - after.back().far;
     return Invalid(last + persons.List(left) + (puzzle.Size(left) == 1 ? " is" : " are") +
                    " still on the near bank");
   }
-  if (after.back().first != goal || !after.back().second)
-    return Invalid(last + "the goal is not reached (" + puzzle.Text(goal) +
-                   " on the far bank with the boat)");
+  if (after.back().far != goal || after.back().boatFar != d.goalBoatFar)
+    return Invalid(last + "the goal is not reached (" +
+                   (goal == 0 ? std::string("nobody") : puzzle.Text(goal)) + " on the far bank" +
+                   (d.goalBoatFar ? " with the boat)" : ", the boat on the near bank)"));
   // Under a time limit the schedule must keep to it.
   std::uint32_t minutes = 0;
   for (const std::uint32_t load : loads) minutes += puzzle.LoadTime(load);

@@ -231,6 +231,7 @@ Task TaskOf(Option option) {
     case Option::table: return Task::table;
     case Option::dot: return Task::dot;
     case Option::check: return Task::check;
+    case Option::statement: return Task::statement;
     default: return Task::list;
   }
 }
@@ -275,7 +276,8 @@ Request ReadRequest(int argc, char** argv) {
           UsageError("unexpected argument " + Shown(a.text) +
                      " (give at most one solution number)");
         UsageError(Shown(a.text) + " cannot be combined with " + Shown(taskGiven->text) +
-                   " (give one of N, --count, --stats, --shortest, --table, --dot, --check)");
+                   " (give one of N, --count, --stats, --shortest, --table, --dot, --check, "
+                   "--statement)");
       }
       taskGiven = &a;
       request.task = a.spec ? TaskOf(a.spec->option) : Task::listOne;
@@ -339,6 +341,8 @@ Request ReadRequest(int argc, char** argv) {
       UsageError("--dot writes Graphviz DOT; it takes no --format json");
     if (request.json && request.task == Task::check)
       UsageError("--check answers in text; it takes no --format json");
+    if (request.json && request.task == Task::statement)
+      UsageError("--statement writes text; it takes no --format json");
   }
   if (bigGiven) {
     if (!request.json) UsageError("--large-as-string applies to --format json only");
@@ -350,7 +354,8 @@ Request ReadRequest(int argc, char** argv) {
     else if (noRepeatGiven->value != "arrangement")
       UsageError("unknown rule " + Shown(noRepeatGiven->value) +
                  " for --no-repeat (arrangement or state)");
-    if (request.task == Task::table || (request.task == Task::dot && !drawsListed))
+    if (request.task == Task::table || request.task == Task::statement ||
+        (request.task == Task::dot && !drawsListed))
       UsageError(
           "--no-repeat applies to listings, --count, --stats, --shortest, --check and --dot N "
           "only");

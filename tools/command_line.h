@@ -11,7 +11,19 @@
 #include "solver/state_space.h"
 
 // What a run does.
-enum class Task { help, version, list, listOne, count, stats, shortest, table, dot, check };
+enum class Task {
+  help,
+  version,
+  list,
+  listOne,
+  count,
+  stats,
+  shortest,
+  table,
+  dot,
+  check,
+  statement
+};
 
 struct Request {
   Task task = Task::list;

@@ -24,6 +24,7 @@
 #include "tools/process.h"
 #include "tools/reports.h"
 #include "tools/state_graph_dot.h"
+#include "tools/statement.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
     case Task::check: return RunCheck(request, puzzle);
     case Task::shortest: PrintShortest(puzzle, request); break;
     case Task::dot: PrintDot(request, puzzle); break;
+    case Task::statement: PrintStatement(puzzle); break;
     default: RunListing(request, puzzle); break;
   }
   return exitDone;

@@ -137,7 +137,8 @@ void WriteStats(const Listing& listing, bool json, const Stats& stats) {
     std::printf("{%s,%s}\n", ListingJson(listing).c_str(),
                 StatsJsonMembers(stats, listing.bigAsString).c_str());
   else
-    WriteStatsText(stats, listing.maxCrossings, listing.puzzle.Described().boat.capacity);
+    WriteStatsText(stats, listing.maxCrossings, listing.puzzle.Described().boat.capacity,
+                   listing.puzzle.Described().boat.startsFar);
   CheckOutput();
 }
 

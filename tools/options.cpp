@@ -53,6 +53,9 @@ constexpr OptionSpec optionTable[] = {
      "them ('Aa -->', '<-- A'; numbered rows too); says whether it is valid and shortest, and "
      "for the program's puzzle its number in the window's order; or names the first crossing "
      "that breaks a rule"},
+    {Option::statement, "statement", 0, "", "", false, Section::task,
+     "print the puzzle alone, without its answer, as a handout: its name, source and story, "
+     "the persons and their labels, the boat, the rules in words and the goal"},
 
     {Option::format, "format", 0, "FORMAT", "text json", false, Section::output,
      "text (the default) or json: JSON Lines for listings and tables, one object for the other "
@@ -83,6 +86,7 @@ constexpr std::string_view usageLines =
     "Usage: crossings [PUZZLE] [N | --count | --stats | --shortest] [OPTION]...\n"
     "  or:  crossings [PUZZLE] --check FILE [--no-repeat RULE]\n"
     "  or:  crossings [PUZZLE] --dot [N | --check FILE | --no-solution]\n"
+    "  or:  crossings [PUZZLE] --statement\n"
     "  or:  crossings --table --couples|--missionaries RANGE [--boat RANGE]\n";
 
 constexpr std::string_view introduction =

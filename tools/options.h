@@ -16,6 +16,7 @@ enum class Option {
   table,
   dot,
   check,
+  statement,
   couples,
   missionaries,
   puzzle,

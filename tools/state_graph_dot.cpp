@@ -40,7 +40,8 @@ std::vector<std::uint32_t> AnswerPath(const Request& request, const solver::Stat
   read = answer.size();
   std::vector<std::uint32_t> path;
   for (const AnswerCrossing& c : answer) {
-    if (c.over != (path.size() % 2 == 0)) break;
+    // Over on odd crossings, unless the boat starts on the far bank.
+    if (c.over != ((path.size() % 2 == 0) != puzzle.Described().boat.startsFar)) break;
     const auto loads = puzzle.Loads();
     const auto at = std::find(loads.begin(), loads.end(), c.load);
     if (at == loads.end()) break;

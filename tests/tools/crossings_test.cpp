@@ -237,7 +237,7 @@ TEST(Crossings, VersionIsTheProjectVersion) {
 TEST(Crossings, AbbreviationsAndEndOfOptionsMeanTheSameAsTheFullForm) {
   const std::vector<std::string> full[][2] = {
       {{"--coun"}, {"--count"}},
-      {{"--st"}, {"--stats"}},
+      {{"--state", "--couples", "2"}, {"--statement", "--couples", "2"}},
       {{"--h"}, {"--help"}},
       {{"--vers"}, {"--version"}},
       {{"--"}, {}},
@@ -278,7 +278,8 @@ TEST(Crossings, BadInputGivesOneLineAndAPointerToTheHelp) {
       {{"--coun=2"}, "'--coun' takes no value"},
       {{"--", "-"}, "'-'"},
       {{"--co"}, "'--co' is ambiguous (it could be --couples, --count)"},
-      {{"--s"}, "'--s' is ambiguous (it could be --stats, --shortest)"},
+      {{"--s"}, "'--s' is ambiguous (it could be --stats, --shortest, --statement)"},
+      {{"--stat"}, "'--stat' is ambiguous (it could be --stats, --statement)"},
       {{"--couples"}, "'--couples' needs a value"},
       // The puzzle's family: sizes out of range, ranges, families and modes that do not go together.
       // Sizes out of range are quoted as written, however long.
@@ -1084,6 +1085,27 @@ TEST(CrossingsCheck, BrokenSolutionsNameTheFirstBrokenRule) {
       {{"--puzzle", Example("bridge-and-torch-15.json")},
        "18 -->\n<-- 1\n15 -->\n<-- 1\n12 -->\n",
        "after crossing 5: it takes 17 minutes, over the limit of 15"},
+      // Start banks, rowers by crossing, loads that follow the one before, allowed loads.
+      {{"--puzzle", Example("merchants-and-robbers.json")},
+       "R -->\n",
+       "crossing 1: the boat is on the far bank, so it must go back (<--)"},
+      {{"--puzzle", Example("merchants-and-robbers.json")},
+       "<-- R\nMR -->\n<-- MM\n",
+       "crossing 3: the far bank has 1 merchant, not 2"},
+      {{"--puzzle", Example("lions-raccoons-squirrels.json")},
+       "LL -->\n<-- L\nSS -->\n",
+       "crossing 3: nobody in the boat may row on crossing 3 (2 squirrels row only on crossings 1 "
+       "and 2 of every 4)"},
+      {{"--puzzle", Example("lions-raccoons-squirrels.json")},
+       "LS -->\n",
+       "crossing 1: 1 lion and 1 squirrel are not a load the boat may carry (it carries only any "
+       "1 person; or any 2 persons of one kind)"},
+      {{"--puzzle", Example("four-weights.json")},
+       "14 -->\n<-- 1\n",
+       "crossing 2: 1 kg weight weighs 1, more than 1 from the 5 of the crossing before"},
+      {{"--puzzle", Example("travellers-and-thief.json")},
+       "Ta -->\n",
+       "crossing 1: bag a would be with the thief in the boat, without its owner, traveller A"},
   };
   for (const Case& c : cases) {
     const ToolRun run = Check(c.puzzle, c.proposal);
@@ -1091,6 +1113,47 @@ TEST(CrossingsCheck, BrokenSolutionsNameTheFirstBrokenRule) {
     EXPECT_EQ(run.out, c.message + "\n") << c.proposal;
     EXPECT_EQ(run.err, "");
   }
+}
+
+// --statement: the puzzle alone, every constraint in words, no solution in it.
+TEST(CrossingsStatement, ThePuzzleWithoutItsAnswer) {
+  const ToolRun wolf = Crossings({"--statement", "--puzzle", Example("wolf-goat-cabbage.json")});
+  EXPECT_TRUE(wolf.ExitedWith(0)) << wolf.err;
+  EXPECT_EQ(wolf.out,
+            "Wolf, goat and cabbage\n"
+            "Source: Alcuin of York, Propositiones ad acuendos juvenes (about 800), problem 18\n"
+            "\n"
+            "Persons:\n"
+            "  F = farmer\n"
+            "  W = wolf\n"
+            "  G = goat\n"
+            "  C = cabbage\n"
+            "Everyone starts on the near bank, the boat on the near bank.\n"
+            "\n"
+            "The boat:\n"
+            "  - it carries 1 to 2 persons\n"
+            "  - it cannot cross without the farmer to row\n"
+            "\n"
+            "Rules:\n"
+            "  - the wolf and the goat may not be together without the farmer, on the banks\n"
+            "  - the goat and the cabbage may not be together without the farmer, on the banks\n"
+            "  (those in the boat count on the bank where it lands)\n"
+            "\n"
+            "Goal: everyone on the far bank, the boat on the far bank, in the fewest crossings.\n");
+  // Where the persons start and end, and what the boat does, as the description has it.
+  const ToolRun merchants =
+      Crossings({"--statement", "--puzzle", Example("merchants-and-robbers.json")});
+  EXPECT_NE(merchants.out.find("Merchants start on the near bank, robbers on the far bank, the "
+                               "boat on the far bank."),
+            std::string::npos)
+      << merchants.out;
+  EXPECT_NE(merchants.out.find("Goal: merchants on the far bank, robbers on the near bank, the "
+                               "boat on the near bank"),
+            std::string::npos);
+  EXPECT_EQ(merchants.out.find("-->"), std::string::npos);
+  const ToolRun json = Crossings({"--statement", "--couples", "2", "--format", "json"});
+  EXPECT_TRUE(json.ExitedWith(2));
+  EXPECT_EQ(json.out, "");
 }
 
 // Input that is not a list of crossings, or a description that is not one: status 2 and one

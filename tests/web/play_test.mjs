@@ -394,22 +394,20 @@ function random(seed) {
 }
 
 /**
- * crossings' answer for a description whose start is a position, or null when the description
- * format cannot say where persons start.
+ * crossings' answer for a description whose start is a position (each kind's "start", the
+ * boat's "start", the goal kept: everyone across with the boat), or null when the description
+ * cannot say it (some kind of many split between the banks).
  */
 function answerFrom(d, far, boatFar) {
   const raw = structuredClone(d.raw);
-  raw.persons.forEach((person, k) => {
-    if (person.count === undefined || person.count === 1) person.start = far[k] ? 'far' : 'near';
-    else person.start = { far: far[k] };
-  });
-  raw.boat.start = boatFar ? 'far' : 'near';
-  const r = run(JSON.stringify(raw, null, 1), ['--shortest', '--format', 'json']);
-  if (r.status !== 0 && /unknown key "start"/.test(r.err)) return null;
-  if (r.status !== 0 && /start/.test(r.err)) {  // read, but written otherwise than guessed here
-    console.log(`hints: crossings reads "start" in another form (${r.err.trim()}): update answerFrom`);
-    return null;
+  for (const [k, person] of raw.persons.entries()) {
+    const count = person.count ?? 1;
+    if (far[k] !== 0 && far[k] !== count) return null;
+    person.start = far[k] === count ? 'far' : 'near';
   }
+  raw.boat.start = boatFar ? 'far' : 'near';
+  raw.goal = { far: raw.persons.map((q) => q.label), boat: 'far' };
+  const r = run(JSON.stringify(raw, null, 1), ['--shortest', '--format', 'json']);
   assert.equal(r.status, 0, r.err);
   return JSON.parse(r.out);
 }
@@ -488,16 +486,16 @@ async function hints() {
         boatFar: document.querySelector('.boat')?.getAttribute('data-side') === 'far',
       }));
       const far = d.raw.persons.map((_, k) => position.far.filter((x) => x === k).length);
+      if (said === 'The puzzle is solved.') {  // the walk reached the goal: so says crossings' graph
+        assert.equal(graphAnswer(d, far, position.boatFar).minimum_crossings, 0, `${file} step ${step}: solved where crossings needs more`);
+        break;
+      }
       let truth = step === 0 ? fromStart : answerFrom(d, far, position.boatFar);
       if (truth === null) {
         truth = graphAnswer(d, far, position.boatFar);
         ++comparedOnGraph;
       } else if (step > 0) {
         ++comparedFromPosition;
-      }
-      if (said === 'The puzzle is solved.') {  // the walk reached the goal: so says crossings
-        assert.equal(truth.minimum_crossings, 0, `${file} step ${step}: solved where crossings needs more`);
-        break;
       }
       {
         if (truth.minimum_crossings === null || truth.minimum_crossings === undefined) {

@@ -59,7 +59,7 @@ export function checkAnswer(engine, p, answer, text) {
       return { lines, valid: false };
     }
     lines.push(`crossing ${i + 1}: ${result.line}, allowed`);
-    at = { far: result.far, boatFar: result.boatFar };
+    at = { far: result.far, boatFar: result.boatFar, state: result.state };
     minutes += result.minutes;
     previous = c.load;
   }

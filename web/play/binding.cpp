@@ -2,22 +2,24 @@
 //
 // Every call is one JSON request with an "op"; the answer is one JSON object, valid until the
 // next call. Persons are counted by kind, in the description's order: a group is an array of
-// counts ([1,0,1,0] = farmer and goat). A position is {"far": group, "boatFar": bool}.
+// counts ([1,0,1,0] = farmer and goat). A position is {"far": group, "boatFar": bool, "state": id}
+// (the state's id as the binding gave it, which in a puzzle of phases, such as rowers taking
+// turns, tells apart two states of one arrangement; without it, the arrangement's first phase).
 //
 //  {"op":"load","text":T}       -> {"puzzle":H, "name", "persons":[{label, name, the (as a
 //                                   sentence names one: "the goat", "husband A", "a son"),
-//                                   count, time, rows}],
+//                                   count, time, rows, picture ("" or one emoji)}],
 //                                   "capacity", "timed", "timeLimit"|null, "goal": group,
-//                                   "goalPhrase": "the wolf and the goat", "start": position,
-//                                   "solvable"}
+//                                   "goalPhrase": "the wolf and the goat", "goalBoatFar",
+//                                   "start": position, "solvable"}
 //                                or {"error": what, "line": L, "column": C} (as crossings says;
 //                                    line and column 0: read, but too large for the page or
 //                                    beyond what the search follows)
 //  {"op":"cross","puzzle":H, position..., "load": group, "number": N (from 1),
 //   "previous": the load before (group), "minutes": elapsed, "over": the direction written}
 //                                                                   (the last four optional)
-//                               -> {"legal":true, "far", "farPhrase" (who is there, in words),
-//                                   "boatFar", "line": "FG -->",
+//                               -> {"legal":true, the position reached ("far", "boatFar",
+//                                   "state"), "farPhrase" (who is there, in words), "line": "FG -->",
 //                                   "minutes": the crossing's time, "goal": bool,
 //                                   at the goal "finish": why the end breaks a rule (a time
 //                                   limit passed) or ""}
@@ -104,12 +106,24 @@ Puzzle& PuzzleOf(const json& request) {
   return *found->second;
 }
 
-// The state a request names; a position the puzzle cannot reach from its start is refused.
+// The state a request names; a position the puzzle cannot reach from its start is refused. The
+// state's id ("state", as the binding gave it) tells apart the phases of one arrangement in a
+// phased puzzle; without it, the arrangement's first phase.
 StateSpace::StateId StateOf(const StateSpace& space, const json& request) {
   const Group far = GroupOf(space.Described().persons, request.value("far", json()), "far");
   if (!request.contains("boatFar") || !request["boatFar"].is_boolean())
     throw BadRequest{"boatFar must be true or false"};
-  const StateSpace::StateId s = space.StateOf(far, request["boatFar"].get<bool>());
+  const bool boatFar = request["boatFar"].get<bool>();
+  if (request.contains("state")) {
+    if (!request["state"].is_number_unsigned()) throw BadRequest{"state must be a state's id"};
+    const auto s = request["state"].get<std::uint64_t>();
+    if (s >= space.StateSlots() || !space.IsState(static_cast<StateSpace::StateId>(s)) ||
+        space.Arrangement(static_cast<StateSpace::StateId>(s)) != far ||
+        StateSpace::BoatFar(static_cast<StateSpace::StateId>(s)) != boatFar)
+      throw BadRequest{"the state is not the position given"};
+    return static_cast<StateSpace::StateId>(s);
+  }
+  const StateSpace::StateId s = space.StateOf(far, boatFar);
   if (s == StateSpace::noState) throw BadRequest{"the position cannot be reached from the start"};
   return s;
 }
@@ -174,7 +188,8 @@ json Load(const json& request) {
                        {"the", words.The(k)},
                        {"count", kind.count},
                        {"time", kind.time},
-                       {"rows", kind.rows}});
+                       {"rows", kind.rows},
+                       {"picture", kind.picture}});
   }
   json answer = {{"name", d.name},
                  {"persons", persons},
@@ -183,9 +198,11 @@ json Load(const json& request) {
                  {"timeLimit", d.timeLimit ? json(*d.timeLimit) : json()},
                  {"goal", CountsOf(d.persons, d.goal)},
                  {"goalPhrase", words.Phrase(d.goal)},
+                 {"goalBoatFar", d.goalBoatFar},
                  {"start",
                   {{"far", CountsOf(d.persons, space.Arrangement(space.Start()))},
-                   {"boatFar", StateSpace::BoatFar(space.Start())}}},
+                   {"boatFar", StateSpace::BoatFar(space.Start())},
+                   {"state", space.Start()}}},
                  {"solvable", space.Goal() != StateSpace::noState}};
   const int handle = ++lastHandle;
   puzzles[handle] = std::move(puzzle);
@@ -249,6 +266,7 @@ json Cross(const json& request) {
   for (const StateSpace::Move& move : space.Moves(s)) {
     if (!boatsWay || s == space.Goal() || space.Loads()[move.load] != load) continue;
     json answer = {{"legal", true},
+                   {"state", move.to},
                    {"far", CountsOf(persons, space.Arrangement(move.to))},
                    {"farPhrase", space.Rules().Naming().Phrase(space.Arrangement(move.to))},
                    {"boatFar", StateSpace::BoatFar(move.to)},

@@ -3,7 +3,7 @@
 import PlayEngine from './play-engine.js';
 
 /** @typedef {number[]} Counts  persons by kind, in the description's order */
-/** @typedef {{far: Counts, boatFar: boolean}} Position */
+/** @typedef {{far: Counts, boatFar: boolean, state?: number}} Position  state: the engine's id */
 /**
  * @typedef {object} Person
  * @property {string} label
@@ -12,6 +12,7 @@ import PlayEngine from './play-engine.js';
  * @property {number} count
  * @property {number} time
  * @property {boolean} rows
+ * @property {string} picture  one emoji (or symbol) drawn for each of them, or ''
  */
 /**
  * @typedef {object} Puzzle
@@ -23,12 +24,13 @@ import PlayEngine from './play-engine.js';
  * @property {number|null} timeLimit
  * @property {Counts} goal
  * @property {string} goalPhrase  who the goal wants across, in words
+ * @property {boolean} goalBoatFar  where the boat must end
  * @property {Position} start
  * @property {boolean} solvable
  */
 /** @typedef {{error: string, line: number, column: number}} DescriptionError  line 0: not playable */
 /**
- * @typedef {{legal: true, far: Counts, farPhrase: string, boatFar: boolean, line: string, minutes: number, goal: boolean,
+ * @typedef {{legal: true, far: Counts, farPhrase: string, boatFar: boolean, state: number, line: string, minutes: number, goal: boolean,
  *            finish?: string}
  *   | {legal: false, sentence: string}} Crossing
  */

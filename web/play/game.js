@@ -34,7 +34,7 @@ export class Game {
   get minutes() { return this.done.reduce((sum, d) => sum + d.minutes, 0); }
 
   get solved() {
-    return this.position.boatFar && sameCounts(this.position.far, this.puzzle.goal);
+    return this.position.boatFar === this.puzzle.goalBoatFar && sameCounts(this.position.far, this.puzzle.goal);
   }
 
   /**
@@ -81,9 +81,9 @@ export class Game {
     /** Why the end breaks a rule (a time limit passed), or empty. */
     this.finish = answer.finish ?? '';
     this.done.push({ line: answer.line, load: [...this.boat], from: this.position,
-                     to: { far: answer.far, boatFar: answer.boatFar }, minutes: answer.minutes });
+                     to: { far: answer.far, boatFar: answer.boatFar, state: answer.state }, minutes: answer.minutes });
     this.undone = [];
-    this.position = { far: answer.far, boatFar: answer.boatFar };
+    this.position = { far: answer.far, boatFar: answer.boatFar, state: answer.state };
     this.boat = this.boat.map(() => 0);
     return answer;
   }

@@ -106,12 +106,9 @@ function open(text) {
   description = text;
   game = new Game(engine, loaded);
   answer = engine.answer(loaded);
-  /** @type {any} the description as the page reads its extras (source, comment, pictures) */
+  /** @type {any} the description as the page reads its extras (source, comment) */
   let raw = {};
   try { raw = JSON.parse(text); } catch { /* the engine read it: the extras are only missing */ }
-  const persons = Array.isArray(raw.persons) ? raw.persons : [];
-  scene.setPictures(persons.map((/** @type {any} */ p) =>
-    typeof p?.picture === 'string' ? p.picture : undefined));
   const statement = statementOf(loaded, answer, raw);
   $('puzzle-name').textContent = statement.name;
   $('puzzle-source').textContent = statement.source;

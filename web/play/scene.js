@@ -8,23 +8,14 @@ const SVG = 'http://www.w3.org/2000/svg';
 /** @typedef {'near' | 'far' | 'boat'} Place */
 
 /**
- * What a person shows: the description's picture (an image as a data: URL, or a few characters
- * such as an emoji) or else the label. Never an image from elsewhere: a shared link must not
- * make the page reach out to another site.
- * @param {import('./engine.js').Person} person @param {string | undefined} picture
+ * What a person shows: the description's picture (one emoji or symbol) or else the label.
+ * @param {import('./engine.js').Person} person
  */
-function face(person, picture) {
+function face(person) {
   const span = document.createElement('span');
   span.className = 'face';
   span.setAttribute('aria-hidden', 'true');
-  if (picture && /^data:image\/(png|gif|jpeg|webp|svg\+xml)[;,]/i.test(picture)) {
-    const img = document.createElement('img');
-    img.src = picture;
-    img.alt = '';
-    span.append(img);
-  } else {
-    span.textContent = picture || person.label;
-  }
+  span.textContent = person.picture || person.label;
   return span;
 }
 
@@ -96,13 +87,8 @@ export class Scene {
     river.append(backdrop(), this.boat);
     root.append(this.near.section, river, this.far.section);
     this.on = on;
-    /** @type {(string | undefined)[]} pictures by kind */
-    this.pictures = [];
     root.addEventListener('keydown', (event) => this.arrows(event));
   }
-
-  /** @param {(string | undefined)[]} pictures */
-  setPictures(pictures) { this.pictures = pictures; }
 
   /**
    * Draws the game; focus goes to a button of kind `focus.kind` at `focus.place` when asked
@@ -130,7 +116,7 @@ export class Scene {
           name.className = 'name';
           name.textContent = person.name;
           name.setAttribute('aria-hidden', 'true');
-          button.append(face(person, this.pictures[k]), name);
+          button.append(face(person), name);
           if (place !== 'boat' && place !== side) button.setAttribute('aria-disabled', 'true');
           button.addEventListener('click', () => this.on.step(k, place));
           item.append(button);

@@ -147,7 +147,7 @@ export function printSolution(sheet, game) {
     if (!hint.reachable || !hint.next) break;
     const crossed = game.engine.cross(p, at, hint.next.load);
     if (!crossed.legal) break;
-    at = { far: crossed.far, boatFar: crossed.boatFar };
+    at = { far: crossed.far, boatFar: crossed.boatFar, state: crossed.state };
     minutes += crossed.minutes;
     picture(crossed.line);
     if (crossed.goal) break;

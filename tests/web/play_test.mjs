@@ -8,6 +8,7 @@
 //                  description's place
 //   accessibility  axe-core in light and dark; no horizontal scroll at 360 px; 44 px targets
 //   onefile        the one-file build played from disk (file://) in Chromium (and Firefox ESR)
+//   examples       every example solved by Show me, against crossings --shortest and --check
 import { strict as assert } from 'node:assert';
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -18,7 +19,7 @@ import { serve, launch } from './page_support.mjs';
 
 const [group, site, crossings, examplesDir] = process.argv.slice(2);
 if (!group || !site || !crossings || !examplesDir) {
-  console.error('usage: node play_test.mjs play|rules|hints|share|accessibility|onefile SITE_DIR CROSSINGS EXAMPLES_DIR');
+  console.error('usage: node play_test.mjs play|rules|hints|share|accessibility|onefile|examples SITE_DIR CROSSINGS EXAMPLES_DIR');
   process.exit(2);
 }
 const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'play-test-'));
@@ -744,7 +745,38 @@ async function oneFile() {
   }
 }
 
-const groups = { play, rules, hints, share, accessibility, onefile: oneFile };
+// Every example, played by Show me from the start (no animation): the goal in crossings' least
+// crossings (timed: least minutes), the verdict's counts crossings', and a history --check calls
+// valid and shortest (fastest).
+async function examples() {
+  const p = await openPlay(undefined, { emulate: [{ name: 'prefers-reduced-motion', value: 'reduce' }] });
+  const files = fs.readdirSync(examplesDir).filter((f) => f.endsWith('.json')).sort();
+  for (const file of files) {
+    const d = example(file);
+    const s = shortest(d.text);
+    await p.choose(file);
+    if (s.minimum_crossings === null) continue;
+    await p.page.click('#show');
+    await p.page.waitForFunction(() => /^solved/.test(document.getElementById('status')?.textContent ?? ''), { timeout: 10000 });
+    const history = await p.history();
+    const said = await p.status();
+    const timed = s.minimum_time !== null && s.minimum_time !== undefined;
+    const ways = (n) => `${n} ${String(n) === '1' ? 'way' : 'ways'}`;
+    if (timed) {
+      assert.ok(said.startsWith(`solved in ${history.length} crossings and ${s.minimum_time} minutes; the least time is ` +
+        `${s.minimum_time}, reached in ${ways(s.fastest_solutions)}`), `${file}: ${said}`);
+    } else {
+      assert.equal(history.length, s.minimum_crossings, file);
+      assert.equal(said, `solved in ${history.length} crossings; the minimum is ${s.minimum_crossings}, reached in ${ways(s.shortest_solutions)}`, file);
+    }
+    const check = run(d.text, ['--check', '-', '--no-repeat', 'state'], history.join('\n') + '\n');
+    assert.equal(check.status, 0, `${file}: --check refuses ${history.join(', ')}: ${check.out}`);
+    assert.match(check.out, timed ? /^fastest: yes/m : /^shortest: yes/m, `${file}: ${check.out}`);
+  }
+  await p.close();
+}
+
+const groups = { play, rules, hints, share, accessibility, onefile: oneFile, examples };
 if (!groups[group]) {
   console.error(`unknown group ${group}`);
   process.exit(2);

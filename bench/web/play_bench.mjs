@@ -55,7 +55,7 @@ const page = await browser.newPage();
 await page.setViewport({ width: 1000, height: 900 });
 await page.goto(`${server.url}play/`);
 await page.waitForSelector('body[data-ready]', { timeout: 60000 });
-const names = await page.$$eval('#example option', (o) => o.map((x) => x.textContent));
+const names = await page.$$eval('#example option:not([value=own])', (o) => o.map((x) => x.textContent));
 console.log('example                              open   step  refuse  cross  hint1  hint (median of 20, ms)');
 for (const [i, name] of names.entries()) {
   const t = await page.evaluate(async (index) => {
@@ -91,7 +91,7 @@ for (const [i, name] of names.entries()) {
       const side = over ? 'near' : 'far';
       for (const letter of letters) {
         const b = [...document.querySelectorAll(`.bank.${side} button.person`)]
-          .find((x) => x.querySelector('.face')?.textContent === letter);
+          .find((x) => /** @type {HTMLElement} */ (x).dataset.label === letter);
         if (b) /** @type {HTMLElement} */ (b).click();
       }
       const t0 = performance.now();

@@ -109,6 +109,7 @@ export class Scene {
           button.type = 'button';
           button.className = 'person';
           button.dataset.kind = String(k);
+          button.dataset.label = person.label;  // as listings write the person
           button.dataset.place = place;
           const where = place === 'boat' ? 'in the boat' : `on the ${place} bank`;
           button.setAttribute('aria-label', `${person.name}, ${where}`);

@@ -591,7 +591,7 @@ async function share() {
     await p.page.click('#open-paste');
     assert.equal(await p.page.$eval('#load-error', (e) => e.textContent), '');
     const wolf = await p.page.$eval('button.person[data-kind="1"]', (b) => ({ face: b.querySelector('.face')?.textContent, name: b.getAttribute('aria-label') }));
-    assert.deepEqual(wolf, { face: '\u{1F43A}', name: 'wolf, on the near bank' });
+    assert.deepEqual(wolf, { face: '\u{1F43A}W', name: 'wolf, on the near bank' });
     await p.page.$eval('#paste', (e, t) => { /** @type {HTMLTextAreaElement} */ (e).value = t; }, ownText);
     await p.page.click('#open-paste');
   }

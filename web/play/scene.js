@@ -8,7 +8,8 @@ const SVG = 'http://www.w3.org/2000/svg';
 /** @typedef {'near' | 'far' | 'boat'} Place */
 
 /**
- * What a person shows: the description's picture (one emoji or symbol) or else the label.
+ * What a person shows: the description's picture (one emoji or symbol) with the label beside it
+ * (the history writes labels), or else the label alone.
  * @param {import('./engine.js').Person} person
  */
 function face(person) {
@@ -16,6 +17,12 @@ function face(person) {
   span.className = 'face';
   span.setAttribute('aria-hidden', 'true');
   span.textContent = person.picture || person.label;
+  if (person.picture) {
+    const label = document.createElement('span');
+    label.className = 'label';
+    label.textContent = person.label;
+    span.append(label);
+  }
   return span;
 }
 

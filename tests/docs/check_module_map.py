@@ -2,7 +2,7 @@
 """The module map of docs/DEVELOPING.md against the tree: every source file has its row, and
 every row names a file that exists.
 
-Source files: every file under engine/, platform/, ui/, solver/ and tools/ (hidden ones aside),
+Source files: every file under engine/, platform/, ui/, solver/, tools/ and web/ (hidden ones aside),
 and the C++ sources under cmake/. A row is a table row of the "## Module map" section whose first
 cell is a path in backticks: | `solver/lister.h` | ... |.
 
@@ -14,7 +14,7 @@ import re
 import sys
 import tempfile
 
-FOLDERS = ("engine", "platform", "ui", "solver", "tools")
+FOLDERS = ("engine", "platform", "ui", "solver", "tools", "web")
 ROW = re.compile(r"^\|\s*`([^`]+)`\s*\|")
 
 

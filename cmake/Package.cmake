@@ -22,7 +22,12 @@ The crossings command lists, counts and sums up the solutions of any number
 of jealous couples or of missionaries and cannibals with any boat; finds the
 minimum number of crossings, how many shortest solutions there are (exactly,
 however large) and the first of them; tabulates minimum crossings over ranges
-of puzzles; draws the state graph in Graphviz DOT; and writes text or JSON.")
+of puzzles; draws the state graph in Graphviz DOT; and writes text or JSON.
+
+It also solves any river-crossing puzzle written as a description file (JSON:
+persons, boat, rules, crossing times), with classic examples installed, and
+checks a proposed solution such as a student's answer (crossings --check),
+naming the first crossing that breaks a rule.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -38,7 +43,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation | fonts-liberation2 | fonts-croscore")
 # Only a Wayland session without XWayland needs Qt's Wayland platform (about 20 packages with
 # what it pulls in); with X, XWayland included, it is unused. So a suggestion, not a default.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS qt6-wayland)
+# Graphviz draws what crossings --dot writes; nothing else needs it.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-wayland, graphviz")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 # A package always holds crossings(1) and the PNG icons: cpack stops with one line naming what

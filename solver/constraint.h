@@ -43,6 +43,8 @@ namespace solver {
 //     alone with the cabbage on the near bank, without the farmer"; "3 cannibals would outnumber
 //     1 missionary in the boat"). Plain words a 14-year-old reads: no option names, no JSON keys,
 //     no "arrangement". Why may be slow; it is never called while searching.
+//   - Statement says the rule itself in words for a puzzle's statement (crossings --statement),
+//     without where it applies: "the wolf and the goat may not be together without the farmer".
 //   - A rule never keeps a reference to the Persons or Words it is handed.
 // Tests: each kind is tested directly (tests/solver/constraint_test.cpp): a table of groups or
 // loads it allows and refuses, and the sentence for a refused one.
@@ -62,6 +64,8 @@ public:
   virtual bool Allows(const Persons& persons, Group group) const = 0;
   // Why the group (refused by Allows) breaks the rule where it stands, in one sentence.
   virtual std::string Why(const Words& words, Group group, Place where) const = 0;
+  // The rule in words (empty for a rule without words, one a test makes up).
+  virtual std::string Statement(const Words& /*words*/) const { return {}; }
   // Allows for many groups at once: clears allowed[i] where groups[i] breaks the rule and leaves
   // the other entries as they are. The state space checks the banks of all of a state's
   // crossings in one call, since a call a bank costs more than the check of a simple rule.
@@ -95,12 +99,19 @@ struct Step {
 class LoadRule {
 public:
   virtual ~LoadRule() = default;
-  // What the rule looks at besides the load. The state space tables the legal loads once, so it
-  // takes only rules of the load alone; a rule that looks further makes it throw
-  // std::invalid_argument until the search keeps the crossing's number or the load before in its
-  // states. --check judges every kind.
+  // What the rule looks at besides the load. The state space tables the legal loads once by the
+  // rules of the load alone; for a rule that looks further its states carry what the rule needs
+  // (a phase): the crossing's place in a pattern of Period() crossings, or what PreviousKey says
+  // of the load before. --check judges every kind.
   enum class Looks : std::uint8_t { load, number, previousLoad };
   virtual Looks LooksAt() const { return Looks::load; }
+  // Looks::number: Allows depends on the number only through (number - 1) % Period().
+  virtual int Period() const { return 1; }
+  // Looks::previousLoad: Allows depends on the load before only through this value of it (the
+  // weight of the load, say); 0 before the first crossing need not differ from a load's value.
+  virtual long long PreviousKey(const Persons& /*persons*/, Group /*load*/) const { return 0; }
+  // The rule in words, for a puzzle's statement; empty when the boat's lines say it otherwise.
+  virtual std::string Statement(const Words& words) const = 0;
   // The crossing obeys the rule (step.load is 1 or more persons, all on the boat's bank).
   virtual bool Allows(const Persons& persons, const Step& step) const = 0;
   // Why the crossing (refused by Allows) breaks the rule, in one sentence.

@@ -135,7 +135,7 @@ void Counter::Tracked(StateSpace::StateId s, std::uint32_t k) {
   const std::uint32_t left = limit - k;
   const Targets& table = targets[std::min(left, closeTables)];
   const std::span<const StateSpace::StateId> moves(table.to.data() + table.start[s],
-                                               table.to.data() + table.start[s + 1]);
+                                                   table.to.data() + table.start[s + 1]);
   choices[k] = static_cast<std::uint32_t>(moves.size());
   for (std::size_t i = 0; i < moves.size(); ++i) {
     const StateSpace::StateId to = moves[i];
@@ -165,7 +165,7 @@ void Counter::Start() {
   seen[start >> shift] = 1;
   const Targets& table = targets[std::min(limit, closeTables)];
   const std::span<const StateSpace::StateId> moves(table.to.data() + table.start[start],
-                                               table.to.data() + table.start[start + 1]);
+                                                   table.to.data() + table.start[start + 1]);
   choices[1] = static_cast<std::uint32_t>(moves.size());
   // The first crossing here, so that each first load's share is what the tallies gather
   // while it is in effect.

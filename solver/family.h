@@ -1,10 +1,11 @@
 // The built-in families of puzzles (n jealous couples, n missionaries and n cannibals, a boat of
-// k): their names, the sizes each mode supports, and their definitions (one file each, in
+// k): their names, the sizes they support, and their definitions (one file each, in
 // solver/families/).
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "solver/definition.h"
 
@@ -29,38 +30,38 @@ struct Description {
   friend bool operator==(const Description&, const Description&) = default;
 };
 
-// What a run does with a puzzle; the supported sizes depend on it.
-enum class Mode : std::uint8_t {
-  List,      // the solutions of at most L crossings (listing, --count, --stats)
-  Shortest,  // minimum crossings, counts of shortest sequences, the first one
-  Table,     // minimum crossings only, for a grid of puzzles
-  Graph,     // the state graph (DOT)
-};
-
 struct Range {
   int low, high;  // inclusive
   bool Contains(int v) const { return v >= low && v <= high; }
 };
 
-// The sizes a mode supports for a family, as data (the front end may quote them in its help).
+// The sizes a family supports, in every mode alike, as data (the front end quotes them in its
+// help).
 struct Limits {
   Range n;
   Range boat;
 };
-Limits SupportedLimits(Family family, Mode mode);
+Limits SupportedLimits(Family family);
 
 // The most crossings a listing may be asked for (--max-crossings). Listing is exponential in it;
 // the lister prunes every branch that cannot reach the goal in time, so a hopeless run ends soon,
 // but a large L on a large puzzle can run as long as the user lets it (it is interruptible).
 constexpr Range maxCrossingsRange{1, 1000};
 
-// Empty when the puzzle is supported for the mode; otherwise one line naming the problem and the
-// allowed range, e.g. "the number of couples must be from 1 to 10 (not 11)" or "the boat must
-// hold from 1 to 6 persons (not 0)". No program name, no trailing newline.
-std::string Problem(const Description& puzzle, Mode mode);
+// A family puzzle's two sizes.
+enum class Size : std::uint8_t { N, Boat };
 
-// The puzzle as a definition. The description must be supported for some mode; throws
-// std::invalid_argument with Problem's text otherwise.
+// The one message for a size outside the supported range, e.g. "the number of couples must be
+// from 1 to 10 (not 11)" or "the boat must hold from 1 to 6 persons (not 0)", with the value
+// as the caller shows it (the command line quotes it as typed). No program name, no newline.
+std::string OutOfRange(Family family, Size size, std::string_view value);
+
+// Empty when the puzzle is supported; otherwise OutOfRange's message for its first size out of
+// range.
+std::string Problem(const Description& puzzle);
+
+// The puzzle as a definition. The description must be supported; throws std::invalid_argument
+// with Problem's text otherwise.
 Definition Define(const Description& puzzle);
 
 // Each family's own file: its definition (no range checks) and its sizes.

@@ -1,10 +1,10 @@
 // Fastest: on the graph of the crossings that lie on some least-time schedule (least time from the
 // start, plus the crossing, plus least time to the goal, is the minimum), schedules are counted
 // in order of time, and the first is found depth first in load order.
+#include "solver/fastest.h"
+
 #include <algorithm>
 #include <functional>
-
-#include "solver/shortest.h"
 
 namespace solver {
 

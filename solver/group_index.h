@@ -18,7 +18,8 @@ public:
 
   // The number of group, or none.
   std::uint32_t Find(Group group) const {
-    if (!direct.empty()) return group < direct.size() ? direct[group] : none;
+    if (!direct.empty())
+      return group < direct.size() ? direct[static_cast<std::size_t>(group)] : none;
     if (slots.empty()) return none;
     for (std::size_t i = Slot(group);; i = (i + 1) & (slots.size() - 1)) {
       if (slots[i].value == none) return none;
@@ -29,7 +30,7 @@ public:
   // added.
   std::pair<std::uint32_t, bool> Insert(Group group, std::uint32_t value) {
     if (!direct.empty() && group < direct.size()) {
-      std::uint32_t& v = direct[group];
+      std::uint32_t& v = direct[static_cast<std::size_t>(group)];
       if (v != none) return {v, false};
       v = value;
       return {value, true};

@@ -3,29 +3,26 @@
 // why in a sentence.
 #pragma once
 
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "solver/constraint.h"
 #include "solver/definition.h"
-#include "solver/rules/capacity.h"
-#include "solver/rules/goal.h"
-#include "solver/rules/time_limit.h"
 #include "solver/words.h"
 
 namespace solver {
 
+class Goal;
+
 class Legality {
 public:
-  // The definition must outlive the legality and stay where it is (a StateSpace, which holds
-  // both, is neither copied nor moved).
+  // Keeps what it needs of the definition (the rules are shared, not copied): copies and moves
+  // of a Legality stand on their own.
   explicit Legality(const Definition& definition);
-  Legality(const Legality&) = delete;
-  Legality& operator=(const Legality&) = delete;
 
-  // Words for the persons, valid while the definition lives.
-  Words Naming() const { return Words(definition.persons); }
+  // Words for the persons, valid while this Legality lives.
+  Words Naming() const { return Words(persons); }
 
   // --- Deciding (the state space's tables come from these)
   // A group obeys every rule that applies on a bank.
@@ -35,6 +32,14 @@ public:
   bool LoadIsLegal(Group load) const;
   // Every rule of the boat looks at the load alone (the state space can table the loads).
   bool LoadsOnly() const;
+  // The rules that look further, for a phased search: the length of the crossings' pattern (the
+  // least common multiple of the rules' periods), whether some rule looks at the load before
+  // and what those rules keep of a load, and a crossing against those rules alone (a load that
+  // LoadIsLegal passed).
+  int Period() const;
+  bool FollowsPrevious() const;
+  std::vector<long long> PreviousKeys(Group load) const;
+  bool StepIsLegal(const Step& step) const;
 
   // --- Deciding and explaining: the first constraint broken, as one sentence without the
   // crossing's number; empty when none is. In order: the boat's side, an empty boat, the
@@ -53,14 +58,13 @@ public:
   const std::vector<const Rule*>& BoatGroupRules() const { return boatGroupRules; }
 
 private:
-  const Definition& definition;
-  // The capacity, the goal and the time limit are data the search needs as numbers too; their
-  // rules are made here from that data.
-  Capacity capacity;
-  Goal goal;
-  std::optional<TimeLimit> timeLimit;
+  Persons persons;
+  bool boatBankCounts = true;
+  std::vector<std::shared_ptr<const Rule>> rules;  // keeps the rules of the two lists below
   std::vector<const Rule*> bankRules, boatGroupRules;
-  std::vector<const LoadRule*> loadRules;  // the capacity first, then the boat's
+  std::vector<std::shared_ptr<const LoadRule>> loadRules;  // capacity first, then the boat's
+  std::vector<std::shared_ptr<const EndRule>> endRules;    // goal, time limit
+  std::shared_ptr<const Goal> goal;
 };
 
 }  // namespace solver

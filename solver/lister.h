@@ -55,14 +55,14 @@ private:
   Status status = Status::Paused;
   bool started = false;
   std::uint64_t work = 0;
-  std::vector<std::uint32_t> path;      // path[k]: load of crossing k (1-based)
-  std::vector<Group> banks;             // banks[k]: far bank after crossing k
+  std::vector<std::uint32_t> path;          // path[k]: load of crossing k (1-based)
+  std::vector<Group> banks;                 // banks[k]: far bank after crossing k
   std::vector<StateSpace::StateId> states;  // states[k]: state after crossing k
-  std::vector<std::uint32_t> next;      // next[k]: index in Moves(states[k-1]) to try
-  std::vector<std::uint8_t> seen;       // by arrangement rank (or state): on the current path
-  std::vector<std::uint32_t> elapsed;   // elapsed[k]: minutes after crossing k
-  bool limited = false;                 // the puzzle has a time limit
-  std::uint32_t timeLimit = 0;          // then: minutes
+  std::vector<std::uint32_t> next;          // next[k]: index in Moves(states[k-1]) to try
+  std::vector<std::uint8_t> seen;           // by arrangement rank (or state): on the current path
+  std::vector<std::uint32_t> elapsed;       // elapsed[k]: minutes after crossing k
+  bool limited = false;                     // the puzzle has a time limit
+  std::uint32_t timeLimit = 0;              // then: minutes
 };
 
 }  // namespace solver

@@ -33,10 +33,20 @@ struct Kind {
   std::string name;   // "wolf", "husband A"
   std::string label;  // the short text listings write for each of them, e.g. "W"
   int count = 1;
-  int weight = 0;    // with the boat's weight limit
-  int time = 0;      // minutes to cross (a load takes its slowest member's); 0 when untimed
-  bool rows = true;  // can row (every load needs a rower)
-  std::string role;  // a kind or role rules may name ("husband", "child"), or empty
+  int weight = 0;            // with the boat's weight limit
+  int time = 0;              // minutes to cross (a load takes its slowest member's); 0 when untimed
+  bool rows = true;          // can row (every load needs a rower)
+  std::string role;          // a kind or role rules may name ("husband", "child"), or empty
+  bool startsFar = false;    // all of the kind start on the far bank
+  std::string picture = {};  // one grapheme cluster drawn beside the label (an emoji), or empty
+  // Rowers by the crossing's number: with rowPeriod > 0 the kind rows only on the crossings c
+  // (from 1) whose place (c - 1) % rowPeriod has its bit set in rowCrossings (and only if rows).
+  int rowPeriod = 0;
+  std::uint64_t rowCrossings = 0;
+  // The kind can row on crossing number c (from 1).
+  bool RowsOn(int c) const {
+    return rows && (rowPeriod == 0 || (rowCrossings >> ((c - 1) % rowPeriod) & 1) != 0);
+  }
 };
 
 // The persons of a puzzle and the arithmetic of groups over them.

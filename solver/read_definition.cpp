@@ -4,21 +4,27 @@
 #include "solver/read_definition.h"
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <numeric>
 #include <optional>
 #include <set>
 
+#include "solver/rules/allowed.h"
 #include "solver/rules/alone.h"
 #include "solver/rules/apart.h"
 #include "solver/rules/company.h"
 #include "solver/rules/forbidden.h"
+#include "solver/rules/groups.h"
 #include "solver/rules/outnumber.h"
 #include "solver/rules/partners.h"
 #include "solver/rules/rowers.h"
+#include "solver/rules/shifts.h"
 #include "solver/rules/weight.h"
+#include "solver/rules/weight_change.h"
 #include "solver/state_space.h"
 
 namespace solver {
@@ -265,6 +271,20 @@ private:
   static const std::vector<RuleKind>& RuleKinds();
   static const std::vector<BoatKind>& BoatKinds();
   Group Load(const json& value, const std::string& pointer, const char* what) const;
+  // "near" (false) or "far" (true).
+  bool Bank(const json& value, const std::string& pointer, const char* what) const {
+    const std::string bank = String(value, pointer, what);
+    if (bank != "near" && bank != "far")
+      Fail(pointer, std::string(what) + " is \"near\" or \"far\" (not \"" + Cut(bank) + "\")");
+    return bank == "far";
+  }
+  static bool OneCluster(const std::string& text);
+  void ReadPattern(const json& value, const std::string& pointer, Kind& kind) const;
+  std::vector<AllowedLoad> ReadAllowed(const json& value, const std::string& pointer,
+                                       std::optional<int> capacity) const;
+  void ReadCapacity(const json& boat, Definition& d) const;
+  void ReadGoal(Definition& d) const;
+  void CheckPhases(const Definition& d) const;
   void ReadPersons();
   void ReadBoat(Definition& d);
   void ReadRule(Definition& d, std::size_t index);
@@ -273,7 +293,133 @@ private:
   const std::map<std::string, std::size_t>& at;
   Persons persons;
   std::vector<std::string> partnerOf;  // by kind: the label named by "partner", or empty
+  std::vector<std::string> ownerOf;    // by kind: the label named by "owner", or empty
+  // What the boat's rows read that other checks need.
+  int maxWeight = 0;         // 0: no limit
+  int maxWeightChange = -1;  // negative: none
 };
+
+// One grapheme cluster as a font draws one picture: a character with what attaches to it
+// (combining marks, variation selectors, skin tones, keycaps, tags), characters joined by
+// zero-width joiners (emoji sequences), or a pair of regional indicators (a flag). Not the
+// whole of Unicode's segmentation, but every picture a puzzle needs; nothing else passes.
+bool Reader::OneCluster(const std::string& text) {
+  std::vector<char32_t> points;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const int length = c < 0x80         ? 1
+                       : (c >> 5) == 6  ? 2
+                       : (c >> 4) == 14 ? 3
+                       : (c >> 3) == 30 ? 4
+                                        : 0;
+    if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) return false;
+    char32_t point = length == 1 ? c : c & (0x7F >> length);
+    for (int j = 1; j < length; ++j) {
+      const auto more = static_cast<unsigned char>(text[i + static_cast<std::size_t>(j)]);
+      if ((more >> 6) != 2) return false;
+      point = point << 6 | (more & 0x3F);
+    }
+    points.push_back(point);
+    i += static_cast<std::size_t>(length);
+  }
+  auto attaches = [](char32_t p) {
+    return (p >= 0x300 && p <= 0x36F) || (p >= 0x1AB0 && p <= 0x1AFF) ||
+           (p >= 0x1DC0 && p <= 0x1DFF) || (p >= 0x20D0 && p <= 0x20FF) ||
+           (p >= 0xFE00 && p <= 0xFE0F) || (p >= 0xFE20 && p <= 0xFE2F) ||
+           (p >= 0x1F3FB && p <= 0x1F3FF) || (p >= 0xE0020 && p <= 0xE007F) ||
+           (p >= 0xE0100 && p <= 0xE01EF);
+  };
+  auto regional = [](char32_t p) { return p >= 0x1F1E6 && p <= 0x1F1FF; };
+  auto base = [&](char32_t p) { return p >= 0x20 && p != 0x7F && p != 0x200D && !attaches(p); };
+  if (points.empty() || !base(points[0])) return false;
+  std::size_t i = 1;
+  if (regional(points[0]) && i < points.size() && regional(points[i])) ++i;
+  while (i < points.size()) {
+    if (attaches(points[i])) {
+      ++i;
+    } else if (points[i] == 0x200D && i + 1 < points.size() && base(points[i + 1]) &&
+               !regional(points[i + 1])) {
+      i += 2;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+void Reader::ReadPattern(const json& value, const std::string& p, Kind& kind) const {
+  const json& pattern = Object(value, p, "\"rows_on\"");
+  OnlyKeys(pattern, p, {"every", "crossings"});
+  if (!pattern.contains("every") || !pattern.contains("crossings"))
+    Fail(p, "\"rows_on\" has \"every\" (the pattern's length in crossings) and \"crossings\"");
+  kind.rowPeriod = Number(pattern["every"], p + "/every", "\"every\"", 1, 64);
+  const json& list = Array(pattern["crossings"], p + "/crossings", "\"crossings\"");
+  if (list.empty()) Fail(p + "/crossings", "\"crossings\" names no crossing");
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const int c = Number(list[i], p + "/crossings/" + std::to_string(i),
+                         "a crossing of the pattern", 1, kind.rowPeriod);
+    kind.rowCrossings |= std::uint64_t{1} << (c - 1);
+  }
+}
+
+// The state space must be able to number the phases (see StateSpace): a pattern's length, and
+// the loads' weights where a load follows the last one's.
+void Reader::CheckPhases(const Definition& d) const {
+  std::uint64_t period = 1;
+  for (std::size_t k = 0; k < persons.KindCount(); ++k) {
+    const Kind& kind = persons.Kinds()[k];
+    if (kind.rowPeriod == 0) continue;
+    period = std::lcm(period, static_cast<std::uint64_t>(kind.rowPeriod));
+    if (period > 720)
+      Fail("/persons/" + std::to_string(k) + "/rows_on/every",
+           "the rowers' patterns together repeat only after more than 720 crossings");
+  }
+  std::uint64_t weights = 1;
+  if (maxWeightChange >= 0) {
+    // At most one weight a total up to the heaviest load's.
+    std::vector<int> each;
+    for (const Kind& kind : persons.Kinds())
+      each.insert(each.end(), static_cast<std::size_t>(std::min(kind.count, d.boat.capacity)),
+                  kind.weight);
+    std::sort(each.rbegin(), each.rend());
+    std::uint64_t heaviest = 0;
+    for (std::size_t i = 0; i < each.size() && i < static_cast<std::size_t>(d.boat.capacity); ++i)
+      heaviest += static_cast<std::uint64_t>(each[i]);
+    if (maxWeight > 0)
+      heaviest = std::min<std::uint64_t>(heaviest, static_cast<std::uint64_t>(maxWeight));
+    weights = heaviest + 2;
+  }
+  if (period * weights > StateSpace::maxPhases ||
+      std::bit_width(persons.Everyone()) + std::bit_width(period * weights) > 64)
+    Fail("/boat/max_weight_change",
+         "loads this heavy that follow the last one's weight are too many to search "
+         "(the heaviest load's weight times the rowers' pattern must be at most " +
+             std::to_string(StateSpace::maxPhases) + ")");
+}
+
+void Reader::ReadGoal(Definition& d) const {
+  d.goal = persons.Everyone();
+  d.goalBoatFar = !d.boat.startsFar;
+  if (root.contains("goal")) {
+    const json& goal = root["goal"];
+    if (goal.is_object()) {
+      OnlyKeys(goal, "/goal", {"far", "near", "boat"});
+      if (goal.contains("far") == goal.contains("near"))
+        Fail("/goal", "the goal names who ends \"far\" or who ends \"near\" (one of them)");
+      if (goal.contains("far")) {
+        d.goal = GroupOf(Select(goal["far"], "/goal/far", "\"far\""));
+      } else {
+        d.goal = persons.Everyone() - GroupOf(Select(goal["near"], "/goal/near", "\"near\""));
+      }
+      if (goal.contains("boat"))
+        d.goalBoatFar = Bank(goal["boat"], "/goal/boat", "the goal's \"boat\"");
+    } else {
+      d.goal = GroupOf(Select(goal, "/goal", "\"goal\""));
+    }
+  }
+  if (d.goal == d.start && d.goalBoatFar == d.boat.startsFar)
+    Fail(root.contains("goal") ? "/goal" : "", "the goal is the start: nobody needs to cross");
+}
 
 std::vector<std::size_t> Reader::Select(const json& value, const std::string& pointer,
                                         const char* what) const {
@@ -308,7 +454,9 @@ void Reader::ReadPersons() {
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string p = "/persons/" + std::to_string(i);
     const json& person = Object(list[i], p, "a person");
-    OnlyKeys(person, p, {"name", "label", "count", "weight", "time", "rows", "role", "partner"});
+    OnlyKeys(person, p,
+             {"name", "label", "count", "weight", "time", "rows", "role", "partner", "owner",
+              "start", "picture", "rows_on"});
     Kind kind;
     if (!person.contains("label")) Fail(p, "a person needs a \"label\"");
     kind.label = String(person["label"], p + "/label", "\"label\"");
@@ -334,6 +482,18 @@ void Reader::ReadPersons() {
     partnerOf.push_back(person.contains("partner")
                             ? String(person["partner"], p + "/partner", "\"partner\"")
                             : std::string());
+    ownerOf.push_back(person.contains("owner") ? String(person["owner"], p + "/owner", "\"owner\"")
+                                               : std::string());
+    if (person.contains("start")) kind.startsFar = Bank(person["start"], p + "/start", "\"start\"");
+    if (person.contains("picture")) {
+      kind.picture = String(person["picture"], p + "/picture", "\"picture\"");
+      if (!OneCluster(kind.picture))
+        Fail(p + "/picture",
+             "a picture is one character as drawn (one grapheme cluster: an emoji or symbol "
+             "with its modifiers), not \"" +
+                 Cut(kind.picture) + "\"");
+    }
+    if (person.contains("rows_on")) ReadPattern(person["rows_on"], p + "/rows_on", kind);
     kinds.push_back(std::move(kind));
   }
   // Timed puzzles time everyone.
@@ -418,6 +578,63 @@ const std::vector<Reader::RuleKind>& Reader::RuleKinds() {
          }
          return std::make_shared<Partners>(r.persons, std::move(pairs));
        }},
+      {"not_left_together",
+       {"unless"},
+       [](const Reader& r, const json& rule, const std::string& p) -> std::shared_ptr<Rule> {
+         const auto members =
+             r.Select(rule["not_left_together"], p + "/not_left_together", "\"not_left_together\"");
+         if (r.persons.Size(r.GroupOf(members)) < 3)
+           r.Fail(p + "/not_left_together",
+                  "\"not_left_together\" names at least three persons (for two, use \"apart\")");
+         std::vector<std::size_t> unless;
+         if (rule.contains("unless"))
+           unless = r.Select(rule["unless"], p + "/unless", "\"unless\"");
+         for (std::size_t k : unless) {
+           if (std::find(members.begin(), members.end(), k) != members.end())
+             r.Fail(p + "/unless",
+                    "\"" + r.persons.Kinds()[k].label + "\" is both kept apart and a protector");
+         }
+         return std::make_shared<NotLeftTogether>(r.persons, r.GroupOf(members), r.GroupOf(unless));
+       }},
+      {"owned",
+       {"not_with"},
+       [](const Reader& r, const json& rule, const std::string& p) -> std::shared_ptr<Rule> {
+         if (!rule.contains("not_with"))
+           r.Fail(p, "\"owned\" needs \"not_with\" (who may not be with them without their owner)");
+         std::vector<std::pair<std::size_t, std::size_t>> owned;
+         for (std::size_t k : r.Select(rule["owned"], p + "/owned", "\"owned\"")) {
+           const std::string& owner = r.ownerOf[k];
+           std::size_t q = 0;
+           while (q < r.persons.KindCount() && r.persons.Kinds()[q].label != owner) ++q;
+           if (owner.empty() || q == r.persons.KindCount() || q == k)
+             r.Fail("/persons/" + std::to_string(k),
+                    "\"" + r.persons.Kinds()[k].label +
+                        "\" needs an \"owner\" (another person's label) for the rule " +
+                        p.substr(1));
+           owned.emplace_back(k, q);
+         }
+         return std::make_shared<Owned>(
+             std::move(owned),
+             r.GroupOf(r.Select(rule["not_with"], p + "/not_with", "\"not_with\"")));
+       }},
+      {"at_most",
+       {"of"},
+       [](const Reader& r, const json& rule, const std::string& p) -> std::shared_ptr<Rule> {
+         if (!rule.contains("of")) r.Fail(p, "\"at_most\" needs \"of\" (whom it counts)");
+         const Group set = r.GroupOf(r.Select(rule["of"], p + "/of", "\"of\""));
+         return std::make_shared<NumberOf>(
+             set, r.Number(rule["at_most"], p + "/at_most", "\"at_most\"", 0, r.persons.Size(set)),
+             false);
+       }},
+      {"exactly",
+       {"of"},
+       [](const Reader& r, const json& rule, const std::string& p) -> std::shared_ptr<Rule> {
+         if (!rule.contains("of")) r.Fail(p, "\"exactly\" needs \"of\" (whom it counts)");
+         const Group set = r.GroupOf(r.Select(rule["of"], p + "/of", "\"of\""));
+         return std::make_shared<NumberOf>(
+             set, r.Number(rule["exactly"], p + "/exactly", "\"exactly\"", 0, r.persons.Size(set)),
+             true);
+       }},
   };
   return kinds;
 }
@@ -429,9 +646,15 @@ const std::vector<Reader::BoatKind>& Reader::BoatKinds() {
          d.boatRules.push_back(
              std::make_shared<MaxWeight>(r.Number(value, p, "\"max_weight\"", 1, 100000000)));
        }},
+      {"max_weight_change", nullptr,
+       [](const Reader& r, const json& value, const std::string& p, Definition& d) {
+         d.boatRules.push_back(std::make_shared<WeightChange>(
+             r.Number(value, p, "\"max_weight_change\"", 0, 100000000)));
+       }},
       {"needs_rower", "true",
        [](const Reader& r, const json& value, const std::string& p, Definition& d) {
-         if (!r.Boolean(value, p, "\"needs_rower\"")) return;
+         d.boat.needsRower = r.Boolean(value, p, "\"needs_rower\"");
+         if (!d.boat.needsRower) return;
          Group rowers = 0;
          for (std::size_t k = 0; k < r.persons.KindCount(); ++k) {
            if (r.persons.Kinds()[k].rows)
@@ -440,6 +663,13 @@ const std::vector<Reader::BoatKind>& Reader::BoatKinds() {
          if (rowers == 0) r.Fail("/persons", "nobody can row (give someone \"rows\": true)");
          if (rowers != r.persons.Everyone())
            d.boatRules.push_back(std::make_shared<Rowers>(rowers));
+         // Rowers by the crossing's number, from the persons' "rows_on".
+         for (const Kind& kind : r.persons.Kinds()) {
+           if (kind.rows && kind.rowPeriod > 0) {
+             d.boatRules.push_back(std::make_shared<RowersByCrossing>(r.persons));
+             break;
+           }
+         }
        }},
       {"forbidden", nullptr,
        [](const Reader& r, const json& value, const std::string& p, Definition& d) {
@@ -448,6 +678,11 @@ const std::vector<Reader::BoatKind>& Reader::BoatKinds() {
          for (std::size_t i = 0; i < list.size(); ++i)
            forbidden.push_back(r.Load(list[i], p + "/" + std::to_string(i), "a forbidden load"));
          d.boatRules.push_back(std::make_shared<ForbiddenLoads>(std::move(forbidden)));
+       }},
+      {"allowed", nullptr,
+       [](const Reader& r, const json& value, const std::string& p, Definition& d) {
+         d.boatRules.push_back(
+             std::make_shared<AllowedLoads>(r.ReadAllowed(value, p, d.boat.capacity)));
        }},
       {"alone", nullptr,
        [](const Reader& r, const json& value, const std::string& p, Definition& d) {
@@ -490,14 +725,88 @@ Group Reader::Load(const json& value, const std::string& p, const char* what) co
   return g;
 }
 
+// The capacity as given, or else as the allowed loads or the weight limit bound it: the largest
+// allowed load, or the most persons the limit lets aboard, the lightest first.
+void Reader::ReadCapacity(const json& boat, Definition& d) const {
+  if (boat.contains("capacity")) {
+    d.boat.capacity = Number(boat["capacity"], "/boat/capacity", "the capacity", 1, 1000);
+    return;
+  }
+  if (boat.contains("allowed")) {
+    d.boat.capacity = 1;
+    for (const AllowedLoad& load : ReadAllowed(boat["allowed"], "/boat/allowed", std::nullopt))
+      d.boat.capacity = std::max(d.boat.capacity, load.size);
+    return;
+  }
+  if (maxWeight == 0)
+    Fail("/boat",
+         "the boat needs a \"capacity\" (persons), or a \"max_weight\" or \"allowed\" loads "
+         "that bound it");
+  std::vector<int> weights;
+  for (const Kind& kind : persons.Kinds())
+    weights.insert(weights.end(), static_cast<std::size_t>(kind.count), kind.weight);
+  std::sort(weights.begin(), weights.end());
+  long long total = 0;
+  int aboard = 0;
+  for (int w : weights) {
+    if (total + w > maxWeight) break;
+    total += w;
+    ++aboard;
+  }
+  if (aboard == 0) Fail("/boat/max_weight", "\"max_weight\" is less than anyone weighs");
+  if (weights.front() == 0)
+    Fail("/boat",
+         "the boat needs a \"capacity\": some persons weigh nothing, so \"max_weight\" "
+         "does not bound how many it holds");
+  d.boat.capacity = std::min(aboard, 1000);
+}
+
+std::vector<AllowedLoad> Reader::ReadAllowed(const json& value, const std::string& where,
+                                             std::optional<int> capacity) const {
+  const json& list = Array(value, where, "\"allowed\"");
+  if (list.empty()) Fail(where, "\"allowed\" lists no load");
+  std::vector<AllowedLoad> loads;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string p = where + "/" + std::to_string(i);
+    AllowedLoad load;
+    if (list[i].is_object()) {
+      OnlyKeys(list[i], p, {"size", "alike"});
+      if (!list[i].contains("size")) Fail(p, "an allowed load by number has a \"size\"");
+      load.size = Number(list[i]["size"], p + "/size", "\"size\"", 1, 1000);
+      if (list[i].contains("alike"))
+        load.alike = Boolean(list[i]["alike"], p + "/alike", "\"alike\"");
+    } else {
+      const json& names = Array(list[i], p, "an allowed load (persons or {\"size\": N})");
+      if (names.empty()) Fail(p, "an allowed load names nobody");
+      for (std::size_t j = 0; j < names.size(); ++j) {
+        load.slots.push_back(Select(names[j], p + "/" + std::to_string(j), "a person"));
+        load.names.push_back(names[j].get<std::string>());
+      }
+      load.size = static_cast<int>(load.slots.size());
+    }
+    if (load.size > persons.Size(persons.Everyone()))
+      Fail(p, "this load holds " + std::to_string(load.size) + " persons, more than there are");
+    if (capacity && load.size > *capacity)
+      Fail(p, "this load holds " + std::to_string(load.size) +
+                  " persons, more than the boat's capacity of " + std::to_string(*capacity));
+    loads.push_back(std::move(load));
+  }
+  return loads;
+}
+
 void Reader::ReadBoat(Definition& d) {
   if (!root.contains("boat")) Fail("", "the description has no \"boat\"");
   const json& boat = Object(root["boat"], "/boat", "\"boat\"");
-  std::vector<const char*> keys{"capacity"};
+  std::vector<const char*> keys{"capacity", "start"};
   for (const BoatKind& kind : BoatKinds()) keys.push_back(kind.key);
   OnlyKeys(boat, "/boat", keys);
-  if (!boat.contains("capacity")) Fail("/boat", "the boat needs a \"capacity\" (persons)");
-  d.boat.capacity = Number(boat["capacity"], "/boat/capacity", "the capacity", 1, 1000);
+  if (boat.contains("start")) d.boat.startsFar = Bank(boat["start"], "/boat/start", "\"start\"");
+  if (boat.contains("max_weight"))
+    maxWeight = Number(boat["max_weight"], "/boat/max_weight", "\"max_weight\"", 1, 100000000);
+  if (boat.contains("max_weight_change"))
+    maxWeightChange = Number(boat["max_weight_change"], "/boat/max_weight_change",
+                             "\"max_weight_change\"", 0, 100000000);
+  ReadCapacity(boat, d);
   for (const BoatKind& kind : BoatKinds()) {
     const std::string p = std::string("/boat/") + kind.key;
     if (boat.contains(kind.key))
@@ -534,9 +843,12 @@ void Reader::ReadRule(Definition& d, std::size_t index) {
       Fail(p + "/where",
            "\"where\" is \"banks\", \"boat\" or \"everywhere\" (not \"" + Cut(where) + "\")");
   }
-  // Everyone starts on one bank: a bank rule that the whole company breaks can never hold.
-  if (made->onBanks && !made->Allows(persons, persons.Everyone()))
-    Fail(p, "this rule can never hold: everyone together at the start breaks it");
+  // A bank rule that the start breaks can never hold.
+  if (made->onBanks &&
+      !(made->Allows(persons, persons.Everyone() - d.start) && made->Allows(persons, d.start))) {
+    if (d.start == 0) Fail(p, "this rule can never hold: everyone together at the start breaks it");
+    Fail(p, "this rule can never hold: the start breaks it");
+  }
   d.rules.push_back(std::move(made));
 }
 
@@ -547,10 +859,14 @@ Definition Reader::Read() {
             "time_limit", "goal"});
   Definition d;
   d.name = root.contains("name") ? String(root["name"], "/name", "\"name\"") : "puzzle";
-  if (root.contains("source")) String(root["source"], "/source", "\"source\"");
-  if (root.contains("comment")) String(root["comment"], "/comment", "\"comment\"");
+  if (root.contains("source")) d.source = String(root["source"], "/source", "\"source\"");
+  if (root.contains("comment")) d.comment = String(root["comment"], "/comment", "\"comment\"");
   ReadPersons();
   d.persons = persons;
+  for (std::size_t k = 0; k < persons.KindCount(); ++k) {
+    if (persons.Kinds()[k].startsFar)
+      d.start += persons.Unit(k) * static_cast<Group>(persons.Kinds()[k].count);
+  }
   ReadBoat(d);
   if (root.contains("rules")) {
     Array(root["rules"], "/rules", "\"rules\"");
@@ -564,9 +880,8 @@ Definition Reader::Read() {
       Fail("/time_limit", "a time limit needs crossing times (\"time\" of each person)");
     d.timeLimit = Number(root["time_limit"], "/time_limit", "\"time_limit\"", 1, 1000000000);
   }
-  d.goal = root.contains("goal") ? GroupOf(Select(root["goal"], "/goal", "\"goal\""))
-                                 : persons.Everyone();
-  if (d.goal == 0) Fail("/goal", "the goal moves nobody");
+  ReadGoal(d);
+  CheckPhases(d);
   const bool needsRower =
       !root["boat"].contains("needs_rower") || root["boat"]["needs_rower"] == true;
   bool rower = !needsRower;

@@ -42,11 +42,6 @@ struct ShortestAnswer {
 
 constexpr std::uint64_t defaultCountLimit = 100'000'000;
 
-// The fastest schedules of a timed puzzle (fills the time fields of answer). Under
-// NoRepeat::State the first is the first in load order (a least-time schedule never comes back
-// to a state).
-void Fastest(const StateSpace& puzzle, ShortestAnswer& answer, NoRepeat rule = NoRepeat::Arrangement);
-
 ShortestAnswer Shortest(const StateSpace& puzzle, std::uint64_t countLimit = defaultCountLimit,
                         NoRepeat rule = NoRepeat::Arrangement);
 

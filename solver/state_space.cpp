@@ -129,6 +129,8 @@ std::size_t StateSpace::FindMoves(StateId s, Move* found, Group* arrivals, MoveC
   if (added) AddLoadsLeaving(bank, cache);
   const std::uint32_t* list = cache.lists.data() + at;
   const std::uint32_t count = list[0];
+  if (phased) [[unlikely]]
+    return FindPhasedMoves(s, list + 1, count, found, arrivals);
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::uint32_t load = list[1 + i];
     found[i] = {load, 0};
@@ -137,12 +139,40 @@ std::size_t StateSpace::FindMoves(StateId s, Move* found, Group* arrivals, MoveC
   return count;
 }
 
+// The crossings of a phased state: those of its bank that the rules of the crossing's number
+// and of the load before allow (asked through the legality engine, with a load of the slot the
+// state keeps for the one before), each to the arrangement it leads to with the phase after
+// it, as a key; none out of the goal.
+std::size_t StateSpace::FindPhasedMoves(StateId s, const std::uint32_t* list, std::uint32_t count,
+                                        Move* found, Group* arrivals) const {
+  const Group far = Arrangement(s);
+  const bool back = BoatFar(s);
+  if (far == definition.goal && back == definition.goalBoatFar) return 0;
+  const std::uint32_t phase = phaseOf[Rank(s)];
+  const auto place = phase / static_cast<std::uint32_t>(weightSlots);
+  Step step;
+  step.number = static_cast<int>(place) + 1;
+  step.over = !back;
+  step.boatFar = back;
+  step.farBefore = far;
+  step.previousLoad = slotLoad[phase % static_cast<std::uint32_t>(weightSlots)];
+  const auto nextPlace = (place + 1) % static_cast<std::uint32_t>(period);
+  std::size_t n = 0;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint32_t load = list[i];
+    step.load = loads[load];
+    if (!legality.StepIsLegal(step)) continue;
+    const Group to = back ? far - loads[load] : far + loads[load];
+    std::uint32_t next = nextPlace * static_cast<std::uint32_t>(weightSlots) + loadSlot[load];
+    if (to == definition.goal && !back == definition.goalBoatFar) next = 0;
+    found[n] = {load, 0};
+    arrivals[n++] = to | static_cast<Group>(next) << phaseShift;
+  }
+  return n;
+}
+
 void StateSpace::Build(Scope scope) {
   const Persons& persons = definition.persons;
-  if (!legality.LoadsOnly())
-    throw std::invalid_argument(
-        "a rule of the boat looks at the crossing's number or the load before, which the search "
-        "does not follow yet");
   bankRules = legality.BankRules();
   // Loads, largest first.
   const int biggest = std::min(definition.boat.capacity, persons.Size(Everyone()));
@@ -171,6 +201,34 @@ void StateSpace::Build(Scope scope) {
       }
     }
   }
+  // Phases, where a rule of the boat looks at the crossing's number or the load before: the
+  // place in the pattern, and the slot of what those rules keep of the load before (loads that
+  // they cannot tell apart share a slot).
+  phased = !legality.LoadsOnly();
+  if (phased) {
+    period = legality.Period();
+    loadSlot.assign(loads.size(), 0);
+    slotLoad.push_back(0);  // before the first crossing: no load before
+    if (legality.FollowsPrevious()) {
+      std::vector<std::vector<long long>> keys;  // by slot - 1
+      for (std::uint32_t i = 0; i < loads.size(); ++i) {
+        const std::vector<long long> key = legality.PreviousKeys(loads[i]);
+        auto at = std::find(keys.begin(), keys.end(), key);
+        if (at == keys.end()) {
+          at = keys.insert(at, key);
+          slotLoad.push_back(loads[i]);
+        }
+        loadSlot[i] = static_cast<std::uint32_t>(at - keys.begin()) + 1;
+      }
+    }
+    weightSlots = static_cast<int>(slotLoad.size());
+    phaseShift = static_cast<int>(std::bit_width(Everyone()));
+    const auto phases =
+        static_cast<std::uint64_t>(period) * static_cast<std::uint64_t>(weightSlots);
+    if (phaseShift + std::bit_width(phases - 1) > 64 || phases > maxPhases)
+      throw std::invalid_argument("too many phases (crossing patterns and loads before)");
+    arrangementMask = (Group{1} << phaseShift) - 1;
+  }
   if (shortcut != nullptr) {
     loadIndex.Span(Everyone());
     loadIndex.Reserve(loads.size());
@@ -178,18 +236,22 @@ void StateSpace::Build(Scope scope) {
   }
 
   // Breadth first from the start; each arrangement gets the next rank when first seen.
-  rankOf.Span(Everyone());
-  auto rank = [this](Group far) {
-    const std::uint32_t known = rankOf.Find(far);
+  rankOf.Span(phased ? (static_cast<Group>(period * weightSlots - 1) << phaseShift) | Everyone()
+                     : Everyone());
+  // key: the arrangement, with its phase above it in a phased puzzle.
+  auto rank = [this](Group key) {
+    const std::uint32_t known = rankOf.Find(key);
     if (known != GroupIndex::none) return known;
     const auto r = static_cast<std::uint32_t>(arrangements.size());
-    rankOf.Insert(far, r);
-    arrangements.push_back(far);
+    rankOf.Insert(key, r);
+    arrangements.push_back(key & arrangementMask);
+    if (phased) [[unlikely]]
+      phaseOf.push_back(static_cast<std::uint32_t>(key >> phaseShift));
     fromStart.push_back(unreachable);
     fromStart.push_back(unreachable);
     return r;
   };
-  startState = 2 * rank(0);
+  startState = 2 * rank(definition.start) + (definition.boat.startsFar ? 1 : 0);
   fromStart[startState] = 0;
   // The moves in the order the states are searched.
   std::vector<StateId> queue{startState};
@@ -214,7 +276,8 @@ void StateSpace::Build(Scope scope) {
       if (fromStart[move.to] == unreachable) {
         fromStart[move.to] = fromStart[s] + 1;
         queue.push_back(move.to);
-        goalFound = minimumOnly && side == 1 && arrivals[i] == definition.goal;
+        goalFound = minimumOnly && side == (definition.goalBoatFar ? 1 : 0) &&
+                    arrivals[i] == definition.goal;
         if (goalFound) break;
       }
     }
@@ -223,7 +286,7 @@ void StateSpace::Build(Scope scope) {
     moves.insert(moves.end(), found.begin(), found.begin() + static_cast<std::ptrdiff_t>(count));
   }
   if (minimumOnly) {
-    goalState = StateOf(definition.goal, true);
+    goalState = StateOf(definition.goal, definition.goalBoatFar);
     return;
   }
   moveStart.assign(StateSlots(), 0);
@@ -232,14 +295,15 @@ void StateSpace::Build(Scope scope) {
     moveStart[queue[i]] = from;
     moveEnd[queue[i]] = from + movesOf[i];
   }
-  goalState = StateOf(definition.goal, true);
+  goalState = StateOf(definition.goal, definition.goalBoatFar);
 
   // Backwards from the goal. The rules on a crossing look only at its load and at the state it
   // reaches, and every state but the start was reached by a crossing, so the same load coming
   // back undoes any crossing whose state of departure is not the start, and any at all when the
   // start passes those rules too. Then the crossings into a state are the reverses of those out
-  // of it; otherwise they are gathered into lists of their own.
-  const bool undoable = ArrangementIsSafe(0, false);
+  // of it; otherwise (and always in a phased puzzle, whose phase runs one way) they are gathered
+  // into lists of their own.
+  const bool undoable = !phased && ArrangementIsSafe(definition.start, definition.boat.startsFar);
   std::vector<std::uint32_t> inStart;
   std::vector<std::pair<StateId, std::uint32_t>> in;  // (from, load)
   if (!undoable) {

@@ -17,7 +17,11 @@
 namespace solver {
 
 // The states reachable from the start and every legal crossing out of them. A state is an
-// arrangement (who is on the far bank) plus the boat's side; state ids are dense,
+// arrangement (who is on the far bank) plus the boat's side; in a puzzle whose rowers follow a
+// pattern of crossings, or whose loads follow the last one's weight, also the crossing's place in
+// the pattern and the last load's weight (its phase: two states of one arrangement may then
+// differ in it; the goal's arrangement with the boat on the goal's side is one state, the goal,
+// whatever its phase, and no crossing leaves it). State ids are dense,
 // 0 .. StateSlots() - 1, the two sides of an arrangement side by side, some slots unused
 // (IsState false). Built once in the constructor; immutable afterwards, so one StateSpace may be
 // shared by any number of listers and readers.
@@ -35,11 +39,10 @@ public:
   // Any puzzle. The definition must make sense (as ReadDefinition checks); its arrangements
   // must number at most maxArrangements.
   explicit StateSpace(Definition definition);
-  // Its rules refer to its definition where it is.
-  StateSpace(const StateSpace&) = delete;
-  StateSpace& operator=(const StateSpace&) = delete;
 
   static constexpr std::uint64_t maxArrangements = std::uint64_t{1} << 24;
+  // The most phases (places in a rowers' pattern times the last load's weights, plus one).
+  static constexpr std::uint64_t maxPhases = 1 << 16;
 
   // The definition it was built from.
   const Definition& Described() const { return definition; }
@@ -75,15 +78,18 @@ public:
   static constexpr StateId noState = 0xFFFFFFFF;
   std::uint32_t StateSlots() const { return static_cast<std::uint32_t>(2 * arrangements.size()); }
   bool IsState(StateId s) const { return s < StateSlots() && fromStart[s] != unreachable; }
-  // noState unless the state is reachable from the start.
+  // noState unless the state is reachable from the start (in a phased puzzle: the state of the
+  // first phase, that of the start and of the goal).
   StateId StateOf(Group far, bool boatFar) const;
+  // The puzzle's states carry a phase (see above).
+  bool Phased() const { return phased; }
   Group Arrangement(StateId s) const { return arrangements[Rank(s)]; }
   static bool BoatFar(StateId s) { return (s & 1) != 0; }
   // The arrangement's rank: both states of an arrangement share it (the lister's "seen" index).
   static std::uint32_t Rank(StateId s) { return s >> 1; }
   std::uint32_t RankSlots() const { return static_cast<std::uint32_t>(arrangements.size()); }
-  StateId Start() const { return startState; }  // everyone near, boat near
-  // Who the goal wants on the far bank, with the boat; noState when unreachable.
+  StateId Start() const { return startState; }  // the described start (everyone near by default)
+  // Who the goal wants on the far bank, with the boat on its side; noState when unreachable.
   StateId Goal() const { return goalState; }
 
   // The crossings out of a state, in load order: the load (index into Loads()) and the state
@@ -131,6 +137,10 @@ private:
   // The legal crossings out of s into found (to not yet set), with the arrangement each leads to
   // in arrivals; both have room for one a load. Returns how many.
   std::size_t FindMoves(StateId s, Move* found, Group* arrivals, MoveCache& cache) const;
+  // FindMoves in a phased puzzle, from the loads that can leave the state's bank; arrivals are
+  // keys (the arrangement with the phase above it).
+  std::size_t FindPhasedMoves(StateId s, const std::uint32_t* list, std::uint32_t count,
+                              Move* found, Group* arrivals) const;
 
   Definition definition;
   Legality legality;  // after definition, which it is built from
@@ -148,9 +158,18 @@ private:
   std::vector<std::uint32_t> fromStart, toGoal;
   std::vector<std::uint32_t> timeFromStart, timeToGoal;  // timed puzzles only
   bool timed = false;
-  GroupIndex loadIndex;                    // with the shortcut only
-  std::span<const Rule* const> bankRules;  // the rules that apply on a bank (the legality's)
-  const Rule* shortcut = nullptr;          // a rule that names the loads leaving its bank allowed
+  // Phases: a state's key in rankOf is its arrangement with its phase above it, phase =
+  // place in the rowers' pattern * weightSlots + the slot of what the rules keep of the load
+  // before (0 before the first crossing, else 1 + an index into slotLoad).
+  bool phased = false;
+  int period = 1, weightSlots = 1, phaseShift = 0;
+  Group arrangementMask = ~Group{0};
+  std::vector<std::uint32_t> phaseOf;   // by rank, phased only
+  std::vector<Group> slotLoad;          // by slot: a load of that slot (0: none before)
+  std::vector<std::uint32_t> loadSlot;  // by load: its slot
+  GroupIndex loadIndex;                 // with the shortcut only
+  std::vector<const Rule*> bankRules;   // the rules that apply on a bank, checked on every move
+  const Rule* shortcut = nullptr;       // a rule that names the loads leaving its bank allowed
 };
 
 }  // namespace solver

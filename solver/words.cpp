@@ -85,6 +85,17 @@ std::string Words::Phrase(Group group, bool orJoined) const {
   return Joined(parts, orJoined ? " or " : " and ");
 }
 
+std::string Words::Kinds(Group group, bool orJoined) const {
+  std::vector<std::string> parts;
+  for (std::size_t k = 0; k < persons.KindCount(); ++k) {
+    const int count = persons.Count(group, k), all = persons.Kinds()[k].count;
+    if (count == 0) continue;
+    const std::string counted = Counted(k, count);
+    parts.push_back(all > 1 && count == all ? counted.substr(counted.find(' ') + 1) : counted);
+  }
+  return Joined(parts, orJoined ? " or " : " and ");
+}
+
 Group Words::OfKinds(Group group, Group part) const {
   Group kept = 0;
   for (std::size_t k = 0; k < persons.KindCount(); ++k) {

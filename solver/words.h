@@ -29,6 +29,9 @@ public:
   // Everyone in a group as a sentence names them: "the goat and the cabbage", "husband A, wife a
   // and husband B", "2 sons"; joined with "or" when or is true.
   std::string Phrase(Group group, bool orJoined = false) const;
+  // Whole kinds as a rule's statement names them: as Phrase, but a kind of many that is all
+  // there by its plural alone ("raccoons", not "2 raccoons").
+  std::string Kinds(Group group, bool orJoined = false) const;
   // The group of everyone of the kinds that some person of part belongs to, within group.
   Group OfKinds(Group group, Group part) const;
   // Some person of a is of a kind that b holds too.

@@ -30,7 +30,9 @@ struct Crossing {
   bool over = true;
   std::size_t line = 0;
   std::optional<Group> nearWritten, farWritten;
-  std::optional<Group> farAfterWritten;  // a listing's last row, after the last crossing
+  // A listing's last row, after the last crossing: the banks at the end (the near one only when
+  // the row holds both).
+  std::optional<Group> farAfterWritten, nearAfterWritten;
 };
 
 // A line that is not a crossing: where and what, for "FILE:LINE: what".
@@ -320,9 +322,14 @@ std::variant<std::vector<Crossing>, Unreadable> ReadCrossings(const std::string&
       if (line.compare(first, 9, "Solution ") == 0) continue;
       const auto columns = Columns(line, false);
       // The last row of a listing: the far bank at the end, after numbered rows only.
-      if (sawNumbered && columns.size() == 1 && !crossings.back().farAfterWritten) {
-        if (const auto far = reader.Named(columns[0], problem)) {
+      if (sawNumbered && (columns.size() == 1 || columns.size() == 2) &&
+          !crossings.back().farAfterWritten) {
+        const auto far = reader.Named(columns.back(), problem);
+        const auto near =
+            columns.size() == 2 ? reader.Named(columns[0], problem) : std::optional<Group>{0};
+        if (far && near) {
           crossings.back().farAfterWritten = far;
+          if (columns.size() == 2) crossings.back().nearAfterWritten = near;
           continue;
         }
       }
@@ -439,7 +446,17 @@ Verdict Judge(const Request& request, const solver::StateSpace& puzzle,
   Verdict v;
   v.crossings = static_cast<int>(crossings.size());
   const bool byState = request.noRepeat == solver::NoRepeat::State;
-  std::vector<std::pair<Group, bool>> after{{0, false}};  // far bank and boat side at each step
+  const solver::Definition& d = puzzle.Described();
+  // The far bank and the boat's side at each step; and, for the rule on repeats, where the
+  // crossing after it stands in the rules' pattern and what they keep of the load before (an
+  // arrangement comes back, as the search's states have it, only when those agree too).
+  std::vector<std::pair<Group, bool>> after{{d.start, d.boat.startsFar}};
+  struct Phase {
+    std::size_t place;
+    std::vector<long long> previousKey;
+  };
+  std::vector<Phase> phases{{0, {}}};
+  const auto period = static_cast<std::size_t>(rules.Period());
   std::vector<std::uint32_t> loads;
   auto fail = [&](int at, const std::string& why) {
     v.brokenAt = at;
@@ -471,11 +488,14 @@ Verdict Judge(const Request& request, const solver::StateSpace& puzzle,
                           persons.Text(*c.farWritten) + " as written");
     if (const std::string broken = rules.Broken(step); !broken.empty()) return fail(at, broken);
     const Group farAfter = step.FarAfter();
+    Phase phase{(k + 1) % period, rules.PreviousKeys(c.load)};
     for (std::size_t j = 0; j < after.size(); ++j) {
       if (after[j].first != farAfter) continue;
+      const bool samePhase =
+          phases[j].place == phase.place && phases[j].previousKey == phase.previousKey;
       const std::string when = j == 0 ? "the start" : "after crossing " + std::to_string(j);
       const bool sameSide = after[j].second == c.over;
-      if (request.noRepeatGiven && (sameSide || !byState))
+      if (request.noRepeatGiven && samePhase && (sameSide || !byState))
         return fail(at, "the banks would be as " + std::string(j == 0 ? "at the start" : when) +
                             " (" + puzzle.Text(persons.Everyone() - farAfter) + " | " +
                             puzzle.Text(farAfter) + ")" +
@@ -487,14 +507,23 @@ Verdict Judge(const Request& request, const solver::StateSpace& puzzle,
       break;
     }
     after.emplace_back(farAfter, c.over);
+    phases.push_back(std::move(phase));
     for (std::uint32_t i = 0; i < puzzle.Loads().size(); ++i) {
       if (puzzle.Loads()[i] == c.load) loads.push_back(i);
     }
   }
-  if (const auto& written = crossings.back().farAfterWritten;
-      written && *written != after.back().first)
-    return fail(0, "the far bank at the end holds " + persons.Text(after.back().first) + ", not " +
-                       persons.Text(*written) + " as written");
+  if (const Crossing& last = crossings.back(); last.farAfterWritten) {
+    const Group far = after.back().first, near = persons.Everyone() - far;
+    // Both banks written, or one: the far bank, or the near one when nobody is across.
+    const bool matches = last.nearAfterWritten
+                             ? *last.nearAfterWritten == near && *last.farAfterWritten == far
+                             : *last.farAfterWritten == (far != 0 ? far : near);
+    if (!matches)
+      return fail(0, "the banks at the end are " +
+                         (near == 0 ? std::string("nobody") : persons.Text(near)) + " | " +
+                         (far == 0 ? std::string("nobody") : persons.Text(far)) +
+                         ", not as written");
+  }
   solver::Finish finish;
   finish.crossings = v.crossings;
   finish.far = after.back().first;
@@ -609,7 +638,28 @@ std::optional<std::string> ReadAll(std::string_view file, std::string& problem) 
   return text;
 }
 
+// The crossings of one answer file, or the end of the program (status 2) with the problem named
+// as FILE[:LINE].
+std::vector<Crossing> ReadOrExit(std::string_view file, const Reader& reader,
+                                 const solver::Persons& persons) {
+  std::string problem;
+  std::optional<std::string> text = ReadAll(file, problem);
+  if (text) text = Decoded(std::move(*text), problem);
+  if (!text) DataError(file, 0, 0, problem);
+  auto read = ReadCrossings(*text, reader, persons);
+  if (const auto* u = std::get_if<Unreadable>(&read)) DataError(file, u->line, 0, u->what);
+  return std::get<std::vector<Crossing>>(std::move(read));
+}
+
 }  // namespace
+
+std::vector<AnswerCrossing> ReadAnswer(const Request& request, const solver::StateSpace& puzzle) {
+  std::vector<AnswerCrossing> answer;
+  const Reader reader(puzzle);
+  for (const Crossing& c : ReadOrExit(request.checkFiles.at(0), reader, puzzle.Described().persons))
+    answer.push_back({c.load, c.over});
+  return answer;
+}
 
 int RunCheck(const Request& request, const solver::StateSpace& puzzle) {
   const Reader reader(puzzle);

@@ -2,6 +2,8 @@
 // puzzle's own rules.
 #pragma once
 
+#include <vector>
+
 #include "solver/state_space.h"
 #include "tools/command_line.h"
 
@@ -13,3 +15,12 @@
 // or holds a line that is no crossing is named on standard error as FILE[:LINE]. Returns the
 // exit status: 2 when any file was unreadable, else 1 when any answer breaks a rule, else 0.
 int RunCheck(const Request& request, const solver::StateSpace& puzzle);
+
+// The crossings of the first answer in request.checkFiles, in order, read as RunCheck reads them
+// (a file that cannot be read or holds a line that is no crossing ends the program with status
+// 2 and one line "FILE[:LINE]: what"), for --dot --check.
+struct AnswerCrossing {
+  solver::Group load;
+  bool over;
+};
+std::vector<AnswerCrossing> ReadAnswer(const Request& request, const solver::StateSpace& puzzle);

@@ -1,17 +1,19 @@
-// crossings' command line: the option table, getopt_long-style reading, the checks of sizes and
-// ranges, and the one-line messages for bad usage.
+// crossings' command line: read by getopt_long from the options table, the checks of sizes and
+// ranges, and the one-line messages for bad usage and for bad data files.
 #include "tools/command_line.h"
+
+#include <getopt.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <utility>
 #include <vector>
 
-namespace {
+#include "tools/options.h"
+#include "tools/process.h"
 
-constexpr int exitUsage = 2;
+namespace {
 
 // The code point of the well-formed UTF-8 sequence at the start of text, and its length in
 // bytes; length 0 when the text starts with a byte that begins no such sequence.
@@ -84,206 +86,89 @@ void UsageError(const std::string& message) {
   std::exit(exitUsage);
 }
 
-namespace {
-
-// The help, with the supported sizes filled in from the library where the text names them.
-constexpr std::string_view usageText =
-    "Usage: crossings [PUZZLE] [N | --count | --stats | --shortest | --table | --dot | --check "
-    "FILE]\n"
-    "                 [--no-repeat RULE] [--format json [--large-as-string]]\n"
-    "List the solutions of the river-crossing puzzles of jealous couples, of missionaries and\n"
-    "cannibals, or any one described in a file, in a fixed order, count them, find the shortest\n"
-    "(or fastest) ones, tabulate minimum crossings, draw the state graph and check a proposed\n"
-    "solution. Without a puzzle option: the program's own puzzle, three jealous husbands and\n"
-    "their wives with a boat of two.\n"
-    "\n"
-    "Puzzle:\n"
-    "      --couples N        N jealous couples: husbands A, B, C ..., their wives a, b, c ...\n"
-    "                         ({couples}); no wife may be with another man unless her husband is\n"
-    "                         there, on either bank or in the boat\n"
-    "      --missionaries N   N missionaries (M) and N cannibals (C) ({missionaries}); where any\n"
-    "                         missionaries are, the cannibals may not outnumber them\n"
-    "      --puzzle FILE      the puzzle described in FILE (- for standard input): persons,\n"
-    "                         boat, rules, crossing times; see crossings-puzzle(5)\n"
-    "      --boat K           the boat holds 1 to K persons (default 2; K from {boats})\n"
-    "      --max-crossings L  list the solutions of at most L crossings (default 20; "
-    "{maxCrossings})\n"
-    "      --no-repeat RULE   what a solution may not visit twice: 'arrangement' (the default, "
-    "the\n"
-    "                         window's rule: no arrangement of the banks twice, whatever side the\n"
-    "                         boat is on) or 'state' (the usual rule: an arrangement may come "
-    "back\n"
-    "                         with the boat on the other side)\n"
-    "\n"
-    "What to do (one of these; without any, list every solution):\n"
-    "  N                      list solution number N alone (from 1 to the number --count prints)\n"
-    "      --count            print the number of solutions\n"
-    "      --stats            print the number of solutions by number of crossings and by first\n"
-    "                         crossing\n"
-    "      --shortest         print the minimum number of crossings, how many shortest crossing\n"
-    "                         sequences there are, how many of them never repeat (by the rule),\n"
-    "                         and the first of them\n"
-    "      --table            print the minimum crossings for a grid of puzzles: --couples or\n"
-    "                         --missionaries and --boat take ranges such as 1-8; - for none\n"
-    "      --dot              print the state graph in Graphviz DOT, the first shortest solution\n"
-    "                         in bold (render it with: dot -Tsvg)\n"
-    "      --check FILE...    check proposed solutions (- for standard input), one verdict a\n"
-    "                         file (headed by its name when there are several): valid (every\n"
-    "                         rule of the puzzle kept, the goal reached; a repeat is only a\n"
-    "                         remark unless --no-repeat is given), shortest, fastest, and for the\n"
-    "                         program's puzzle its number in the window's order; or the first\n"
-    "                         crossing that breaks a rule and why. One crossing a line: 'Aa -->',\n"
-    "                         '<-- A' (also -> <- and arrows), persons by label or by name\n"
-    "                         ('wife a, husband A -->'), rows copied from a listing (their banks\n"
-    "                         are compared), # comments; UTF-8 or UTF-16 with a byte-order mark\n"
-    "      --format FORMAT    text (the default) or json: JSON Lines for listings, tables and\n"
-    "                         --check (one object a file), one object for the other modes;\n"
-    "                         counts are exact integers, which may exceed 2^53 (where JavaScript\n"
-    "                         and jq round them)\n"
-    "      --large-as-string    with --format json: write each count above 2^53 as a string of\n"
-    "                         digits\n"
-    "  -h, --help             print this help and exit\n"
-    "      --version          print the version and exit\n"
-    "\n"
-    "Listings show the solutions that never repeat (by the rule above), found depth first with\n"
-    "the largest loads tried first. Each row shows the crossing number, the persons on the near\n"
-    "bank, the boat load with its direction (--> over, <-- back) and the persons on the far\n"
-    "bank; the last row shows both banks at the end. Counts are exact, however large. A long\n"
-    "run shows its progress on standard error when that is a terminal.\n"
-    "\n"
-    "Options may be abbreviated as long as the abbreviation is unambiguous; '--' ends the\n"
-    "options. Exit status: 0 on success (also when a puzzle has no solution, and for a valid\n"
-    "solution with --check), 1 when the output cannot be written or --check finds a broken rule,\n"
-    "2 on bad usage or unreadable input (with --check: any file unreadable, or a line that is\n"
-    "no crossing, named as FILE:LINE), 130 when interrupted. When the reader of the output\n"
-    "goes away (crossings | head), crossings ends quietly, killed by SIGPIPE as other tools\n"
-    "are (status 141 in the shell).\n";
-
-std::string FromTo(solver::Range range) {
-  return std::to_string(range.low) + " to " + std::to_string(range.high);
-}
-
-}  // namespace
-
-std::string Usage() {
-  using solver::Family;
-  const solver::Limits couples = solver::SupportedLimits(Family::Couples, solver::Mode::List);
-  const solver::Limits missionaries =
-      solver::SupportedLimits(Family::Missionaries, solver::Mode::List);
-  const std::pair<std::string_view, std::string> fields[] = {
-      {"{couples}", FromTo(couples.n)},
-      {"{missionaries}", FromTo(missionaries.n)},
-      {"{boats}", FromTo(couples.boat) + " with couples,\n                         " +
-                      FromTo(missionaries.boat) + " with missionaries"},
-      {"{maxCrossings}", FromTo(solver::maxCrossingsRange)},
-  };
-  std::string text(usageText);
-  for (const auto& [field, value] : fields) text.replace(text.find(field), field.size(), value);
-  return text;
+void DataError(std::string_view file, std::size_t line, std::size_t column,
+               const std::string& what) {
+  std::string where = file == "-" ? "<stdin>" : std::string(file);
+  if (line != 0) where += ":" + std::to_string(line);
+  if (line != 0 && column != 0) where += ":" + std::to_string(column);
+  std::fprintf(stderr, "crossings: %s: %s\n", where.c_str(), what.c_str());
+  std::exit(exitUsage);
 }
 
 namespace {
 
-// The command line, read the way getopt_long reads it: long options may be abbreviated to any
-// unambiguous prefix, take their value as "--boat 3" or "--boat=3", "--" ends the options, and
-// options and operands may come in any order.
-enum class Option {
-  help,
-  version,
-  count,
-  stats,
-  shortest,
-  table,
-  dot,
-  couples,
-  missionaries,
-  puzzle,
-  boat,
-  maxCrossings,
-  format,
-  noRepeat,
-  bigAsString,
-  check
-};
-
-struct OptionName {
-  std::string_view name;
-  Option option;
-  bool takesValue;
-};
-
-constexpr OptionName longOptions[] = {
-    {"help", Option::help, false},
-    {"version", Option::version, false},
-    {"count", Option::count, false},
-    {"stats", Option::stats, false},
-    {"shortest", Option::shortest, false},
-    {"table", Option::table, false},
-    {"dot", Option::dot, false},
-    {"couples", Option::couples, true},
-    {"missionaries", Option::missionaries, true},
-    {"puzzle", Option::puzzle, true},
-    {"boat", Option::boat, true},
-    {"max-crossings", Option::maxCrossings, true},
-    {"format", Option::format, true},
-    {"no-repeat", Option::noRepeat, true},
-    {"large-as-string", Option::bigAsString, false},
-    {"check", Option::check, true},
-};
-
-// One argument of the command line: an option with its value, or an operand (no option).
+// One argument of the command line: an option with its value, or an operand (spec null).
 struct Argument {
-  const OptionName* option = nullptr;
+  const OptionSpec* spec = nullptr;
   std::string_view text;   // as written (an option without its "=value")
   std::string_view value;  // an option's value
 };
 
-// The long option named by word (the text after "--"): an exact name, or else the one name
-// that starts with it.
-const OptionName& FindLongOption(std::string_view word, std::string_view asWritten) {
-  std::vector<const OptionName*> matches;
-  for (const OptionName& o : longOptions) {
-    if (o.name == word) return o;
-    if (!word.empty() && o.name.starts_with(word)) matches.push_back(&o);
+// Why getopt_long refused the argument arg (it only says '?' or ':', told not to print):
+// the same reasons, in the one-line form of the other messages.
+[[noreturn]] void Refused(int code, std::string_view arg, int letter) {
+  if (!arg.starts_with("--"))
+    UsageError("unknown option " + Shown(std::string("-") + static_cast<char>(letter)));
+  const std::string_view written = arg.substr(0, arg.find('='));
+  if (code == ':') UsageError("option " + Shown(written) + " needs a value");
+  const std::string_view name = written.substr(2);
+  std::string matches;
+  int count = 0;
+  for (const OptionSpec& o : Options()) {
+    if (o.name.empty() || name.empty() || !o.name.starts_with(name)) continue;
+    // An option getopt_long found (named in full or by a prefix of its own) and still refused
+    // was given a value it does not take.
+    if (o.name == name) UsageError("option " + Shown(written) + " takes no value");
+    matches += std::string(matches.empty() ? "" : ", ") + "--" + std::string(o.name);
+    ++count;
   }
-  if (matches.empty()) UsageError("unknown option " + Shown(asWritten));
-  if (matches.size() > 1) {
-    std::string names;
-    for (const OptionName* o : matches)
-      names += std::string(names.empty() ? "" : ", ") + "--" + std::string(o->name);
-    UsageError("option " + Shown(asWritten) + " is ambiguous (it could be " + names + ")");
-  }
-  return *matches.front();
+  if (count == 1) UsageError("option " + Shown(written) + " takes no value");
+  if (count > 1)
+    UsageError("option " + Shown(written) + " is ambiguous (it could be " + matches + ")");
+  UsageError("unknown option " + Shown(written));
 }
 
+// The command line as getopt_long reads it from the options table: long options may be
+// abbreviated to any unambiguous prefix, take their value as "--boat 3" or "--boat=3", "--"
+// ends the options; operands are kept in their place among the options ('-' first in the short
+// options), whatever POSIXLY_CORRECT says, so that messages name what came first.
 std::vector<Argument> ReadArguments(int argc, char** argv) {
-  std::vector<Argument> arguments;
-  bool optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-      arguments.push_back({nullptr, arg, {}});
-    } else if (arg == "--") {
-      optionsEnded = true;
-    } else if (arg.starts_with("--")) {
-      const std::size_t equals = arg.find('=');
-      const std::string_view written = arg.substr(0, equals);
-      const OptionName& option = FindLongOption(written.substr(2), written);
-      std::string_view value;
-      if (equals != std::string_view::npos) {
-        if (!option.takesValue) UsageError("option " + Shown(written) + " takes no value");
-        value = arg.substr(equals + 1);
-      } else if (option.takesValue) {
-        if (i + 1 == argc) UsageError("option " + Shown(written) + " needs a value");
-        value = argv[++i];
-      }
-      arguments.push_back({&option, written, value});
-    } else if (arg == "-h") {
-      arguments.push_back({&longOptions[0], arg, {}});
-    } else {
-      UsageError("unknown option " + Shown(arg));
+  const std::span<const OptionSpec> specs = Options();
+  std::vector<option> longOptions;
+  std::string shortOptions = "-:";
+  const OptionSpec* byLetter[128] = {};
+  for (std::size_t i = 0; i < specs.size(); ++i) {
+    const OptionSpec& o = specs[i];
+    if (o.name.empty()) continue;
+    // The names are string literals: data() ends in a NUL.
+    longOptions.push_back({o.name.data(), o.value.empty() ? no_argument : required_argument,
+                           nullptr, firstCode + static_cast<int>(i)});
+    if (o.letter != 0) {
+      shortOptions += o.letter;
+      byLetter[static_cast<unsigned char>(o.letter)] = &o;
     }
   }
+  longOptions.push_back({nullptr, 0, nullptr, 0});
+
+  std::vector<Argument> arguments;
+  opterr = 0;
+  for (;;) {
+    const int at = optind;
+    const int code = getopt_long(argc, argv, shortOptions.c_str(), longOptions.data(), nullptr);
+    if (code == -1) break;
+    const std::string_view arg = argv[at];
+    if (code == '?' || code == ':') Refused(code, arg, optopt);
+    if (code == 1) {  // an operand
+      arguments.push_back({nullptr, optarg, {}});
+      continue;
+    }
+    const OptionSpec* spec = code >= firstCode ? &specs[static_cast<std::size_t>(code - firstCode)]
+                                               : byLetter[static_cast<unsigned char>(code)];
+    const std::string_view written =
+        code >= firstCode ? arg.substr(0, arg.find('=')) : std::string_view(arg).substr(0, 2);
+    arguments.push_back({spec, written, optarg != nullptr ? optarg : std::string_view()});
+  }
+  for (int i = optind; i < argc; ++i) arguments.push_back({nullptr, argv[i], {}});
   return arguments;
 }
 
@@ -299,22 +184,12 @@ std::optional<int> ParseCount(std::string_view text) {
   return value;
 }
 
-// What a size option sets, as its range message names it.
-std::string RangeMessage(Option option, solver::Family family, solver::Range allowed,
-                         std::string_view asWritten) {
-  const std::string fromTo = std::to_string(allowed.low) + " to " + std::to_string(allowed.high);
-  const std::string not_ = " (not " + Shown(asWritten) + ")";
-  if (option == Option::boat) return "the boat must hold from " + fromTo + " persons" + not_;
-  return std::string(family == solver::Family::Couples
-                         ? "the number of couples"
-                         : "the number of missionaries (and of cannibals)") +
-         " must be from " + fromTo + not_;
-}
-
 // A size option's value: a number, or with --table a range "low-high", each end within allowed.
 // Messages quote the value, or the end of a range that is out, as written.
-solver::Range ParseRange(const Argument& a, bool rangeAllowed, solver::Range allowed,
-                         solver::Family family) {
+solver::Range ParseRange(const Argument& a, bool rangeAllowed, solver::Family family,
+                         solver::Size size) {
+  const solver::Limits limits = solver::SupportedLimits(family);
+  const solver::Range allowed = size == solver::Size::N ? limits.n : limits.boat;
   const std::size_t dash = a.value.find('-');
   const auto number = [&](std::string_view text) {
     const std::optional<int> value = ParseCount(text);
@@ -326,7 +201,7 @@ solver::Range ParseRange(const Argument& a, bool rangeAllowed, solver::Range all
     return *value;
   };
   const auto within = [&](int value, std::string_view text) {
-    if (!allowed.Contains(value)) UsageError(RangeMessage(a.option->option, family, allowed, text));
+    if (!allowed.Contains(value)) UsageError(solver::OutOfRange(family, size, Shown(text)));
   };
   if (dash == std::string_view::npos) {
     const int value = number(a.value);
@@ -356,16 +231,8 @@ Task TaskOf(Option option) {
     case Option::table: return Task::table;
     case Option::dot: return Task::dot;
     case Option::check: return Task::check;
+    case Option::statement: return Task::statement;
     default: return Task::list;
-  }
-}
-
-solver::Mode ModeOf(Task task) {
-  switch (task) {
-    case Task::shortest: return solver::Mode::Shortest;
-    case Task::table: return solver::Mode::Table;
-    case Task::dot: return solver::Mode::Graph;
-    default: return solver::Mode::List;
   }
 }
 
@@ -377,7 +244,7 @@ Request ReadRequest(int argc, char** argv) {
 
   // --help and --version stand alone.
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const Task task = arguments[i].option ? TaskOf(arguments[i].option->option) : Task::listOne;
+    const Task task = arguments[i].spec ? TaskOf(arguments[i].spec->option) : Task::listOne;
     if (task == Task::help || task == Task::version) {
       if (arguments.size() > 1)
         UsageError("unexpected argument " + Shown(arguments[i == 0 ? 1 : 0].text) + " (" +
@@ -396,29 +263,36 @@ Request ReadRequest(int argc, char** argv) {
   const Argument* formatGiven = nullptr;
   const Argument* noRepeatGiven = nullptr;
   const Argument* bigGiven = nullptr;
+  const Argument* dotGiven = nullptr;
+  const Argument* noSolutionGiven = nullptr;
   for (const Argument& a : arguments) {
+    if (a.spec && a.spec->option == Option::dot) {  // a task of its own, or what N or --check do
+      dotGiven = &a;
+      continue;
+    }
     // --check FILE...: the names after the first are more answers to check.
-    if (!a.option && taskGiven && request.task == Task::check) {
+    if (!a.spec && taskGiven && request.task == Task::check) {
       request.checkFiles.push_back(a.text);
       continue;
     }
-    if (!a.option || TaskOf(a.option->option) != Task::list) {
+    if (!a.spec || TaskOf(a.spec->option) != Task::list) {
       if (taskGiven) {
-        if (!a.option && !taskGiven->option)
+        if (!a.spec && !taskGiven->spec)
           UsageError("unexpected argument " + Shown(a.text) +
                      " (give at most one solution number)");
         UsageError(Shown(a.text) + " cannot be combined with " + Shown(taskGiven->text) +
-                   " (give one of N, --count, --stats, --shortest, --table, --dot, --check)");
+                   " (give one of N, --count, --stats, --shortest, --table, --dot, --check, "
+                   "--statement)");
       }
       taskGiven = &a;
-      request.task = a.option ? TaskOf(a.option->option) : Task::listOne;
+      request.task = a.spec ? TaskOf(a.spec->option) : Task::listOne;
       if (request.task == Task::check) request.checkFiles.push_back(a.value);
       continue;
     }
-    switch (a.option->option) {
+    switch (a.spec->option) {
       case Option::couples:
       case Option::missionaries:
-        if (familyGiven && familyGiven->option != a.option)
+        if (familyGiven && familyGiven->spec != a.spec)
           UsageError("give one puzzle: " + std::string(familyGiven->text) + " or " +
                      std::string(a.text) + ", not both");
         familyGiven = &a;
@@ -429,25 +303,49 @@ Request ReadRequest(int argc, char** argv) {
       case Option::format: formatGiven = &a; break;
       case Option::noRepeat: noRepeatGiven = &a; break;
       case Option::bigAsString: bigGiven = &a; break;
+      case Option::noSolution: noSolutionGiven = &a; break;
       default: break;
     }
   }
 
-  if (taskGiven && !taskGiven->option) {
+  // --dot draws the best solution, solution N or the answer --check reads.
+  if (dotGiven) {
+    if (taskGiven && taskGiven->spec && taskGiven->spec->option != Option::check) {
+      const auto [first, second] = std::minmax(dotGiven, taskGiven);
+      UsageError(Shown(second->text) + " cannot be combined with " + Shown(first->text) +
+                 " (--dot draws the first shortest solution, solution N or --check FILE's "
+                 "answer)");
+    }
+    request.drawn = !taskGiven                   ? Request::Drawn::best
+                    : taskGiven->spec == nullptr ? Request::Drawn::solution
+                                                 : Request::Drawn::answer;
+    request.task = Task::dot;
+  }
+  if (noSolutionGiven) {
+    if (!dotGiven) UsageError("--no-solution applies to --dot only");
+    if (request.drawn != Request::Drawn::best)
+      UsageError("--dot --no-solution draws no solution; it takes no N or --check");
+    request.drawn = Request::Drawn::nothing;
+  }
+  const bool drawsListed = request.drawn == Request::Drawn::solution;
+
+  if (taskGiven && !taskGiven->spec) {
     request.solution = taskGiven->text;
     if (request.solution.find_first_not_of("0123456789") != std::string_view::npos ||
         request.solution.empty())
       UsageError(Shown(request.solution) + " is not a solution number (a whole number from 1)");
   }
   const bool table = request.task == Task::table;
-  const solver::Mode mode = ModeOf(request.task);
   if (formatGiven) {
     if (formatGiven->value == "json")
       request.json = true;
     else if (formatGiven->value != "text")
-      UsageError("unknown format " + Shown(formatGiven->value) + " (text or json)");
+      UsageError("unknown format " + Shown(formatGiven->value) + " (text or json" +
+                 (formatGiven->value == "dot" ? "; the state graph in DOT is --dot)" : ")"));
     if (request.json && request.task == Task::dot)
       UsageError("--dot writes Graphviz DOT; it takes no --format json");
+    if (request.json && request.task == Task::statement)
+      UsageError("--statement writes text; it takes no --format json");
   }
   if (bigGiven) {
     if (!request.json) UsageError("--large-as-string applies to --format json only");
@@ -460,8 +358,11 @@ Request ReadRequest(int argc, char** argv) {
     else if (noRepeatGiven->value != "arrangement")
       UsageError("unknown rule " + Shown(noRepeatGiven->value) +
                  " for --no-repeat (arrangement or state)");
-    if (request.task == Task::table || request.task == Task::dot)
-      UsageError("--no-repeat applies to listings, --count, --stats, --shortest and --check only");
+    if (request.task == Task::table || request.task == Task::statement ||
+        (request.task == Task::dot && !drawsListed))
+      UsageError(
+          "--no-repeat applies to listings, --count, --stats, --shortest, --check and --dot N "
+          "only");
   }
   if (puzzleGiven) {
     if (familyGiven)
@@ -470,28 +371,24 @@ Request ReadRequest(int argc, char** argv) {
     if (boatGiven) UsageError("--boat does not apply to --puzzle (the description gives the boat)");
     if (table) UsageError("--table takes a family: --couples or --missionaries, not --puzzle");
     if (puzzleGiven->value.empty()) UsageError("--puzzle needs a file name (- for standard input)");
-    if (puzzleGiven->value == "-" && request.task == Task::check &&
-        std::find(request.checkFiles.begin(), request.checkFiles.end(), "-") !=
-            request.checkFiles.end())
+    if (puzzleGiven->value == "-" && std::find(request.checkFiles.begin(), request.checkFiles.end(),
+                                               "-") != request.checkFiles.end())
       UsageError("--puzzle - and --check - cannot both read standard input");
     request.puzzleGiven = true;
     request.puzzleFile = puzzleGiven->value;
   } else if (familyGiven) {
     request.familyGiven = true;
-    request.family = familyGiven->option->option == Option::couples ? solver::Family::Couples
-                                                                    : solver::Family::Missionaries;
-    request.n = ParseRange(*familyGiven, table, solver::SupportedLimits(request.family, mode).n,
-                           request.family);
+    request.family = familyGiven->spec->option == Option::couples ? solver::Family::Couples
+                                                                  : solver::Family::Missionaries;
+    request.n = ParseRange(*familyGiven, table, request.family, solver::Size::N);
   } else if (table) {
     UsageError("--table needs a puzzle: --couples N or --missionaries N (or a range, such as 1-8)");
   }
-  if (boatGiven)
-    request.boat = ParseRange(*boatGiven, table, solver::SupportedLimits(request.family, mode).boat,
-                              request.family);
+  if (boatGiven) request.boat = ParseRange(*boatGiven, table, request.family, solver::Size::Boat);
   if (maxGiven) {
     if (request.task != Task::list && request.task != Task::listOne &&
-        request.task != Task::count && request.task != Task::stats)
-      UsageError("--max-crossings applies to listings, --count and --stats only");
+        request.task != Task::count && request.task != Task::stats && !drawsListed)
+      UsageError("--max-crossings applies to listings, --count, --stats and --dot N only");
     const solver::Range allowed = solver::maxCrossingsRange;
     const std::optional<int> value = ParseCount(maxGiven->value);
     if (!value || !allowed.Contains(*value)) {
@@ -501,13 +398,5 @@ Request ReadRequest(int argc, char** argv) {
     request.maxCrossings = *value;
   }
 
-  // Every corner of the grid (a single puzzle is a grid of one) must be supported.
-  if (request.puzzleGiven) return request;
-  for (const int n : {request.n.low, request.n.high}) {
-    for (const int boat : {request.boat.low, request.boat.high}) {
-      const std::string problem = solver::Problem({request.family, n, boat}, mode);
-      if (!problem.empty()) UsageError(problem);
-    }
-  }
   return request;
 }

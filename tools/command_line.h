@@ -2,6 +2,7 @@
 // into one request; bad usage ends the program with one line and status 2.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,7 +12,19 @@
 #include "solver/state_space.h"
 
 // What a run does.
-enum class Task { help, version, list, listOne, count, stats, shortest, table, dot, check };
+enum class Task {
+  help,
+  version,
+  list,
+  listOne,
+  count,
+  stats,
+  shortest,
+  table,
+  dot,
+  check,
+  statement
+};
 
 struct Request {
   Task task = Task::list;
@@ -21,23 +34,29 @@ struct Request {
   // --no-repeat: what a listing may not visit twice (the arrangement alone, the window's rule,
   // or the arrangement with the boat's side).
   solver::NoRepeat noRepeat = solver::NoRepeat::Arrangement;
-  // No family option: the program's own puzzle (3 couples), answered by the engine when the
-  // boat and the crossing limit are its own too.
+  // No family option: the program's own puzzle (3 couples), built as the couples family's
+  // definition like any other; listed in the window's order (the solver's load order for 3
+  // couples and a boat of 2 is the engine's).
   bool familyGiven = false;
   solver::Family family = solver::Family::Couples;
   solver::Range n{3, 3};     // a range only with --table
   solver::Range boat{2, 2};  // likewise
   int maxCrossings = 20;
-  std::string_view solution;  // the N of listOne, as written (decimal digits)
+  std::string_view solution;  // the N of listOne and --dot N, as written (decimal digits)
   // --check: the files to read, "-" for standard input; more than one: a class at once.
   std::vector<std::string_view> checkFiles;
   // --no-repeat was given: with --check a repeat breaks the answer instead of being a remark.
   bool noRepeatGiven = false;
+  // --dot: what it draws in bold: the first shortest solution (or fastest schedule, when
+  // timed), nothing (--no-solution), solution N (--dot N) or an answer (--dot --check FILE).
+  enum class Drawn { best, nothing, solution, answer };
+  Drawn drawn = Drawn::best;
   // --puzzle FILE: a described puzzle ("-": standard input) instead of a family's.
   bool puzzleGiven = false;
   std::string_view puzzleFile;
 
-  // The program's own puzzle, whose listings come from the engine.
+  // The window's own puzzle as the window has it (3 couples, a boat of 2, at most 20 crossings,
+  // the window's rule): --check then gives its number in the window's order.
   bool IsProgramPuzzle() const {
     return !familyGiven && !puzzleGiven && boat.low == 2 && boat.high == 2 && maxCrossings == 20 &&
            noRepeat == solver::NoRepeat::Arrangement;
@@ -48,12 +67,17 @@ struct Request {
 
 Request ReadRequest(int argc, char** argv);
 
-// One line on standard error naming the problem, then where to read more; exit status 2.
+// Bad usage: one line on standard error naming the problem, then where to read more; exit
+// status 2.
 [[noreturn]] void UsageError(const std::string& message);
+
+// Bad data in a file the command line names (a description, an answer): one line
+// "FILE:LINE:COLUMN: what" on standard error, without the pointer to the help (the command
+// was right, the file is not); exit status 2. A line or column of 0 is left out; file "-" is
+// shown as <stdin>.
+[[noreturn]] void DataError(std::string_view file, std::size_t line, std::size_t column,
+                            const std::string& what);
 
 // An argument as a message quotes it: in single quotes, control characters and bytes that are
 // not UTF-8 escaped, cut after 40 characters.
 std::string Shown(std::string_view arg);
-
-// The help text (--help), with the supported sizes.
-std::string Usage();

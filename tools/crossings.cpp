@@ -15,34 +15,29 @@
 #include <string>
 #include <variant>
 
+#include "solver/read_definition.h"
+#include "solver/state_space.h"
 #include "tools/check.h"
 #include "tools/command_line.h"
 #include "tools/listing.h"
+#include "tools/options.h"
 #include "tools/process.h"
 #include "tools/reports.h"
 #include "tools/state_graph_dot.h"
-#include "solver/state_space.h"
-#include "solver/read_definition.h"
+#include "tools/statement.h"
 
 namespace {
 
 // Descriptions are small; a larger file is surely not one.
 constexpr std::size_t maxDescriptionBytes = 1 << 20;
 
-// A problem with the description file: one line naming the file, no help hint; status 2.
-[[noreturn]] void DescriptionProblem(const std::string& where, const std::string& what) {
-  std::fprintf(stderr, "crossings: %s: %s\n", where.c_str(), what.c_str());
-  std::exit(exitUsage);
-}
-
 // The puzzle described in the file (standard input for "-").
 solver::Definition ReadDescription(std::string_view file) {
   const bool stdinGiven = file == "-";
-  const std::string name = stdinGiven ? "<stdin>" : std::string(file);
   std::ifstream stream;
   if (!stdinGiven) {
-    stream.open(name, std::ios::binary);
-    if (!stream) DescriptionProblem(name, std::string("cannot read it: ") + std::strerror(errno));
+    stream.open(std::string(file), std::ios::binary);
+    if (!stream) DataError(file, 0, 0, std::string("cannot read it: ") + std::strerror(errno));
   }
   std::istream& in = stdinGiven ? std::cin : stream;
   std::string text;
@@ -50,15 +45,15 @@ solver::Definition ReadDescription(std::string_view file) {
   while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
     text.append(buffer, static_cast<std::size_t>(in.gcount()));
     if (text.size() > maxDescriptionBytes)
-      DescriptionProblem(name, "larger than " + std::to_string(maxDescriptionBytes) +
-                                   " bytes; not a puzzle description");
+      DataError(file, 0, 0,
+                "larger than " + std::to_string(maxDescriptionBytes) +
+                    " bytes; not a puzzle description");
   }
-  if (in.bad()) DescriptionProblem(name, "cannot read it");
+  if (in.bad()) DataError(file, 0, 0, "cannot read it");
   auto result = solver::ReadDefinition(text);
   if (const auto* error = std::get_if<solver::DescriptionError>(&result)) {
-    DescriptionProblem(
-        name + ":" + std::to_string(error->line) + ":" + std::to_string(error->column),
-        error->what);
+    DataError(file, static_cast<std::size_t>(error->line), static_cast<std::size_t>(error->column),
+              error->what);
   }
   return std::get<solver::Definition>(std::move(result));
 }
@@ -71,7 +66,7 @@ int main(int argc, char** argv) {
 
   const Request request = ReadRequest(argc, argv);
   if (request.task == Task::help) {
-    std::fputs(Usage().c_str(), stdout);
+    std::fputs(HelpText().c_str(), stdout);
     CheckOutput();
     return exitDone;
   }
@@ -93,12 +88,13 @@ int main(int argc, char** argv) {
     return exitDone;
   }
   const solver::StateSpace puzzle = request.puzzleGiven
-                                      ? solver::StateSpace(ReadDescription(request.puzzleFile))
-                                      : solver::StateSpace(request.OnePuzzle());
+                                        ? solver::StateSpace(ReadDescription(request.puzzleFile))
+                                        : solver::StateSpace(request.OnePuzzle());
   switch (request.task) {
     case Task::check: return RunCheck(request, puzzle);
     case Task::shortest: PrintShortest(puzzle, request); break;
-    case Task::dot: PrintDot(puzzle); break;
+    case Task::dot: PrintDot(request, puzzle); break;
+    case Task::statement: PrintStatement(puzzle); break;
     default: RunListing(request, puzzle); break;
   }
   return exitDone;

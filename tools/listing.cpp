@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/output.h"
-#include "tools/process.h"
-#include "tools/puzzle_text.h"
 #include "solver/big_count.h"
 #include "solver/counter.h"
 #include "solver/lister.h"
+#include "tools/output.h"
+#include "tools/process.h"
+#include "tools/puzzle_text.h"
 
 namespace {
 
@@ -93,12 +93,12 @@ public:
     for (;;) {
       const solver::Lister::Status status = lister.Next(1u << 22);
       progress.Show(found, lister.Progress());
-      if (status != solver::Lister::Status::Paused)
-        return status == solver::Lister::Status::Found;
+      if (status != solver::Lister::Status::Paused) return status == solver::Lister::Status::Found;
     }
   }
 
   SolutionRows Rows() const { return RowsOf(puzzle, lister.Path()); }
+  std::vector<std::uint32_t> Path() const { return {lister.Path().begin(), lister.Path().end()}; }
   std::size_t Crossings() const { return lister.Path().size(); }
   std::size_t LoadCount() const { return puzzle.Loads().size(); }
   std::size_t FirstLoad() const { return lister.Path()[0]; }
@@ -137,7 +137,8 @@ void WriteStats(const Listing& listing, bool json, const Stats& stats) {
     std::printf("{%s,%s}\n", ListingJson(listing).c_str(),
                 StatsJsonMembers(stats, listing.bigAsString).c_str());
   else
-    WriteStatsText(stats, listing.maxCrossings, listing.puzzle.Described().boat.capacity);
+    WriteStatsText(stats, listing.maxCrossings, listing.puzzle.Described().boat.capacity,
+                   listing.puzzle.Described().boat.startsFar);
   CheckOutput();
 }
 
@@ -182,7 +183,9 @@ void ListAll(const Listing& listing, bool json, Solutions& source) {
   if (number.IsZero()) std::fprintf(stderr, "crossings: %s\n", WhyEmpty(listing).c_str());
 }
 
-void ListOne(const Listing& listing, bool json, Solutions& source, std::string_view asGiven) {
+// Moves source to solution asGiven (decimal digits) and returns its number; a number that is
+// no solution ends the program as bad usage, naming the reason.
+Tally FindListed(const Listing& listing, Solutions& source, std::string_view asGiven) {
   // Leading zeros are allowed. A number that no listing reaches is answered before any search:
   // 0, more than 64 bits (no run could count that far), or more than the crossing sequences of
   // at most L crossings (repeats allowed), of which the solutions are a part.
@@ -220,6 +223,11 @@ void ListOne(const Listing& listing, bool json, Solutions& source, std::string_v
         "there is no solution " + Shown(asGiven) +
         (number.IsZero() ? none : " (the solutions are numbered 1 to " + number.Text() + ")"));
   }
+  return number;
+}
+
+void ListOne(const Listing& listing, bool json, Solutions& source, std::string_view asGiven) {
+  const Tally number = FindListed(listing, source, asGiven);
   if (json)
     WriteSolutionJsonLine(JsonCount(number.Text(), listing.bigAsString), source.Rows());
   else
@@ -302,4 +310,12 @@ void RunListing(const Request& request, const solver::StateSpace& puzzle) {
     case Task::stats: PrintStats(listing, request.json, source); break;
     default: ListAll(listing, request.json, source); break;
   }
+}
+
+std::vector<std::uint32_t> ListedPath(const Request& request, const solver::StateSpace& puzzle) {
+  const Listing listing{puzzle, request.maxCrossings, LayoutOf(puzzle, request.maxCrossings),
+                        request.noRepeat, request.bigAsString};
+  Solutions source(puzzle, request.maxCrossings, request.noRepeat);
+  FindListed(listing, source, request.solution);
+  return source.Path();
 }

@@ -45,7 +45,7 @@ Layout Layout::For(std::size_t everyoneLength, int boat, int maxCrossings) {
 
 void WriteRows(const Layout& layout, const SolutionRows& rows) {
   for (std::size_t k = 0; k < rows.Crossings(); ++k) {
-    const std::string crossing = k % 2 == 0 ? rows.loads[k] + " -->" : " <-- " + rows.loads[k];
+    const std::string crossing = rows.Over(k) ? rows.loads[k] + " -->" : " <-- " + rows.loads[k];
     WriteRow(layout, std::to_string(k + 1), rows.near[k], crossing, rows.far[k]);
   }
   WriteRow(layout, "", rows.near.back(), "", rows.far.back());
@@ -79,7 +79,7 @@ std::string SolutionJson(const SolutionRows& rows) {
   for (std::size_t k = 0; k < rows.Crossings(); ++k) {
     json += k == 0 ? "{" : ",{";
     json += "\"near\":" + JsonString(rows.near[k]) + ",\"load\":" + JsonString(rows.loads[k]) +
-            ",\"direction\":" + (k % 2 == 0 ? "\"over\"" : "\"back\"") +
+            ",\"direction\":" + (rows.Over(k) ? "\"over\"" : "\"back\"") +
             ",\"far\":" + JsonString(rows.far[k]) + "}";
   }
   json += "],\"final\":{\"near\":" + JsonString(rows.near.back()) +
@@ -91,7 +91,7 @@ void WriteSolutionJsonLine(std::string_view number, const SolutionRows& rows) {
   Write("{\"number\":" + std::string(number) + "," + SolutionJson(rows).substr(1) + "\n");
 }
 
-void WriteStatsText(const Stats& stats, int maxCrossings, int boat) {
+void WriteStatsText(const Stats& stats, int maxCrossings, int boat, bool firstBack) {
   Write("Solutions: " + stats.solutions + "\n\nBy number of crossings:\n");
   const std::size_t lengthWidth = std::max<std::size_t>(2, Digits(maxCrossings));
   for (const auto& [crossings, count] : stats.byCrossings) {
@@ -105,7 +105,7 @@ void WriteStatsText(const Stats& stats, int maxCrossings, int boat) {
   for (const auto& [load, count] : stats.byFirst) {
     std::string line = "  ";
     Pad(line, load, std::max(2, boat), false);
-    line += " over       ";
+    line += firstBack ? " back       " : " over       ";
     Pad(line, count, 4, true);
     Write(line + "\n");
   }

@@ -1,6 +1,6 @@
 // What crossings writes: a solution as aligned rows or as one JSON line, the statistics, counts.
-// One writer for both the engine's and the solver's solutions, so that the program's own puzzle
-// reads the same whichever code found it.
+// One writer for every puzzle, family or described, so that a solution reads the same in a
+// listing and in --shortest.
 #pragma once
 
 #include <cstddef>
@@ -12,11 +12,14 @@
 
 // A solution as its listing shows it: near[k] and far[k] are the banks before crossing k + 1
 // (k = 0 .. crossings - 1), and after the last crossing (k = crossings); loads[k] is the load of
-// crossing k + 1. Odd crossings (k even) go over, even ones come back.
+// crossing k + 1. Odd crossings (k even) go over, even ones come back (the other way round when
+// the boat starts on the far bank).
 struct SolutionRows {
   std::vector<std::string> near, far, loads;
   std::optional<int> minutes;  // the total time, in a timed puzzle
+  bool firstBack = false;      // the boat starts on the far bank: odd crossings come back
   std::size_t Crossings() const { return loads.size(); }
+  bool Over(std::size_t k) const { return (k % 2 == 0) != firstBack; }
 };
 
 // Column widths of a listing: crossing numbers right-aligned, banks and crossing texts
@@ -45,7 +48,8 @@ struct Stats {
   std::vector<std::pair<int, std::string>> byCrossings;      // ascending, no zero entries
   std::vector<std::pair<std::string, std::string>> byFirst;  // in load order, no zero entries
 };
-void WriteStatsText(const Stats& stats, int maxCrossings, int boat);
+// firstBack: the first crossing comes back (the boat starts on the far bank).
+void WriteStatsText(const Stats& stats, int maxCrossings, int boat, bool firstBack = false);
 // {"solutions":..,"by_crossings":[..],"by_first_crossing":[..] as members (no braces).
 std::string StatsJsonMembers(const Stats& stats, bool bigAsString);
 

@@ -20,14 +20,16 @@ SolutionRows RowsOf(const solver::StateSpace& puzzle, std::span<const std::uint3
   rows.near.reserve(path.size() + 1);
   rows.far.reserve(path.size() + 1);
   rows.loads.reserve(path.size());
-  solver::Group far = 0;
+  // From the described start, the boat on its side.
+  solver::Group far = puzzle.Described().start;
+  rows.firstBack = puzzle.Described().boat.startsFar;
   int minutes = 0;
   for (std::size_t k = 0; k < path.size(); ++k) {
     const solver::Group load = puzzle.Loads()[path[k]];
     rows.near.push_back(puzzle.Text(puzzle.Everyone() - far));
     rows.far.push_back(puzzle.Text(far));
     rows.loads.push_back(puzzle.Text(load));
-    far = k % 2 == 0 ? far + load : far - load;
+    far = rows.Over(k) ? far + load : far - load;
     minutes += static_cast<int>(puzzle.LoadTime(path[k]));
   }
   rows.near.push_back(puzzle.Text(puzzle.Everyone() - far));

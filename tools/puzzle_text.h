@@ -5,8 +5,8 @@
 #include <span>
 #include <string>
 
-#include "tools/output.h"
 #include "solver/state_space.h"
+#include "tools/output.h"
 
 // The JSON members that name a puzzle, without braces: "family":..,"n":..,"boat":.. for a
 // family, "puzzle":NAME for a description.

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "solver/shortest.h"
 #include "tools/output.h"
 #include "tools/process.h"
 #include "tools/puzzle_text.h"
-#include "solver/shortest.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ void PrintTable(const Request& request) {
     row.insert(0, nWidth - row.size(), ' ');
     for (int boat = request.boat.low; boat <= request.boat.high; ++boat) {
       const solver::StateSpace puzzle(solver::Description{request.family, n, boat},
-                                    solver::StateSpace::Scope::minimumOnly);
+                                      solver::StateSpace::Scope::minimumOnly);
       const std::optional<int> minimum = puzzle.MinimumCrossings();
       const std::string cell = minimum ? std::to_string(*minimum) : "-";
       if (request.json)

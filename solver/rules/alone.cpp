@@ -13,4 +13,9 @@ std::string CrossesAlone::Why(const Words& words, const Step& step) const {
                                                                   : " may each cross only alone");
 }
 
+std::string CrossesAlone::Statement(const Words& words) const {
+  return words.Kinds(loners) + (words.People().Size(loners) == 1 ? " may cross only alone"
+                                                                 : " may each cross only alone");
+}
+
 }  // namespace solver

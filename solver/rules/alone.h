@@ -10,6 +10,7 @@ public:
   explicit CrossesAlone(Group alone) : loners(alone) {}
   bool Allows(const Persons& persons, const Step& step) const override;
   std::string Why(const Words& words, const Step& step) const override;
+  std::string Statement(const Words& words) const override;
 
 private:
   Group loners;

@@ -1,6 +1,8 @@
 // Apart: the group is unsafe only when every kind of the set is there and no protector is.
 #include "solver/rules/apart.h"
 
+#include <string_view>
+
 namespace solver {
 
 Apart::Apart(std::vector<std::size_t> t, Group p) : together(std::move(t)), protectors(p) {}
@@ -42,6 +44,23 @@ std::string Apart::Why(const Words& words, Group group, Place where) const {
     if (persons.Count(protectors, k) > 0) without += (without.empty() ? "" : " or ") + words.The(k);
   }
   return without.empty() ? text : text + ", without " + without;
+}
+
+std::string Apart::Statement(const Words& words) const {
+  // One person of each kind is enough to break the rule: "the father and a daughter".
+  const Persons& persons = words.People();
+  std::string text;
+  for (std::size_t i = 0; i < together.size(); ++i) {
+    const Kind& kind = persons.Kinds()[together[i]];
+    const bool vowel = !kind.name.empty() &&
+                       std::string_view("aeiou").find(kind.name[0]) != std::string_view::npos;
+    text += (i == 0                     ? ""
+             : i + 1 == together.size() ? " and "
+                                        : ", ") +
+            (kind.count == 1 ? words.The(together[i]) : (vowel ? "an " : "a ") + kind.name);
+  }
+  return text + " may not be together" +
+         (protectors != 0 ? " without " + words.Kinds(protectors, true) : "");
 }
 
 }  // namespace solver

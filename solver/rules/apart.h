@@ -16,6 +16,7 @@ public:
                   std::uint8_t* allowed) const override;
   // "the goat would be alone with the cabbage on the near bank, without the farmer".
   std::string Why(const Words& words, Group group, Place where) const override;
+  std::string Statement(const Words& words) const override;
 
 private:
   std::vector<std::size_t> together;

@@ -15,4 +15,8 @@ std::string Capacity::Why(const Words& words, const Step& step) const {
          ", not " + std::to_string(size);
 }
 
+std::string Capacity::Statement(const Words&) const {
+  return "it carries 1 to " + std::to_string(most) + (most == 1 ? " person" : " persons");
+}
+
 }  // namespace solver

@@ -13,4 +13,8 @@ std::string NeedsCompany::Why(const Words& words, const Step& step) const {
          words.Phrase(with, true);
 }
 
+std::string NeedsCompany::Statement(const Words& words) const {
+  return words.Kinds(who) + " may cross only with " + words.Kinds(with, true);
+}
+
 }  // namespace solver

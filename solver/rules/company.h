@@ -11,6 +11,7 @@ public:
   NeedsCompany(Group needing, Group company) : who(needing), with(company) {}
   bool Allows(const Persons& persons, const Step& step) const override;
   std::string Why(const Words& words, const Step& step) const override;
+  std::string Statement(const Words& words) const override;
 
 private:
   Group who, with;

@@ -4,7 +4,7 @@
 namespace solver {
 
 bool Goal::Allows(const Persons&, const Finish& finish) const {
-  return finish.far == goal && finish.boatFar;
+  return finish.far == goal && finish.boatFar == boatFar;
 }
 
 std::string Goal::Why(const Words& words, const Finish& finish) const {
@@ -23,7 +23,7 @@ std::string Goal::Why(const Words& words, const Finish& finish) const {
     return words.Phrase(missing) + " should end on the far bank";
   }
   if (extra != 0) return words.Phrase(extra) + " should end on the near bank";
-  return "the boat should end on the far bank";
+  return std::string("the boat should end on the ") + (boatFar ? "far" : "near") + " bank";
 }
 
 std::string Goal::WhyPast(const Words& words, const Finish& finish) const {

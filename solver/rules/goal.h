@@ -1,4 +1,4 @@
-// Goal: the journey ends with exactly the goal's persons on the far bank, the boat with them.
+// Goal: the journey ends with exactly the goal's persons on the far bank, the boat on its bank.
 #pragma once
 
 #include "solver/constraint.h"
@@ -7,7 +7,7 @@ namespace solver {
 
 class Goal final : public EndRule {
 public:
-  explicit Goal(Group wanted) : goal(wanted) {}
+  Goal(Group wanted, bool boatEndsFar) : goal(wanted), boatFar(boatEndsFar) {}
   bool Allows(const Persons& persons, const Finish& finish) const override;
   std::string Why(const Words& words, const Finish& finish) const override;
   // A crossing made after the goal was reached, in crossings (finish: the state before it).
@@ -15,6 +15,7 @@ public:
 
 private:
   Group goal;
+  bool boatFar;
 };
 
 }  // namespace solver

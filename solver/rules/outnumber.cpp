@@ -51,4 +51,15 @@ std::string NotOutnumbered::Why(const Words& words, Group group, Place where) co
          words.Phrase(words.OfKinds(group, weakerAll)) + " " + PlaceWords(where);
 }
 
+std::string NotOutnumbered::Statement(const Words& words) const {
+  const Persons& persons = words.People();
+  auto all = [&](const std::vector<std::size_t>& kinds) {
+    Group g = 0;
+    for (std::size_t k : kinds) g += persons.Unit(k) * static_cast<Group>(persons.Kinds()[k].count);
+    return g;
+  };
+  return "where there are " + words.Kinds(all(weaker)) + ", " + words.Kinds(all(stronger)) +
+         " may not outnumber them";
+}
+
 }  // namespace solver

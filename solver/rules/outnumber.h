@@ -16,6 +16,7 @@ public:
                   std::uint8_t* allowed) const override;
   // "3 cannibals would outnumber 1 missionary on the near bank".
   std::string Why(const Words& words, Group group, Place where) const override;
+  std::string Statement(const Words& words) const override;
 
 private:
   std::vector<std::size_t> weaker, stronger;

@@ -181,4 +181,9 @@ void Partners::AllowsEach(const Persons& persons, std::span<const Group> groups,
     allowed[i] &= static_cast<std::uint8_t>(AdjacentObeys(groups[i], hs, ws));
 }
 
+std::string Partners::Statement(const Words& words) const {
+  return words.Kinds(protectedOnes) + " may not be with " + words.Kinds(protectors, true) +
+         " unless their own partner is there";
+}
+
 }  // namespace solver

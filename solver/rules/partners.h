@@ -23,6 +23,7 @@ public:
   // "wife a would be with husband C on the near bank without husband A": the first protected
   // one without her partner, with the first other protector there.
   std::string Why(const Words& words, Group group, Place where) const override;
+  std::string Statement(const Words& words) const override;
 
 private:
   std::vector<std::pair<std::size_t, std::size_t>> kindPairs;  // (protector kind, protected kind)

@@ -11,6 +11,7 @@ public:
   explicit Rowers(Group canRow) : rowers(canRow) {}
   bool Allows(const Persons& persons, const Step& step) const override;
   std::string Why(const Words& words, const Step& step) const override;
+  std::string Statement(const Words& words) const override;
 
 private:
   Group rowers;

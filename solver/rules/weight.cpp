@@ -25,4 +25,8 @@ std::string MaxWeight::Why(const Words& words, const Step& step) const {
          ", but the boat carries at most " + std::to_string(most);
 }
 
+std::string MaxWeight::Statement(const Words&) const {
+  return "it carries a load weighing at most " + std::to_string(most);
+}
+
 }  // namespace solver

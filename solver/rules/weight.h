@@ -10,6 +10,7 @@ public:
   explicit MaxWeight(int limit) : most(limit) {}
   bool Allows(const Persons& persons, const Step& step) const override;
   std::string Why(const Words& words, const Step& step) const override;
+  std::string Statement(const Words& words) const override;
 
 private:
   int most;

@@ -20,6 +20,10 @@ out=$3
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # Under LeakSanitizer (the sanitizer build runs this test too): what Qt's Wayland platform leaves.
 lsan_options="suppressions=$here/wayland.lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# Mesa's drivers have no frame pointers and are unloaded before the leak report, so the fast
+# unwinder stops inside them and no suppression can match their callers: unwind fully (this
+# only slows allocation, and only under the sanitizer).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
 # shellcheck source=SCRIPTDIR/../support/xsession.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xsession.sh"
 # shellcheck source=SCRIPTDIR/../support/window_checks.sh

@@ -51,7 +51,8 @@ cmake --install "$b" --prefix "$prefix" >"$work/install.log" 2>&1 ||
   { cat "$work/install.log"; fail "cmake --install"; }
 for f in bin/crossings bin/river-crossing share/man/man1/crossings.1.gz share/man/man6/river-crossing.6.gz \
          share/applications/io.github.rivercrossing.RiverCrossing.desktop \
-         share/icons/hicolor/256x256/apps/river-crossing.png; do
+         share/icons/hicolor/256x256/apps/river-crossing.png \
+         share/doc/river-crossing/examples/wolf-goat-cabbage.json share/doc/river-crossing/examples/README.md; do
   [ -f "$prefix/$f" ] || fail "cmake --install did not install $f"
 done
 # Outside /usr the menu entry names the program by its full path (the prefix's bin folder may

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Checks of the installed data files, each with the tool that reads them:
 #   check_data.sh desktop FILE           desktop-file-validate says nothing
-#   check_data.sh metainfo FILE          appstreamcli validate --no-net passes, no error or warning
+#   check_data.sh metainfo FILE          appstreamcli validate --no-net passes, no error or warning;
+#                                        it tells of description files and --check
 #   check_data.sh man PAGE...            man renders each page without a warning
 #   check_data.sh mandoc PAGE...         mandoc -Tlint finds nothing at warning level or above
 #   check_data.sh apropos PAGE...        apropos, over an index of these pages alone, finds each
 #                                        page by the words its users search for
+#   check_data.sh references CROSSINGS.1 RIVER-CROSSING.6 CROSSINGS-PUZZLE.5
+#                                        the pages lead to each other, to description files, to
+#                                        --check and to the installed examples; crossings(1)'s
+#                                        SYNOPSIS holds all of its usage
 #   check_data.sh icon PNG...            each rendered launcher icon's outline reads on a dark
 #                                        and on a white panel (icon_contrast.py)
 #   check_data.sh completion FILE CROSSINGS
@@ -39,6 +44,9 @@ case "$what" in
     need appstreamcli
     out=$(appstreamcli validate --no-net "$1" 2>&1) || fail "appstreamcli: $out"
     ! grep -Eq '^[EW]: ' <<<"$out" || fail "appstreamcli: $out"
+    for words in 'description file' '--check'; do
+      grep -qF -- "$words" "$1" || fail "the metainfo does not tell of '$words'"
+    done
     echo "$out"
     ;;
   man)
@@ -76,11 +84,47 @@ case "$what" in
     done <<'WORDS'
 missionaries crossings
 cannibals crossings
+description crossings crossings-puzzle
+check crossings
 boat crossings
 jealous crossings river-crossing
 couples crossings river-crossing
 window river-crossing
 WORDS
+    ;;
+  references)
+    need man
+    examples=/usr/share/doc/river-crossing/examples
+    # Each page as text, one section a paragraph: "SECTION: text".
+    sections() {
+      MANWIDTH=1000 man -l "$1" 2>/dev/null | sed 's/\xe2\x80\x90//g' | awk '
+        /^[A-Z][A-Z ]*$/ { if (name) print name ": " text; name = $0; text = ""; next }
+        { gsub(/^ +/, ""); if ($0 != "") text = text " " $0 }
+        END { print name ": " text }'
+    }
+    # Each page, a section of it and what that section must say.
+    while IFS='|' read -r page section words; do
+      case $page in 1) file=$1 ;; 6) file=$2 ;; 5) file=$3 ;; esac
+      text=$(sections "$file" | grep "^$section: ") || fail "$(basename "$file") has no $section"
+      grep -qF -- "$words" <<<"$text" || fail "$(basename "$file")'s $section does not say '$words': $text"
+    done <<CASES
+1|NAME|description file
+1|NAME|--check
+1|SYNOPSIS|crossings --table --couples|--missionaries RANGE [--boat RANGE]
+1|EXAMPLES|crossings 845 | crossings --check -
+1|EXAMPLES|ex=$examples
+1|FILES|$examples
+1|SEE ALSO|crossings-puzzle(5)
+1|SEE ALSO|river-crossing(6)
+6|SEE ALSO|crossings-puzzle(5)
+6|SEE ALSO|crossings --check
+6|SEE ALSO|$examples
+5|FILES|$examples
+5|SEE ALSO|crossings(1)
+CASES
+    # The usage's second line belongs to the SYNOPSIS, not to the DESCRIPTION's first line.
+    first=$(sections "$1" | grep '^DESCRIPTION: ' | cut -c14-40)
+    [[ $first != \[* && $first != crossings* ]] || fail "crossings(1)'s DESCRIPTION starts with a line of the usage: $first"
     ;;
   icon)
     need python3

@@ -47,24 +47,29 @@ expected="./usr/bin/crossings
 ./usr/share/man/man5/crossings-puzzle.5.gz
 ./usr/share/man/man6/river-crossing.6.gz
 ./usr/share/metainfo/io.github.rivercrossing.RiverCrossing.metainfo.xml"
-files=$(dpkg-deb -c "$deb" | grep -v '^d' | awk '{ print $6 }' | sort)
+# And every example puzzle of the tree with its README, where the man pages say they are.
+examples=$(cd "$here/../../examples" && ls *.json README.md | sed 's|^|./usr/share/doc/river-crossing/examples/|')
+expected=$(printf '%s\n%s\n' "$expected" "$examples" | LC_ALL=C sort)
+files=$(dpkg-deb -c "$deb" | grep -v '^d' | awk '{ print $6 }' | LC_ALL=C sort)
 [ "$files" = "$expected" ] ||
   fail "the package's files differ from the expected list:$(diff <(echo "$expected") <(echo "$files") | grep '^[<>]' | sed 's/^/ /')"
 
 # The control fields that the install relies on.
 # Any face that stands in for Arial will do, so the fonts are one dependency with alternatives;
-# Qt's Wayland platform is only suggested (a session without XWayland needs it).
+# Qt's Wayland platform is only suggested (a session without XWayland needs it), and so is
+# Graphviz, which draws what --dot writes.
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in 'fonts-liberation | fonts-liberation2 | fonts-croscore' libqt6widgets6 libc6; do
   grep -qF -- "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
-for field in Recommends:'' Suggests:qt6-wayland; do
+for field in Recommends:'' 'Suggests:qt6-wayland, graphviz'; do
   got=$(dpkg-deb -f "$deb" "${field%%:*}")
   [ "$got" = "${field#*:}" ] || fail "${field%%:*} is '$got', expected '${field#*:}'"
 done
-# The description names both families of the puzzle (what a search in apt finds).
+# The description names both families of the puzzle (what a search in apt finds), and what a
+# teacher looks for: description files and checking an answer.
 description=$(dpkg-deb -f "$deb" Description)
-for word in missionaries cannibals 'jealous couples'; do
+for word in missionaries cannibals 'jealous couples' 'description file' 'crossings --check'; do
   grep -qi -- "$word" <<<"$description" || fail "the package description does not say '$word'"
 done
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$deb" Version), project $version"
@@ -83,6 +88,9 @@ done
 
 # The programs from the unpacked root, with the system's libraries.
 count=$("$root/usr/bin/crossings" --count) || fail "crossings --count failed"
+# An installed example, read where the man pages say it is.
+"$root/usr/bin/crossings" --puzzle "$root/usr/share/doc/river-crossing/examples/wolf-goat-cabbage.json" \
+  --shortest | grep -qx 'Minimum crossings: 7' || fail "crossings --puzzle on the installed wolf-goat-cabbage.json"
 [ "$count" = 1560 ] || fail "crossings --count printed '$count'"
 "$root/usr/bin/crossings" --version | grep -q " $version\$" || fail "crossings --version does not say $version"
 bash "$here/start_and_close.sh" "$root/usr/bin/river-crossing" "$work/window" \

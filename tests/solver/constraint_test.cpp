@@ -1,248 +1,252 @@
-// The legality engine, each kind of rule directly: a few crossings replayed through
-// Legality::Broken (the same objects the state space asks), the first broken rule's sentence,
-// and what the state space makes of the same rule; the families against their descriptions.
+// The constraint kinds of start and goal banks, rowers by the crossing's number, loads that
+// follow the load before, allowed loads and group rules: each judged directly on small groups
+// and crossings, with its sentence, and read from descriptions as the reader's table reads them.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
+#include <utility>
 #include <variant>
-#include <vector>
 
 #include "solver/read_definition.h"
+#include "solver/rules/allowed.h"
+#include "solver/rules/groups.h"
+#include "solver/rules/shifts.h"
+#include "solver/rules/weight_change.h"
+#include "solver/shortest.h"
 #include "solver/state_space.h"
+#include "solver/words.h"
 
 namespace {
 
 using solver::Group;
-using solver::StateSpace;
 
-solver::Definition Read(const std::string& json) {
-  auto result = solver::ReadDefinition(json);
+solver::Definition Read(const std::string& text) {
+  auto result = solver::ReadDefinition(text);
   if (const auto* error = std::get_if<solver::DescriptionError>(&result))
     ADD_FAILURE() << error->line << ":" << error->column << ": " << error->what;
   return std::get<solver::Definition>(std::move(result));
 }
 
-solver::Definition Example(const std::string& name) {
-  std::ifstream file(std::string(EXAMPLES_PATH) + "/" + name);
-  std::stringstream text;
-  text << file.rdbuf();
-  return Read(text.str());
-}
-
-// A load from its labels, one character each.
-Group LoadOf(const solver::Persons& persons, const std::string& labels) {
-  Group load = 0;
-  for (const char c : labels) {
+// The group a text names, one label a character ("ABb"), from the kinds' labels.
+Group GroupOf(const solver::Persons& persons, const std::string& text) {
+  Group g = 0;
+  for (char c : text) {
     for (std::size_t k = 0; k < persons.KindCount(); ++k) {
-      if (persons.Kinds()[k].label == std::string(1, c)) load += persons.Unit(k);
+      if (persons.Kinds()[k].label == std::string(1, c)) g += persons.Unit(k);
     }
   }
-  return load;
+  return g;
 }
 
-// The crossings ("Aa" over, "<A" back) replayed from the start: the first broken rule's
-// sentence with its crossing ("3: ..."; "end: ..." for the finish), or "valid".
-std::string Replay(const StateSpace& puzzle, const std::vector<std::string>& crossings) {
-  const solver::Legality& rules = puzzle.Rules();
-  const solver::Persons& persons = puzzle.Described().persons;
-  Group far = 0;
-  bool boatFar = false;
-  std::uint32_t minutes = 0;
-  for (std::size_t i = 0; i < crossings.size(); ++i) {
-    const bool back = crossings[i].starts_with("<");
-    solver::Step step;
-    step.number = static_cast<int>(i + 1);
-    step.load = LoadOf(persons, back ? crossings[i].substr(1) : crossings[i]);
-    step.over = !back;
-    step.boatFar = boatFar;
-    step.farBefore = far;
-    if (const std::string past = rules.PastGoal(step); !past.empty())
-      return std::to_string(i + 1) + ": " + past;
-    if (const std::string why = rules.Broken(step); !why.empty())
-      return std::to_string(i + 1) + ": " + why;
-    // What the check said is what the state space does: the load is one of its loads.
-    EXPECT_TRUE(puzzle.LoadIsLegal(step.load)) << crossings[i];
-    std::uint32_t slowest = 0;
-    for (std::size_t k = 0; k < persons.KindCount(); ++k) {
-      if (persons.Count(step.load, k) > 0)
-        slowest = std::max(slowest, static_cast<std::uint32_t>(persons.Kinds()[k].time));
-    }
-    minutes += slowest;
-    far = step.FarAfter();
-    boatFar = !boatFar;
-    EXPECT_TRUE(puzzle.ArrangementIsSafe(far, boatFar)) << crossings[i];
-    EXPECT_NE(puzzle.StateOf(far, boatFar), StateSpace::noState) << crossings[i];
-  }
-  solver::Finish finish{static_cast<int>(crossings.size()), far, boatFar, minutes};
-  if (const std::string why = rules.Broken(finish); !why.empty()) return "end: " + why;
-  return "valid";
+// Four neighbours, a mayor, two bags with their owners A and B, a thief.
+solver::Persons Village() {
+  std::vector<solver::Kind> kinds;
+  const auto add = [&kinds](const std::string& name, const std::string& label) {
+    solver::Kind kind;
+    kind.name = name;
+    kind.label = label;
+    kinds.push_back(kind);
+  };
+  for (const char* label : {"A", "B", "C", "D"}) add(std::string("neighbour ") + label, label);
+  add("mayor", "M");
+  add("bag a", "a");
+  add("bag b", "b");
+  add("thief", "T");
+  return solver::Persons(std::move(kinds));
 }
 
-const char* const oneRower = R"({"persons": [{"name": "farmer", "label": "F"},
-  {"name": "goat", "label": "G", "rows": false}], "boat": {"capacity": 2}})";
-
-const char* const goatOnly = R"({"persons": [{"name": "farmer", "label": "F"},
-  {"name": "goat", "label": "G"}], "boat": {"capacity": 2}, "goal": ["G"]})";
-
-// Each kind of rule and boat constraint: a broken answer, the sentence that names the rule and
-// the persons, and (where the kind allows it) an answer the kind lets through.
-TEST(Legality, EachKindDecidesAndExplains) {
+TEST(GroupRules, DecideAndExplain) {
+  const solver::Persons persons = Village();
+  const solver::Words words(persons);
+  const auto g = [&](const char* text) { return GroupOf(persons, text); };
+  const solver::NotLeftTogether neighbours(persons, g("ABCD"), g("M"));
+  const solver::Owned bags({{5, 0}, {6, 1}}, g("T"));
+  const solver::NumberOf atMostTwo(g("ABCD"), 2, false);
+  const solver::NumberOf exactlyOne(g("MT"), 1, true);
   struct Case {
-    solver::Definition definition;
-    std::vector<std::string> crossings;
-    std::string verdict;
+    const solver::Rule& rule;
+    const char* group;
+    bool allowed;
+    const char* why;  // the sentence of a refused group, on the far bank
   };
   const Case cases[] = {
-      // The boat: side, size, where the persons are.
-      {Example("wolf-goat-cabbage.json"),
-       {"FG", "FG"},
-       "2: the boat is on the far bank, so it must go back (<--)"},
-      {Example("wolf-goat-cabbage.json"),
-       {"<F"},
-       "1: the boat is on the near bank, so it must go over (-->)"},
-      {Example("wolf-goat-cabbage.json"), {""}, "1: the boat cannot cross empty"},
-      {Example("wolf-goat-cabbage.json"), {"FGC"}, "1: the boat holds at most 2 persons, not 3"},
-      {Example("wolf-goat-cabbage.json"), {"FG", "<W"}, "2: wolf is not on the far bank"},
-      // Weight, rowers, forbidden loads, who crosses alone or only with someone.
-      {Example("alcuin-weights.json"),
-       {"Mc"},
-       "1: the man and 1 child weigh 3 together, but the boat carries at most 2"},
-      {Example("alcuin-weights.json"),
-       {"cc", "<c", "M", "<c", "cc", "<c", "W", "<c", "cc"},
-       "valid"},
-      {Read(oneRower), {"G"}, "1: nobody in the boat can row (goat)"},
-      {Read(oneRower), {"FG"}, "valid"},
-      {Example("wolf-goat-cabbage.json"), {"WG"}, "1: nobody in the boat can row (wolf, goat)"},
-      {Read(R"({"persons": [{"name": "husband A", "label": "A"}, {"name": "wife a", "label": "a"}],
-                "boat": {"capacity": 2, "forbidden": [["A", "a"]]}})"),
-       {"Aa"},
-       "1: husband A and wife a may not cross together"},
-      {Example("crossing-the-stream.json"), {"Ms"}, "1: Mr. Softleigh may cross only alone"},
-      {Read(R"({"persons": [{"name": "Ann", "label": "A"}, {"name": "Bob", "label": "B"}],
-                "boat": {"capacity": 2, "alone": ["A", "B"]}})"),
-       {"AB"},
-       "1: Ann and Bob may each cross only alone"},
-      {Example("family-policeman-thief.json"),
-       {"TF"},
-       "1: the thief may cross only with the policeman"},
-      // Rules on the banks and in the boat.
-      {Example("wolf-goat-cabbage.json"),
-       {"FW"},
-       "1: the goat would be alone with the cabbage on the near bank, without the farmer"},
-      {Example("wolf-goat-cabbage.json"),
-       {"FG", "<F", "FW", "<F"},
-       "4: the wolf would be alone with the goat on the far bank, without the farmer"},
-      {Example("family-policeman-thief.json"),
-       {"PT", "<P", "Ps", "<P"},
-       "4: the thief would be alone with 1 son on the far bank, without the policeman"},
-      {Example("family-policeman-thief.json"),
-       {"Fs"},
-       "1: the mother would be with 1 son on the near bank, without the father"},
-      {Read(R"({"persons": [{"name": "mother", "label": "M"}, {"name": "son", "label": "s",
-                "count": 2, "rows": false}], "boat": {"capacity": 2},
-                "rules": [{"apart": "s", "unless": "M"}]})"),
-       {"M"},
-       "1: 2 sons would be together on the near bank, without the mother"},
-      {Example("missionaries-3.json"),
-       {"CC", "<C", "MM"},
-       "3: 2 cannibals would outnumber 1 missionary on the near bank"},
-      {Example("missionaries-4-boat-3.json"),
-       {"MCC"},
-       "1: 2 cannibals would outnumber 1 missionary in the boat"},
-      {Example("couples-3.json"),
-       {"Ab"},
-       "1: wife b would be with husband A in the boat without husband B"},
-      {Example("couples-3.json"),
-       {"AB"},
-       "1: wife a would be with husband C on the near bank without husband A"},
-      // The end: the goal, a crossing past it, the time limit.
-      {Example("wolf-goat-cabbage.json"), {"FG"}, "end: wolf, cabbage are still on the near bank"},
-      {Example("wolf-goat-cabbage.json"),
-       {"FG", "<F", "FW", "<FG", "FC", "<F", "FG", "<F"},
-       "8: everyone is across already after crossing 7"},
-      {Read(goatOnly), {"FG"}, "end: the farmer should end on the near bank"},
-      {Read(goatOnly), {"F"}, "end: the goat should end on the far bank"},
-      {Read(goatOnly), {"FG", "<F"}, "end: the boat should end on the far bank"},
-      {Read(goatOnly), {"G", "<G"}, "2: the goal is reached already after crossing 1"},
-      {Example("bridge-and-torch-15.json"),
-       {"18", "<1", "15", "<1", "12"},
-       "end: it takes 17 minutes, over the limit of 15"},
-      {Example("bridge-and-torch-15.json"), {"12", "<1", "58", "<2", "12"}, "valid"},
+      {neighbours, "A", true, ""},
+      {neighbours, "ABCD", true, ""},
+      {neighbours, "ABM", true, ""},
+      {neighbours, "AB", false,
+       "neighbour A and neighbour B would be left together on the far bank without neighbour C "
+       "and neighbour D, and without the mayor"},
+      {neighbours, "ABCT", false, ""},
+      {bags, "aT", false,
+       "bag a would be with the thief on the far bank, without its owner, neighbour A"},
+      {bags, "aAT", true, ""},
+      {bags, "abAT", false,
+       "bag b would be with the thief on the far bank, without its owner, neighbour B"},
+      {bags, "ab", true, ""},
+      {atMostTwo, "ABM", true, ""},
+      {atMostTwo, "ABC", false,
+       "neighbour A, neighbour B and neighbour C would be on the far bank: "
+       "3 of neighbour A, neighbour B, neighbour C and neighbour D, more than 2"},
+      {exactlyOne, "", true, ""},
+      {exactlyOne, "AM", true, ""},
+      {exactlyOne, "MT", false, ""},
+      {exactlyOne, "AB", false,
+       "the mayor and the thief would be missing on the far bank (exactly 1 of them must be "
+       "there)"},
   };
   for (const Case& c : cases) {
-    const StateSpace puzzle(c.definition);
-    std::string crossings;
-    for (const std::string& s : c.crossings) crossings += "[" + s + "]";
-    EXPECT_EQ(Replay(puzzle, c.crossings), c.verdict) << c.definition.name << " " << crossings;
+    EXPECT_EQ(c.rule.Allows(persons, g(c.group)), c.allowed) << c.group;
+    if (!c.allowed && *c.why) {
+      EXPECT_EQ(c.rule.Why(words, g(c.group), solver::Place::farBank), c.why) << c.group;
+    }
+  }
+  EXPECT_EQ(neighbours.Statement(words),
+            "no two or more of neighbour A, neighbour B, neighbour C and neighbour D may be left "
+            "together without all the others unless the mayor is there");
+}
+
+// Step of a crossing: its number, load and the load before.
+solver::Step StepOf(int number, Group load, Group previous = 0) {
+  solver::Step step;
+  step.number = number;
+  step.load = load;
+  step.previousLoad = previous;
+  return step;
+}
+
+TEST(LoadRules, ByNumberByTheLoadBeforeAndAllowed) {
+  // Day rowers (crossings 1-2 of 4), night rowers (3-4), one who rows any time, weights 1-3.
+  std::vector<solver::Kind> kinds(3);
+  const char* names[] = {"squirrel", "raccoon", "lion"};
+  const char* labels[] = {"S", "R", "L"};
+  for (std::size_t k = 0; k < 3; ++k) {
+    kinds[k].name = names[k];
+    kinds[k].label = labels[k];
+    kinds[k].count = k < 2 ? 2 : 1;
+    kinds[k].weight = static_cast<int>(k) + 1;
+  }
+  kinds[0].rowPeriod = kinds[1].rowPeriod = 4;
+  kinds[0].rowCrossings = 0b0011;
+  kinds[1].rowCrossings = 0b1100;
+  const solver::Persons persons(kinds);
+  const solver::Words words(persons);
+  const Group s = persons.Unit(0), r = persons.Unit(1), l = persons.Unit(2);
+  const solver::RowersByCrossing shifts(persons);
+  EXPECT_EQ(shifts.Period(), 4);
+  struct ByNumber {
+    int number;
+    Group load;
+    bool allowed;
+  };
+  for (const ByNumber& c : {ByNumber{1, s, true},
+                            {2, s + s, true},
+                            {3, s, false},
+                            {5, s, true},
+                            {4, r, true},
+                            {6, r, false},
+                            {7, r + s, true},
+                            {2, l, true}}) {
+    EXPECT_EQ(shifts.Allows(persons, StepOf(c.number, c.load)), c.allowed)
+        << c.number << " " << persons.Text(c.load);
+  }
+  EXPECT_EQ(shifts.Why(words, StepOf(3, s + s)),
+            "nobody in the boat may row on crossing 3 (2 squirrels row only on crossings 1 and 2 "
+            "of every 4)");
+
+  const solver::WeightChange change(1);
+  struct ByBefore {
+    Group load, previous;
+    bool allowed;
+  };
+  for (const ByBefore& c : {ByBefore{l + r, 0, true},
+                            {l + r, l + s, true},
+                            {l + r, s, false},
+                            {s, r, true},
+                            {s, l, false},
+                            {r + r, l, true}}) {
+    EXPECT_EQ(change.Allows(persons, StepOf(2, c.load, c.previous)), c.allowed)
+        << persons.Text(c.load) << " after " << persons.Text(c.previous);
+  }
+  EXPECT_EQ(change.PreviousKey(persons, r + s), change.PreviousKey(persons, l));
+  EXPECT_EQ(change.Why(words, StepOf(2, s, l)),
+            "1 squirrel weighs 1, more than 1 from the 3 of the crossing before");
+
+  // Any one person, two of one kind, or a squirrel with a raccoon (named by label).
+  solver::AllowedLoad one{1, false, {}, {}}, alike{2, true, {}, {}},
+      pair{2, false, {{0}, {1}}, {"S", "R"}};
+  const solver::AllowedLoads allowed({one, alike, pair});
+  for (const ByBefore& c : {ByBefore{s, 0, true},
+                            {s + s, 0, true},
+                            {s + r, 0, true},
+                            {s + l, 0, false},
+                            {r + l, 0, false},
+                            {s + s + r, 0, false}}) {
+    EXPECT_EQ(allowed.Allows(persons, StepOf(1, c.load)), c.allowed) << persons.Text(c.load);
+  }
+  EXPECT_EQ(allowed.Why(words, StepOf(1, s + l)),
+            "1 squirrel and the lion are not a load the boat may carry (it carries only any 1 "
+            "person; any 2 persons of one kind; or a squirrel and a raccoon)");
+}
+
+TEST(Descriptions, StartGoalCapacityAndPictures) {
+  // The farmer alone, starting across with the boat, wants the near bank.
+  const solver::StateSpace back(Read(R"({"persons": [{"label": "F", "start": "far"}],
+      "boat": {"capacity": 1, "start": "far"}, "goal": {"near": ["F"]}})"));
+  EXPECT_EQ(back.Arrangement(back.Start()), back.Everyone());
+  EXPECT_TRUE(solver::StateSpace::BoatFar(back.Start()));
+  EXPECT_EQ(back.MinimumCrossings(), 1);
+  EXPECT_FALSE(back.Phased());
+  // The goal may leave the boat where it started: two crossings there and back.
+  const solver::StateSpace round(
+      Read(R"({"persons": [{"label": "F"}, {"label": "G", "rows": false}],
+      "boat": {"capacity": 2}, "goal": {"far": ["G"], "boat": "near"}})"));
+  EXPECT_EQ(round.MinimumCrossings(), 2);
+  // Capacity from the allowed loads, or from the weight limit (the lightest first).
+  EXPECT_EQ(Read(R"({"persons": [{"label": "A"}, {"label": "B"}, {"label": "C"}],
+      "boat": {"allowed": [["A"], ["A", "B", "C"]]}})")
+                .boat.capacity,
+            3);
+  EXPECT_EQ(
+      Read(R"({"persons": [{"label": "A", "weight": 50}, {"label": "c", "count": 3, "weight": 20}],
+      "boat": {"max_weight": 65}})")
+          .boat.capacity,
+      3);
+  // A picture is one grapheme cluster: a joined emoji, a flag, a keycap, a letter with its mark.
+  for (const char* picture : {"🧑‍🌾", "🇫🇷", "1️⃣", "é", "🐿️", "👍🏽", "W"}) {
+    const std::string text = std::string(R"({"persons": [{"label": "F", "picture": ")") + picture +
+                             R"("}], "boat": {"capacity": 1}})";
+    EXPECT_TRUE(std::holds_alternative<solver::Definition>(solver::ReadDefinition(text)))
+        << picture;
+  }
+  for (const char* picture : {"", "ab", "🐺🐐", "\u0301", "a\u200d", "🇫🇷🇫"}) {
+    const std::string text = std::string(R"({"persons": [{"label": "F", "picture": ")") + picture +
+                             R"("}], "boat": {"capacity": 1}})";
+    EXPECT_TRUE(std::holds_alternative<solver::DescriptionError>(solver::ReadDefinition(text)))
+        << picture;
   }
 }
 
-// Two couples and a ferryman: the jealous rule without its shortcut for loads (not everyone is
-// one of a pair), so the state space checks both banks of every crossing itself.
-const char* const couplesAndFerryman = R"({"persons": [
-  {"name": "husband A", "label": "A"}, {"name": "wife a", "label": "a", "role": "wife", "partner": "A"},
-  {"name": "husband B", "label": "B"}, {"name": "wife b", "label": "b", "role": "wife", "partner": "B"},
-  {"name": "ferryman", "label": "F"}], "boat": {"capacity": 2}, "rules": [{"jealous": "wife"}]})";
-
-// What a rule refuses, the state space never offers: no load it refuses among the loads, no
-// state whose banks it refuses.
-TEST(Legality, TheStateSpaceAsksTheSameRules) {
-  for (const char* name :
-       {"alcuin-weights.json", "crossing-the-stream.json", "family-policeman-thief.json",
-        "wolf-goat-cabbage.json", "missionaries-3.json", "couples-3.json", "soldiers-and-boys.json",
-        couplesAndFerryman}) {
-    const StateSpace puzzle(std::string(name).ends_with(".json") ? Example(name) : Read(name));
-    const solver::Legality& rules = puzzle.Rules();
-    for (const Group load : puzzle.Loads()) {
-      solver::Step step;
-      step.load = load;
-      // From the start every load stands on the boat's bank; only the rules of the load and
-      // the boat can refuse it there, never a bank.
-      const std::string why = rules.Broken(step);
-      EXPECT_TRUE(why.empty() || why.find("bank") != std::string::npos) << name << ": " << why;
-    }
-    for (StateSpace::StateId s = 0; s < puzzle.StateSlots(); ++s) {
-      if (!puzzle.IsState(s)) continue;
-      const Group far = puzzle.Arrangement(s);
-      for (const StateSpace::Move& move : puzzle.Moves(s)) {
-        solver::Step step;
-        step.load = puzzle.Loads()[move.load];
-        step.boatFar = StateSpace::BoatFar(s);
-        step.over = !step.boatFar;
-        step.farBefore = far;
-        EXPECT_EQ(rules.Broken(step), "") << name;
-      }
-    }
-  }
-}
-
-// A family written as a description gets the family's own sentences, word for word.
-TEST(Legality, DescriptionsSpeakAsTheFamilies) {
-  struct Case {
-    solver::Description family;
-    const char* file;
-    std::vector<std::string> crossings;
+// R rows only on odd crossings, E any time, p and q are carried, two at a time. Without R's
+// pattern 24 shortest solutions of 5 crossings; with it only the 6 in which E rows every crossing
+// back. With E rowing only on even crossings as well, nobody can bring the boat back after the
+// second crossing over... and the puzzle has no solution.
+TEST(PhasedSearch, RowersByPatternChangeTheAnswer) {
+  const std::string rowers = R"([{"label": "R", "rows_on": {"every": 2, "crossings": [1]}}, )";
+  const std::string carried = R"({"label": "p", "rows": false}, {"label": "q", "rows": false}])";
+  const auto shortest = [](const std::string& persons) {
+    const solver::StateSpace puzzle(
+        Read(R"({"persons": )" + persons + R"(, "boat": {"capacity": 2}})"));
+    const solver::ShortestAnswer answer = solver::Shortest(puzzle, 1000, solver::NoRepeat::State);
+    return std::make_pair(answer.minimumCrossings, answer.shortestSolutions.ToString());
   };
-  const Case cases[] = {
-      {{solver::Family::Couples, 3, 2}, "couples-3.json", {"bc", "<c", "Aa"}},
-      {{solver::Family::Couples, 3, 2}, "couples-3.json", {"Aa", "<A", "bc", "<b", "AB"}},
-      {{solver::Family::Couples, 3, 2}, "couples-3.json", {"Ab"}},
-      {{solver::Family::Couples, 3, 2}, "couples-3.json", {"ABC"}},
-      {{solver::Family::Couples, 3, 2}, "couples-3.json", {"Aa", "<B"}},
-      {{solver::Family::Couples, 3, 2}, "couples-3.json", {"Aa", "<A", "bc", "<a", "BC"}},
-      {{solver::Family::Missionaries, 3, 2}, "missionaries-3.json", {"CC", "<C", "MM"}},
-      {{solver::Family::Missionaries, 3, 2}, "missionaries-3.json", {"MC", "<C"}},
-      {{solver::Family::Missionaries, 3, 2}, "missionaries-3.json", {"MC", "<MM"}},
-      {{solver::Family::Missionaries, 4, 3}, "missionaries-4-boat-3.json", {"MCC"}},
-  };
-  for (const Case& c : cases) {
-    const StateSpace family(c.family), described(Example(c.file));
-    const std::string said = Replay(family, c.crossings);
-    EXPECT_NE(said, "valid") << c.file;
-    EXPECT_EQ(Replay(described, c.crossings), said) << c.file;
-  }
+  EXPECT_EQ(shortest(R"([{"label": "R"}, {"label": "E"}, )" + carried),
+            std::make_pair(std::optional<int>(5), std::string("24")));
+  EXPECT_EQ(shortest(rowers + R"({"label": "E"}, )" + carried),
+            std::make_pair(std::optional<int>(5), std::string("6")));
+  EXPECT_EQ(
+      shortest(rowers + R"({"label": "E", "rows_on": {"every": 2, "crossings": [2]}}, )" + carried),
+      std::make_pair(std::optional<int>(), std::string("0")));
 }
 
 }  // namespace

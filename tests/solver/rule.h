@@ -15,16 +15,16 @@ namespace rule {
 
 // Who is on the far bank: couples one flag per person in the order A a B b ...; missionaries
 // two counts (missionaries, cannibals).
-struct Persons {
+struct FarBank {
   solver::Family family;
   int n;
   std::vector<int> far;  // couples: 2n flags; missionaries: {m, c}
 
-  static Persons Nobody(solver::Family family, int n) {
+  static FarBank Nobody(solver::Family family, int n) {
     return {family, n, std::vector<int>(family == solver::Family::Couples ? 2 * n : 2, 0)};
   }
-  bool operator<(const Persons& o) const { return far < o.far; }
-  bool operator==(const Persons& o) const { return far == o.far; }
+  bool operator<(const FarBank& o) const { return far < o.far; }
+  bool operator==(const FarBank& o) const { return far == o.far; }
 };
 
 // A group as a list of counts per person (couples) or {m, c}, from its text.
@@ -76,7 +76,7 @@ inline bool GroupIsSafe(solver::Family family, const std::vector<int>& group) {
   return true;
 }
 
-inline std::vector<int> Near(const Persons& p) {
+inline std::vector<int> Near(const FarBank& p) {
   std::vector<int> near = p.far;
   for (int& x : near) x = (p.family == solver::Family::Missionaries ? p.n : 1) - x;
   return near;
@@ -90,10 +90,10 @@ inline std::vector<std::string> Faults(solver::Family family, int n, int boat,
                                        const std::vector<std::string>& loads, bool repeatsAllowed,
                                        bool byState = false) {
   std::vector<std::string> faults;
-  Persons bank = Persons::Nobody(family, n);
+  FarBank bank = FarBank::Nobody(family, n);
   // The arrangements so far, each with the side the boat was on (both sides when the rule is
   // by arrangement: then any side matches).
-  std::set<std::pair<Persons, bool>> seen{{bank, false}};
+  std::set<std::pair<FarBank, bool>> seen{{bank, false}};
   for (std::size_t k = 0; k < loads.size(); ++k) {
     const std::string at = "crossing " + std::to_string(k + 1) + " (" + loads[k] + "): ";
     bool ok = true;
@@ -182,7 +182,7 @@ public:
   }
 
   struct State {
-    Persons bank;
+    FarBank bank;
     bool boatFar;
     bool operator<(const State& o) const {
       return bank.far != o.bank.far ? bank.far < o.bank.far : boatFar < o.boatFar;
@@ -207,8 +207,8 @@ public:
     return out;
   }
 
-  State Start() const { return {Persons::Nobody(family, n), false}; }
-  bool IsGoal(const State& s) const { return Near(s.bank) == Persons::Nobody(family, n).far; }
+  State Start() const { return {FarBank::Nobody(family, n), false}; }
+  bool IsGoal(const State& s) const { return Near(s.bank) == FarBank::Nobody(family, n).far; }
 
   // Minimum crossings (-1 when none) and the number of shortest sequences, breadth first.
   std::pair<int, std::uint64_t> Shortest() const {

@@ -1,5 +1,5 @@
-// The state graph: the states reachable from the start, every legal crossing once, the first
-// shortest solution marked along a path from start to goal.
+// The state graph: the states reachable from the start, every legal crossing once, a path marked
+// along it from the start: the first shortest solution, or as far as a path keeps to the graph.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -11,8 +11,8 @@
 
 using solver::Description;
 using solver::Family;
-using solver::StateSpace;
 using solver::StateGraph;
+using solver::StateSpace;
 
 TEST(VariantsStateGraph, ReachableStatesAndTheirCrossings) {
   const Description cases[] = {
@@ -23,7 +23,10 @@ TEST(VariantsStateGraph, ReachableStatesAndTheirCrossings) {
   };
   for (const Description& d : cases) {
     const StateSpace puzzle(d);
-    const StateGraph graph = solver::BuildStateGraph(puzzle);
+    StateGraph graph = solver::BuildStateGraph(puzzle);
+    const solver::ShortestAnswer answer = solver::Shortest(puzzle);
+    EXPECT_EQ(solver::BestPath(puzzle), answer.first);
+    EXPECT_EQ(solver::MarkPath(graph, puzzle, answer.first), answer.first.size());
     const rule::Reference reference(d.family, d.n, d.boat);
 
     // Reachable states and crossings from the rule, as text.
@@ -49,13 +52,48 @@ TEST(VariantsStateGraph, ReachableStatesAndTheirCrossings) {
       EXPECT_TRUE(to.boatFar);
       EXPECT_EQ(to.far, from.far + puzzle.Loads()[e.load]);
       edges.insert(puzzle.Text(from.far) + " " + puzzle.Text(puzzle.Loads()[e.load]));
-      markedEdges += e.onFirst;
-      EXPECT_TRUE(!e.onFirst || (from.onFirst && to.onFirst));
+      markedEdges += e.onPath;
+      EXPECT_TRUE(!e.onPath || (from.onPath && to.onPath));
     }
-    for (const StateGraph::Node& node : graph.nodes) markedNodes += node.onFirst;
+    for (const StateGraph::Node& node : graph.nodes) markedNodes += node.onPath;
     EXPECT_EQ(edges, expectedEdges);
-    const solver::ShortestAnswer answer = solver::Shortest(puzzle);
     EXPECT_EQ(markedEdges, answer.first.size());
     EXPECT_EQ(markedNodes, answer.first.empty() ? 0 : answer.first.size() + 1);
   }
+}
+
+// A path that breaks a rule is marked up to the crossing that leaves the graph.
+TEST(VariantsStateGraph, PathMarkedAsFarAsItKeepsToTheGraph) {
+  const StateSpace puzzle({Family::Couples, 3, 2});
+  const auto load = [&](const char* text) {
+    for (std::uint32_t i = 0; i < puzzle.Loads().size(); ++i) {
+      if (puzzle.Text(puzzle.Loads()[i]) == text) return i;
+    }
+    ADD_FAILURE() << text;
+    return 0u;
+  };
+  struct Case {
+    std::vector<std::uint32_t> path;
+    std::size_t marked;
+  };
+  const Case cases[] = {
+      {{load("Aa"), load("A")}, 2},
+      {{load("bc"), load("c"), load("Aa")}, 2},  // wife b with husband A on the far bank
+      {{load("Aa"), load("B")}, 1},              // B is not on the far bank
+      {{load("Aa"), load("B"), load("A")}, 1},   // nothing after the crossing that leaves
+      {{load("AB")}, 0},                         // wife a left with husband C
+  };
+  for (const Case& c : cases) {
+    StateGraph graph = solver::BuildStateGraph(puzzle);
+    EXPECT_EQ(solver::MarkPath(graph, puzzle, c.path), c.marked);
+    std::size_t edges = 0, nodes = 0;
+    for (const StateGraph::Edge& e : graph.edges) edges += e.onPath;
+    for (const StateGraph::Node& n : graph.nodes) nodes += n.onPath;
+    EXPECT_EQ(edges, c.marked);
+    EXPECT_EQ(nodes, c.marked + 1);
+  }
+  // No path, nothing marked, not even the start.
+  StateGraph graph = solver::BuildStateGraph(puzzle);
+  EXPECT_EQ(solver::MarkPath(graph, puzzle, {}), 0u);
+  for (const StateGraph::Node& n : graph.nodes) EXPECT_FALSE(n.onPath);
 }

@@ -16,7 +16,6 @@
 
 using solver::Description;
 using solver::Family;
-using solver::Mode;
 using solver::StateSpace;
 
 namespace {
@@ -40,34 +39,28 @@ std::string Name(const Description& d) {
 TEST(VariantsPuzzle, ProblemNamesTheAllowedRange) {
   struct Case {
     Description puzzle;
-    Mode mode;
     const char* problem;  // "" when supported
   };
   const Case cases[] = {
-      {{Family::Couples, 3, 2}, Mode::List, ""},
-      {{Family::Couples, 10, 6}, Mode::Shortest, ""},
-      {{Family::Couples, 11, 2},
-       Mode::Table,
-       "the number of couples must be from 1 to 10 (not 11)"},
-      {{Family::Couples, 0, 2}, Mode::List, "the number of couples must be from 1 to 10 (not 0)"},
-      {{Family::Couples, 3, 7}, Mode::Shortest, "the boat must hold from 1 to 6 persons (not 7)"},
-      {{Family::Missionaries, 1000, 4}, Mode::Shortest, ""},
+      {{Family::Couples, 3, 2}, ""},
+      {{Family::Couples, 10, 6}, ""},
+      {{Family::Couples, 11, 2}, "the number of couples must be from 1 to 10 (not 11)"},
+      {{Family::Couples, 0, 2}, "the number of couples must be from 1 to 10 (not 0)"},
+      {{Family::Couples, 3, 7}, "the boat must hold from 1 to 6 persons (not 7)"},
+      {{Family::Missionaries, 1000, 4}, ""},
       {{Family::Missionaries, 1001, 4},
-       Mode::Graph,
        "the number of missionaries (and of cannibals) must be from 1 to 1000 (not 1001)"},
-      {{Family::Missionaries, 5, 0},
-       Mode::List,
-       "the boat must hold from 1 to 100 persons (not 0)"},
+      {{Family::Missionaries, 5, 0}, "the boat must hold from 1 to 100 persons (not 0)"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(solver::Problem(c.puzzle, c.mode), c.problem) << Name(c.puzzle);
-  // The stated minimum ranges hold for every mode.
-  for (Mode mode : {Mode::List, Mode::Shortest, Mode::Table, Mode::Graph}) {
-    EXPECT_LE(solver::SupportedLimits(Family::Couples, mode).n.high, 26);  // one letter each
-    EXPECT_GE(solver::SupportedLimits(Family::Couples, mode).n.high, 10);
-    EXPECT_GE(solver::SupportedLimits(Family::Couples, mode).boat.high, 6);
-    EXPECT_GE(solver::SupportedLimits(Family::Missionaries, mode).n.high, 1000);
-  }
+  for (const Case& c : cases) EXPECT_EQ(solver::Problem(c.puzzle), c.problem) << Name(c.puzzle);
+  // The message the command line gives, with the value as it shows it.
+  EXPECT_EQ(solver::OutOfRange(Family::Missionaries, solver::Size::Boat, "'0100x'"),
+            "the boat must hold from 1 to 100 persons (not '0100x')");
+  // The stated minimum ranges.
+  EXPECT_LE(solver::SupportedLimits(Family::Couples).n.high, 26);  // one letter each
+  EXPECT_GE(solver::SupportedLimits(Family::Couples).n.high, 10);
+  EXPECT_GE(solver::SupportedLimits(Family::Couples).boat.high, 6);
+  EXPECT_GE(solver::SupportedLimits(Family::Missionaries).n.high, 1000);
   EXPECT_THROW(StateSpace({Family::Couples, 11, 2}), std::invalid_argument);
 }
 

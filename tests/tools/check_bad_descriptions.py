@@ -28,6 +28,28 @@ CASES = [
      '"capacity" is written twice in one object (first at line 2, column 11)'),
     ('{' + GOOD_PERSONS + ', "boat": {"capacity": 2}, "rules": [{"apart": ["F", "W"], "apart": ["W"]}]}',
      "1:119", '"apart" is written twice in one object (first at line 1, column 98)'),
+    # Start, goal, the crossings' pattern, allowed loads, pictures, capacity.
+    ('{"persons": [{"label": "F", "rows_on": {"every": 0, "crossings": [1]}}], "boat": {"capacity": 1}}',
+     "1:50", '"every" must be from 1 to 64 (not 0)'),
+    ('{"persons": [{"label": "F", "rows_on": {"every": 2, "crossings": [3]}}], "boat": {"capacity": 1}}',
+     "1:67", "a crossing of the pattern must be from 1 to 2 (not 3)"),
+    ('{' + GOOD_PERSONS + ', "boat": {"capacity": 2}, "goal": []}', "1:95", '"goal" names nobody'),
+    ('{' + GOOD_PERSONS + ', "boat": {"capacity": 2},\n "goal": {"far": []}}', "2:18", '"far" names nobody'),
+    ('{' + GOOD_PERSONS + ', "boat": {"capacity": 2}, "goal": {"far": ["W"], "near": ["F"]}}', "1:95",
+     'the goal names who ends "far" or who ends "near" (one of them)'),
+    ('{"persons": [{"label": "F", "start": "far"}, {"label": "W"}], "boat": {"capacity": 2, "start": "far"},\n'
+     ' "goal": {"far": ["F"], "boat": "far"}}', "2:10", "the goal is the start: nobody needs to cross"),
+    ('{' + GOOD_PERSONS + ', "boat": {"capacity": 1, "allowed": [["F"], ["F", "W"]]}}', "1:105",
+     "this load holds 2 persons, more than the boat's capacity of 1"),
+    ('{"persons": [{"label": "F", "picture": "ab"}], "boat": {"capacity": 1}}', "1:40",
+     "a picture is one character as drawn"),
+    ('{' + GOOD_PERSONS + ', "boat": {}}', "1:70", 'the boat needs a "capacity" (persons), or a "max_weight"'),
+    ('{' + GOOD_PERSONS + ', "boat": {"capacity": 1, "start": "left"}}', "1:95",
+     '"start" is "near" or "far" (not "left")'),
+    ('{' + GOOD_PERSONS + ', "boat": {"capacity": 2}, "rules": [{"not_left_together": ["F", "W"]}]}', "1:119",
+     '"not_left_together" names at least three persons'),
+    ('{' + GOOD_PERSONS + ', "boat": {"capacity": 2}, "rules": [{"owned": "W", "not_with": "F"}]}', "1:30",
+     '"W" needs an "owner"'),
     ('', "1:1", "syntax error"),
 ]
 failures = 0

@@ -39,6 +39,9 @@ check("examples in the table", sorted(r[0] for r in rows),
 # load (without it, 486 shortest solutions).
 fixtures = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures")
 rows.append([os.path.join(fixtures, "couples-3-forbidden.json"), "11", "36", "", "", "fixture"])
+# A whole group that may not be split without a protector, exactly one ferryman and at most three
+# others in the boat.
+rows.append([os.path.join(fixtures, "neighbours-and-ferryman.json"), "5", "20", "", "", "fixture"])
 
 for name, minimum, shortest, least_time, fastest, source in rows:
     path = os.path.join(examples, name)

@@ -194,6 +194,38 @@ TEST(Crossings, HelpGoesToStandardOutput) {
   }
 }
 
+// The help's options in two columns: each option's text starts at column 25, on its line or
+// (for a long option) on the next, its further lines indented as far; nothing is wider than 79
+// columns, so that an 80-column terminal and help2man's page keep the layout.
+TEST(Crossings, HelpIsAlignedInTwoColumns) {
+  const std::vector<std::string> lines = Lines(Crossings({"--help"}).out);
+  constexpr std::size_t column = 25;
+  bool inOptions = false, textDue = false, largeAsString = false;
+  for (const std::string& line : lines) {
+    EXPECT_LE(line.size(), 79u) << line;
+    if (line == "Puzzle:") inOptions = true;
+    if (!inOptions || line.empty() || line.back() == ':') continue;
+    if (line[0] != ' ') break;  // the paragraphs after the options
+    const bool option = line.find_first_not_of(' ') < column;
+    if (option) {
+      EXPECT_TRUE(line.starts_with("  -") || line.starts_with("      --") ||
+                  line.starts_with("  N "))
+          << line;
+      const std::size_t gap = line.find("  ", line.find_first_not_of(' '));
+      textDue = gap == std::string::npos;  // the text comes on the next line
+      if (!textDue) {
+        EXPECT_EQ(line.find_first_not_of(' ', gap), column) << line;
+      }
+      if (line.find("--large-as-string") != std::string::npos) largeAsString = true;
+    } else {
+      EXPECT_EQ(line.find_first_not_of(' '), column) << line;
+      textDue = false;
+    }
+  }
+  EXPECT_FALSE(textDue);
+  EXPECT_TRUE(largeAsString) << "the options were not found";
+}
+
 TEST(Crossings, VersionIsTheProjectVersion) {
   const ToolRun run = Crossings({"--version"});
   EXPECT_TRUE(run.ExitedWith(0));
@@ -205,7 +237,7 @@ TEST(Crossings, VersionIsTheProjectVersion) {
 TEST(Crossings, AbbreviationsAndEndOfOptionsMeanTheSameAsTheFullForm) {
   const std::vector<std::string> full[][2] = {
       {{"--coun"}, {"--count"}},
-      {{"--st"}, {"--stats"}},
+      {{"--state", "--couples", "2"}, {"--statement", "--couples", "2"}},
       {{"--h"}, {"--help"}},
       {{"--vers"}, {"--version"}},
       {{"--"}, {}},
@@ -243,9 +275,11 @@ TEST(Crossings, BadInputGivesOneLineAndAPointerToTheHelp) {
       {{"-x"}, "'-x'"},
       {{"--", "--count"}, "'--count'"},
       {{"--count=2"}, "'--count' takes no value"},
+      {{"--coun=2"}, "'--coun' takes no value"},
       {{"--", "-"}, "'-'"},
-      {{"--co"}, "'--co' is ambiguous (it could be --count, --couples)"},
-      {{"--s"}, "'--s' is ambiguous (it could be --stats, --shortest)"},
+      {{"--co"}, "'--co' is ambiguous (it could be --couples, --count)"},
+      {{"--s"}, "'--s' is ambiguous (it could be --stats, --shortest, --statement)"},
+      {{"--stat"}, "'--stat' is ambiguous (it could be --stats, --statement)"},
       {{"--couples"}, "'--couples' needs a value"},
       // The puzzle's family: sizes out of range, ranges, families and modes that do not go together.
       // Sizes out of range are quoted as written, however long.
@@ -267,7 +301,16 @@ TEST(Crossings, BadInputGivesOneLineAndAPointerToTheHelp) {
       {{"--table", "--boat", "2-4"}, "--table needs a puzzle: --couples N or --missionaries N"},
       {{"--couples", "3", "--missionaries", "3"}, "--couples or --missionaries, not both"},
       {{"--format", "xml"}, "'xml' (text or json)"},
+      {{"--format", "dot"}, "'dot' (text or json; the state graph in DOT is --dot)"},
       {{"--dot", "--format=json"}, "--format json"},
+      {{"--dot", "--count"}, "'--count' cannot be combined with '--dot'"},
+      {{"--shortest", "--dot"}, "'--dot' cannot be combined with '--shortest'"},
+      {{"--no-solution"}, "--no-solution applies to --dot only"},
+      {{"--dot", "3", "--no-solution"}, "it takes no N or --check"},
+      {{"--dot", "--max-crossings", "11"}, "--max-crossings applies to listings"},
+      {{"--dot", "--no-repeat=state"}, "--no-repeat applies to listings"},
+      {{"--dot", "1561"}, "numbered 1 to 1560"},
+      {{"--puzzle", "-", "--dot", "--check", "-"}, "cannot both read standard input"},
       {{"--shortest", "--max-crossings", "5"}, "--max-crossings applies to listings"},
       {{"--max-crossings", "0"}, "from 1 to 1000 (not '0')"},
       {{"--no-repeat", "boat"}, "unknown rule 'boat' for --no-repeat (arrangement or state)"},
@@ -596,10 +639,18 @@ for line in sys.stdin:
   EXPECT_EQ(smallest, "1 5 11 9 11 9 11 13 15 17 ");
 }
 
+// A file of examples/, by name.
+std::string Example(const std::string& name) {
+  const std::string readme = README_PATH;
+  return readme.substr(0, readme.rfind('/')) + "/examples/" + name;
+}
+
 TEST(CrossingsFamily, StateGraphIsDotThatGraphvizDraws) {
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"--dot"},
-                                               {"--missionaries", "3", "--dot"},
-                                               {"--couples", "2", "--boat", "3", "--dot"}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--dot"},
+        {"--missionaries", "3", "--dot"},
+        {"--couples", "2", "--boat", "3", "--dot"},
+        {"--puzzle", Example("bridge-and-torch.json"), "--dot"}}) {
     const ToolRun dot = Crossings(args);
     EXPECT_TRUE(dot.ExitedWith(0)) << testing::PrintToString(args);
     const ToolRun svg = RunProgram("/usr/bin/dot", {"-Tsvg"}, dot.out);
@@ -618,6 +669,149 @@ TEST(CrossingsFamily, StateGraphIsDotThatGraphvizDraws) {
   EXPECT_EQ(boldStates, 12u);
   EXPECT_NE(dot.find("s0 [label=\"AaBbCc \\\\_/ | \""), std::string::npos)
       << "the start, boat on the near bank";
+}
+
+// The edges of a DOT graph as crossings --dot writes them: "    s3 -- s7 [label=\"Aa\", ...]".
+struct DotEdge {
+  std::string from, to, label;
+  bool bold;
+};
+
+std::vector<DotEdge> DotEdges(const std::string& dot) {
+  std::vector<DotEdge> edges;
+  for (const std::string& line : Lines(dot)) {
+    const std::size_t dashes = line.find(" -- "), label = line.find("[label=\"");
+    if (dashes == std::string::npos || label == std::string::npos) continue;
+    const std::size_t from = line.find_first_not_of(' ');
+    const std::size_t end = line.find('"', label + 8);
+    edges.push_back({line.substr(from, dashes - from),
+                     line.substr(dashes + 4, line.find(' ', dashes + 4) - dashes - 4),
+                     line.substr(label + 8, end - label - 8),
+                     line.find("style=bold", end) != std::string::npos});
+  }
+  return edges;
+}
+
+// The loads of the bold edges (their labels without the minutes) in the order of a walk from the
+// start (s0) along them.
+std::vector<std::string> BoldWalk(const std::vector<DotEdge>& edges) {
+  std::vector<std::string> walk;
+  std::vector<bool> used(edges.size(), false);
+  std::string at = "s0";
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (std::size_t e = 0; e < edges.size() && !moved; ++e) {
+      if (!edges[e].bold || used[e] || (edges[e].from != at && edges[e].to != at)) continue;
+      used[e] = moved = true;
+      walk.push_back(edges[e].label.substr(0, edges[e].label.find(" (")));
+      at = edges[e].from == at ? edges[e].to : edges[e].from;
+    }
+  }
+  EXPECT_EQ(std::count(used.begin(), used.end(), true),
+            std::count_if(edges.begin(), edges.end(), [](const DotEdge& e) { return e.bold; }))
+      << "the bold edges are not one path from the start";
+  return walk;
+}
+
+// The loads of a listed solution, as its rows write them: before "-->", after "<--".
+std::vector<std::string> ListedLoads(const std::string& listing) {
+  std::vector<std::string> loads;
+  for (const std::string& line : Lines(listing)) {
+    std::istringstream words(line);
+    std::vector<std::string> row;
+    for (std::string word; words >> word;) row.push_back(word);
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      if (row[k] == "-->" && k > 0) loads.push_back(row[k - 1]);
+      if (row[k] == "<--" && k + 1 < row.size()) loads.push_back(row[k + 1]);
+    }
+  }
+  return loads;
+}
+
+// What --dot draws in bold: the first shortest solution, for a timed puzzle the first fastest
+// schedule (every crossing labelled with its minutes), nothing, solution N as listed, or an
+// answer as far as it keeps to the rules; the graph itself is the same in each.
+TEST(CrossingsDot, BoldIsWhatWasAskedFor) {
+  const std::string bridge = Example("bridge-and-torch.json");
+  // Bridge and torch: 5 crossings take 19 minutes at first in load order; the fastest take 17.
+  const ToolRun timed = Crossings({"--puzzle", bridge, "--dot"});
+  ASSERT_TRUE(timed.ExitedWith(0)) << timed.err;
+  int minutes = 0;
+  for (const DotEdge& e : DotEdges(timed.out)) {
+    const std::size_t open = e.label.find(" (");
+    ASSERT_NE(open, std::string::npos) << e.label;
+    EXPECT_TRUE(e.label.ends_with(" min)")) << e.label;
+    if (e.bold) minutes += std::stoi(e.label.substr(open + 2));
+  }
+  EXPECT_EQ(minutes, 17);
+  EXPECT_EQ(BoldWalk(DotEdges(timed.out)).size(), 5u);
+  EXPECT_NE(timed.out.find("the first fastest schedule in bold, 17 minutes"), std::string::npos);
+
+  const std::string answerFile = "/tmp/crossings-dot-answer-" + std::to_string(getpid());
+  struct Case {
+    std::vector<std::string> args;
+    std::string answer;                 // written to answerFile for --check
+    std::vector<std::string> expected;  // the bold walk
+    std::string caption;                // in the graph's label
+  };
+  const Case cases[] = {
+      {{"--dot", "--no-solution"}, "", {}, "beside its bank\";"},
+      {{"--dot", "7"}, "", ListedLoads(Crossings({"7"}).out), "solution 7 in bold"},
+      {{"--dot", "0000845"}, "", ListedLoads(Crossings({"845"}).out), "solution 845 in bold"},
+      {{"--couples", "3", "--max-crossings", "13", "--dot", "20"},
+       "",
+       ListedLoads(Crossings({"--max-crossings", "13", "20"}).out),
+       "solution 20 in bold"},
+      {{"--missionaries", "3", "--no-repeat=state", "--dot", "4"},
+       "",
+       ListedLoads(Crossings({"--missionaries", "3", "--no-repeat=state", "4"}).out),
+       "solution 4 in bold"},
+      {{"--puzzle", bridge, "--dot", "1"},
+       "",
+       ListedLoads(Crossings({"--puzzle", bridge, "1"}).out),
+       "solution 1 in bold, "},
+      {{"--dot", "--check", answerFile},
+       "Aa -->\n<-- A\nbc -->\n",
+       {"Aa", "A", "bc"},
+       "the answer in bold\";"},
+      // Wife b with husband A on the far bank at crossing 3.
+      {{"--check", answerFile, "--dot"},
+       "bc -->\n<-- c\nAa -->\n<-- a\n",
+       {"bc", "c"},
+       "the answer in bold up to crossing 2; crossing 3 breaks a rule (see --check)"},
+      {{"--dot", "--check", answerFile}, "<-- A\n", {}, "first crossing breaks a rule"},
+      // The second crossing goes the wrong way, though the load could come back.
+      {{"--dot", "--check", answerFile},
+       "Aa -->\nAa -->\n",
+       {"Aa"},
+       "up to crossing 1; crossing 2 breaks a rule"},
+      {{"--puzzle", bridge, "--dot", "--check", answerFile},
+       "12 -->\n<-- 1\n5X -->\n",
+       {"12", "1", "5X"},
+       "the answer in bold, 13 minutes"},
+  };
+  const std::vector<DotEdge> graph = DotEdges(Crossings({"--dot"}).out);
+  for (const Case& c : cases) {
+    const std::string name = testing::PrintToString(c.args);
+    if (!c.answer.empty()) {
+      std::FILE* file = std::fopen(answerFile.c_str(), "w");
+      std::fputs(c.answer.c_str(), file);
+      std::fclose(file);
+    }
+    const ToolRun run = Crossings(c.args);
+    ASSERT_TRUE(run.ExitedWith(0)) << name << run.err;
+    EXPECT_EQ(BoldWalk(DotEdges(run.out)), c.expected) << name;
+    EXPECT_NE(run.out.find(c.caption), std::string::npos) << name << Lines(run.out)[2];
+    if (c.args.size() == 2 || c.args[0] == "--check" || c.args[0] == "--dot") {
+      // The program's puzzle: the graph is the one --dot draws.
+      std::vector<DotEdge> edges = DotEdges(run.out);
+      ASSERT_EQ(edges.size(), graph.size()) << name;
+      for (std::size_t e = 0; e < edges.size(); ++e)
+        EXPECT_EQ(edges[e].from + edges[e].label + edges[e].to,
+                  graph[e].from + graph[e].label + graph[e].to);
+    }
+  }
+  std::remove(answerFile.c_str());
 }
 
 // A long run started with its standard error on a terminal (a pseudo-terminal here), the other
@@ -756,12 +950,6 @@ print(count)
   }
   EXPECT_EQ(Crossings({"--missionaries", "3", "--no-repeat=state", "--count"}).out, "4\n");
   EXPECT_EQ(Crossings({"--missionaries", "3", "--count"}).out, "0\n");
-}
-
-// A file of examples/, by name.
-std::string Example(const std::string& name) {
-  const std::string readme = README_PATH;
-  return readme.substr(0, readme.rfind('/')) + "/examples/" + name;
 }
 
 ToolRun Check(const std::vector<std::string>& puzzle, const std::string& proposal) {
@@ -927,6 +1115,27 @@ TEST(CrossingsCheck, BrokenSolutionsNameTheFirstBrokenRule) {
       {{"--puzzle", Example("bridge-and-torch-15.json")},
        "18 -->\n<-- 1\n15 -->\n<-- 1\n12 -->\n",
        "after crossing 5: it takes 17 minutes, over the limit of 15"},
+      // Start banks, rowers by crossing, loads that follow the one before, allowed loads.
+      {{"--puzzle", Example("merchants-and-robbers.json")},
+       "R -->\n",
+       "crossing 1: the boat is on the far bank, so it must go back (<--)"},
+      {{"--puzzle", Example("merchants-and-robbers.json")},
+       "<-- R\nMR -->\n<-- MM\n",
+       "crossing 3: the far bank has 1 merchant, not 2"},
+      {{"--puzzle", Example("lions-raccoons-squirrels.json")},
+       "LL -->\n<-- L\nSS -->\n",
+       "crossing 3: nobody in the boat may row on crossing 3 (2 squirrels row only on crossings 1 "
+       "and 2 of every 4)"},
+      {{"--puzzle", Example("lions-raccoons-squirrels.json")},
+       "LS -->\n",
+       "crossing 1: 1 lion and 1 squirrel are not a load the boat may carry (it carries only any "
+       "1 person; or any 2 persons of one kind)"},
+      {{"--puzzle", Example("four-weights.json")},
+       "14 -->\n<-- 1\n",
+       "crossing 2: 1 kg weight weighs 1, more than 1 from the 5 of the crossing before"},
+      {{"--puzzle", Example("travellers-and-thief.json")},
+       "Ta -->\n",
+       "crossing 1: bag a would be with the thief in the boat, without its owner, traveller A"},
   };
   for (const Case& c : cases) {
     const ToolRun run = Check(c.puzzle, c.proposal);
@@ -934,6 +1143,104 @@ TEST(CrossingsCheck, BrokenSolutionsNameTheFirstBrokenRule) {
     EXPECT_EQ(run.out, c.message + "\n") << c.proposal;
     EXPECT_EQ(run.err, "");
   }
+}
+
+// --statement: the puzzle alone, every constraint in words, no solution in it.
+TEST(CrossingsStatement, ThePuzzleWithoutItsAnswer) {
+  const ToolRun wolf = Crossings({"--statement", "--puzzle", Example("wolf-goat-cabbage.json")});
+  EXPECT_TRUE(wolf.ExitedWith(0)) << wolf.err;
+  EXPECT_EQ(wolf.out,
+            "Wolf, goat and cabbage\n"
+            "Source: Alcuin of York, Propositiones ad acuendos juvenes (about 800), problem 18\n"
+            "\n"
+            "Persons:\n"
+            "  F = farmer\n"
+            "  W = wolf\n"
+            "  G = goat\n"
+            "  C = cabbage\n"
+            "Everyone starts on the near bank, the boat on the near bank.\n"
+            "\n"
+            "The boat:\n"
+            "  - it carries 1 to 2 persons\n"
+            "  - it cannot cross without the farmer to row\n"
+            "\n"
+            "Rules:\n"
+            "  - the wolf and the goat may not be together without the farmer, on the banks\n"
+            "  - the goat and the cabbage may not be together without the farmer, on the banks\n"
+            "  (those in the boat count on the bank where it lands)\n"
+            "\n"
+            "Goal: everyone on the far bank, the boat on the far bank, in the fewest crossings.\n");
+  // Where the persons start and end, and what the boat does, as the description has it.
+  const ToolRun merchants =
+      Crossings({"--statement", "--puzzle", Example("merchants-and-robbers.json")});
+  EXPECT_NE(merchants.out.find("Merchants start on the near bank, robbers on the far bank, the "
+                               "boat on the far bank."),
+            std::string::npos)
+      << merchants.out;
+  EXPECT_NE(merchants.out.find("Goal: merchants on the far bank, robbers on the near bank, the "
+                               "boat on the near bank"),
+            std::string::npos);
+  EXPECT_EQ(merchants.out.find("-->"), std::string::npos);
+  const ToolRun json = Crossings({"--statement", "--couples", "2", "--format", "json"});
+  EXPECT_TRUE(json.ExitedWith(2));
+  EXPECT_EQ(json.out, "");
+}
+
+// Input that is not a list of crossings, or a description that is not one: status 2 and one
+// line naming the file and the line (and the column where the reader knows it), without the
+// pointer to the help, for the command was right.
+TEST(CrossingsCheck, BadDataFilesAreNamedByFileAndLine) {
+  struct Case {
+    std::string proposal;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"Aa -->\nhello\n", "2: 'hello' is not a crossing (write one as 'Aa -->' or '<-- A')"},
+      {"Dd -->\n", "1: 'D' is nobody in this puzzle (3 couples: A-C, a-c)"},
+      {"AA -->\n", "1: 'AA' names husband A twice"},
+      {"Aa --> <-- A\n", "1: 'Aa --> <-- A' holds more than one crossing"},
+      {"", " the proposed solution holds no crossing"},
+      {"Solution 1 (11 crossings)\n\n", " the proposed solution holds no crossing"},
+  };
+  char folder[] = "/tmp/crossings-check-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string answer = std::string(folder) + "/answer.txt";
+  for (const Case& c : cases) {
+    // From standard input, and from a file by its name.
+    const ToolRun piped = Check({}, c.proposal);
+    EXPECT_TRUE(piped.ExitedWith(2)) << c.proposal;
+    EXPECT_EQ(piped.out, "");
+    EXPECT_EQ(piped.err, "crossings: <stdin>:" + c.message + "\n") << c.proposal;
+    std::FILE* file = std::fopen(answer.c_str(), "w");
+    std::fputs(c.proposal.c_str(), file);
+    std::fclose(file);
+    const ToolRun named = Crossings({"--check", answer});
+    EXPECT_TRUE(named.ExitedWith(2)) << c.proposal;
+    EXPECT_EQ(named.err, "crossings: " + answer + ":" + c.message + "\n") << c.proposal;
+  }
+  RunProgram("/bin/rm", {"-rf", folder});
+
+  // Files that cannot be read, and a description with a mistake, the same way.
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } files[] = {
+      {{"--check", "/nonexistent/answer"},
+       "crossings: /nonexistent/answer: cannot read it: No such file or directory\n"},
+      {{"--puzzle", "/nonexistent/puzzle.json"},
+       "crossings: /nonexistent/puzzle.json: cannot read it: No such file or directory\n"},
+  };
+  for (const auto& f : files) {
+    const ToolRun run = Crossings(f.args);
+    EXPECT_TRUE(run.ExitedWith(2)) << testing::PrintToString(f.args);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, f.message);
+  }
+  const ToolRun description =
+      RunProgram(CROSSINGS_PATH, {"--puzzle", "-"}, "{\n  \"persons\": 3\n}\n");
+  EXPECT_TRUE(description.ExitedWith(2));
+  EXPECT_EQ(description.err.rfind("crossings: <stdin>:2:", 0), 0u) << description.err;
+  EXPECT_EQ(Lines(description.err).size(), 1u) << description.err;
 }
 
 // Answers as people type them: one row a case, the puzzle, the bytes of the answer, and either
@@ -993,7 +1300,7 @@ TEST(CrossingsCheck, InputAsPeopleTypeIt) {
       {{"--couples", "1"},
        " 1  Aa  Aa -->\n        A\n",
        1,
-       "after crossing 1: the far bank at the end holds Aa, not A as written"},
+       "after crossing 1: the banks at the end are nobody | Aa, not as written"},
       {{},
        "Aa\n<-- A\n",
        2,

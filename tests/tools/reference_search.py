@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """A reference search over a puzzle description, written from the format's rules and sharing no
 code with crossings: breadth first and Dijkstra with path counts, and a replay that checks a
-solution against every rule. Used by check_examples.py."""
+solution against every rule. Used by check_examples.py.
+A state is who is on the far bank, the boat's side, and, only where the description needs them,
+the crossing's place in the rowers' pattern and the weight of the last load."""
 import heapq
 import itertools
 import json
+from math import gcd
 
 
 class Reference:
@@ -18,10 +21,40 @@ class Reference:
         self.rules = d.get("rules", [])
         self.bank_counts = d.get("boat_bank_counts", True)
         self.limit = d.get("time_limit")
+        self.start_far = tuple(c if p.get("start", "near") == "far" else 0
+                               for c, p in zip(self.count, self.persons))
+        self.boat_start_far = self.boat.get("start", "near") == "far"
         goal = d.get("goal")
-        self.goal = tuple(self.count) if goal is None else tuple(
-            c if self._named(i, goal) else 0 for i, c in enumerate(self.count))
+        if goal is None:
+            self.goal, self.goal_boat_far = tuple(self.count), True
+        elif isinstance(goal, dict):
+            if "far" in goal:
+                self.goal = tuple(c if self._named(i, goal["far"]) else 0
+                                  for i, c in enumerate(self.count))
+            else:
+                self.goal = tuple(0 if self._named(i, goal["near"]) else c
+                                  for i, c in enumerate(self.count))
+            self.goal_boat_far = goal.get("boat", "near" if self.boat_start_far else "far") == "far"
+        else:
+            self.goal = tuple(c if self._named(i, goal) else 0 for i, c in enumerate(self.count))
+            self.goal_boat_far = not self.boat_start_far
         self.timed = any("time" in p for p in self.persons)
+        # Rowers by the crossing's number: the period of all patterns together.
+        self.period = 1
+        for p in self.persons:
+            if "rows_on" in p:
+                every = p["rows_on"]["every"]
+                self.period = self.period * every // gcd(self.period, every)
+        self.weight_change = self.boat.get("max_weight_change")
+        self.capacity = self.boat.get("capacity")
+        if self.capacity is None:
+            if "allowed" in self.boat:
+                self.capacity = max(self._allowed_size(a) for a in self.boat["allowed"])
+            else:  # the most persons the weight limit lets aboard, the lightest first
+                weights = sorted(p.get("weight", 0) for p in self.persons
+                                 for _ in range(p.get("count", 1)))
+                self.capacity = max(n for n in range(len(weights) + 1)
+                                    if sum(weights[:n]) <= self.boat["max_weight"])
 
     def _named(self, i, names):
         names = [names] if isinstance(names, str) else names
@@ -50,20 +83,70 @@ class Reference:
                 if group[k] and not group[partner] and any(group[p] for p in partners):
                     return False
             return True
+        if "not_left_together" in rule:
+            members = self._kinds(rule["not_left_together"])
+            there = sum(group[k] for k in members)
+            everyone = sum(self.count[k] for k in members)
+            protected = any(group[k] for k in self._kinds(rule.get("unless", [])))
+            return there < 2 or there == everyone or protected
+        if "owned" in rule:
+            threats = self._kinds(rule["not_with"])
+            for k in self._kinds(rule["owned"]):
+                owner = self.labels.index(self.persons[k]["owner"])
+                if group[k] and not group[owner] and any(group[t] for t in threats if t != k):
+                    return False
+            return True
+        if "at_most" in rule:
+            return sum(group[k] for k in self._kinds(rule["of"])) <= rule["at_most"]
+        if "exactly" in rule:
+            return sum(group) == 0 or sum(group[k] for k in self._kinds(rule["of"])) == rule["exactly"]
         raise ValueError(rule)
+
+    @staticmethod
+    def _allowed_size(entry):
+        return entry["size"] if isinstance(entry, dict) else len(entry)
+
+    def _matches(self, entry, load):
+        """An allowed load: a list of persons by label or role (one name a person), or
+        {"size": N} any N persons, with "alike": true all of one kind."""
+        if isinstance(entry, dict):
+            return sum(load) == entry["size"] and (
+                not entry.get("alike") or sum(1 for n in load if n) == 1)
+        if len(entry) != sum(load):
+            return False
+        aboard = [k for k, n in enumerate(load) for _ in range(n)]
+        return any(all(self._named(k, name) for k, name in zip(order, entry))
+                   for order in itertools.permutations(aboard))
 
     def bank_ok(self, group):
         return all(self.allows(r, group) for r in self.rules if r.get("where", "everywhere") != "boat")
 
-    def load_ok(self, load):
+    def rows(self, k, crossing):
+        """Person k can row on crossing number crossing (from 1)."""
+        p = self.persons[k]
+        if not p.get("rows", True):
+            return False
+        if "rows_on" not in p:
+            return True
+        return (crossing - 1) % p["rows_on"]["every"] + 1 in p["rows_on"]["crossings"]
+
+    def weight(self, load):
+        return sum(n * self.persons[k].get("weight", 0) for k, n in enumerate(load))
+
+    def load_ok(self, load, crossing=1, last_weight=None):
         size = sum(load)
-        if size < 1 or size > self.boat["capacity"]:
+        if size < 1 or size > self.capacity:
+            return False
+        if "allowed" in self.boat and not any(self._matches(a, load) for a in self.boat["allowed"]):
+            return False
+        if (self.weight_change is not None and last_weight is not None
+                and abs(self.weight(load) - last_weight) > self.weight_change):
             return False
         if "max_weight" in self.boat and sum(
                 n * self.persons[k].get("weight", 0) for k, n in enumerate(load)) > self.boat["max_weight"]:
             return False
         if self.boat.get("needs_rower", True) and not any(
-                n and self.persons[k].get("rows", True) for k, n in enumerate(load)):
+                n and self.rows(k, crossing) for k, n in enumerate(load)):
             return False
         for forbidden in self.boat.get("forbidden", []):
             if tuple(sum(1 for x in forbidden if x == lab) for lab in self.labels) == load:
@@ -85,21 +168,33 @@ class Reference:
     def load_time(self, load):
         return max(self.persons[k]["time"] for k, n in enumerate(load) if n) if self.timed else 1
 
+    def step(self, state, load):
+        """The state after load crosses from state, or None when it may not."""
+        far, boat_far, crossing, last = state
+        bank = far if boat_far else tuple(c - f for c, f in zip(self.count, far))
+        if any(n > b for n, b in zip(load, bank)):
+            return None
+        if not self.load_ok(load, crossing % self.period + 1, last):
+            return None
+        nxt = tuple(f - n if boat_far else f + n for f, n in zip(far, load))
+        if not self.state_ok(nxt, not boat_far):
+            return None
+        return (nxt, not boat_far, (crossing + 1) % self.period,
+                self.weight(load) if self.weight_change is not None else None)
+
     def moves(self, state):
-        far, boat_far = state
+        far, boat_far = state[0], state[1]
         bank = far if boat_far else tuple(c - f for c, f in zip(self.count, far))
         for load in itertools.product(*(range(b + 1) for b in bank)):
-            if not self.load_ok(load):
-                continue
-            nxt = tuple(f - l if boat_far else f + l for f, l in zip(far, load))
-            if self.state_ok(nxt, not boat_far):
-                yield load, (nxt, not boat_far)
+            nxt = self.step(state, load)
+            if nxt is not None:
+                yield load, nxt
 
     def start(self):
-        return (tuple(0 for _ in self.count), False)
+        return (self.start_far, self.boat_start_far, 0, None)
 
-    def goal_state(self):
-        return (self.goal, True)
+    def at_goal(self, state):
+        return state[0] == self.goal and state[1] == self.goal_boat_far
 
     def least(self, weight):
         """Least total weight (crossings or minutes) from the start to the goal, and the number
@@ -122,34 +217,39 @@ class Reference:
                     heapq.heappush(heap, (nt, tie, nxt))
                 elif nt == best[nxt]:
                     ways[nxt] += ways[s]
-        g = self.goal_state()
-        return (best[g], ways[g]) if g in best else (None, 0)
+        ends = [s for s in best if self.at_goal(s)]
+        if not ends:
+            return (None, 0)
+        least = min(best[s] for s in ends)
+        return (least, sum(ways[s] for s in ends if best[s] == least))
 
     def replay(self, solution, repeats_allowed=False):
         """The faults of a listed solution (crossings' JSON): loads, banks, rules, time."""
         faults = []
         state = self.start()
-        seen = {state[0]}
+        # An arrangement repeats when it comes back at the same place in the rowers' pattern
+        # after a load of the same weight (where those matter).
+        seen = {(state[0],) + state[2:]}
         minutes = 0
         for i, c in enumerate(solution["crossings"]):
             text = c["load"]
             load = tuple(text.replace(" ", "").count(lab) if len(lab) == 1 else text.split().count(lab)
                          for lab in self.labels)
-            far, boat_far = state
-            bank = far if boat_far else tuple(n - f for n, f in zip(self.count, far))
-            nxt = tuple(f - l if boat_far else f + l for f, l in zip(far, load))
-            if (any(l > b for l, b in zip(load, bank)) or not self.load_ok(load)
-                    or not self.state_ok(nxt, not boat_far)):
+            if c["direction"] != ("back" if state[1] else "over"):
+                faults.append(f"crossing {i + 1}: wrong direction")
+            if i > 0 and self.at_goal(state):
+                faults.append(f"crossing {i + 1}: the goal was reached already")
+            nxt = self.step(state, load)
+            if nxt is None:
                 faults.append(f"crossing {i + 1}: {text!r} may not cross")
                 return faults
-            if c["direction"] != ("back" if boat_far else "over"):
-                faults.append(f"crossing {i + 1}: wrong direction")
-            state = (nxt, not boat_far)
+            state = nxt
             minutes += self.load_time(load)
-            if state[0] in seen and not repeats_allowed:
+            key = (state[0],) + state[2:]
+            if key in seen and not repeats_allowed:
                 faults.append(f"crossing {i + 1}: arrangement repeated")
-            seen.add(state[0])
-        if state != self.goal_state():
+            seen.add(key)
+        if not self.at_goal(state):
             faults.append("does not end at the goal")
         if self.limit is not None and minutes > self.limit:
             faults.append(f"takes {minutes} minutes, over the limit")

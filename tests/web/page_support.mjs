@@ -7,7 +7,7 @@ import puppeteer from 'puppeteer-core';
 
 export const CLIENT = { width: 695, height: 672 };
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.ttf': 'font/ttf', '.txt': 'text/plain', '.png': 'image/png' };
+                '.ttf': 'font/ttf', '.txt': 'text/plain', '.png': 'image/png', '.css': 'text/css' };
 
 // A static server for dir on 127.0.0.1 at a free port; counts the bytes it sends. isolated: the
 // page is cross-origin isolated, which gives it a clock of microseconds (for the benchmark).

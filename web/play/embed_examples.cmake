@@ -1,0 +1,20 @@
+# Writes OUT, an ES module holding the example descriptions FILES as they are written:
+# export const examples = [{file, text}, ...], wolf-goat-cabbage first (the page opens it), the
+# rest by file name.
+list(SORT FILES)
+set(first "${FILES}")
+list(FILTER first INCLUDE REGEX "/wolf-goat-cabbage\\.json$")
+list(FILTER FILES EXCLUDE REGEX "/wolf-goat-cabbage\\.json$")
+set(body "// Generated from examples/*.json: every example description, as written.\nexport const examples = [\n")
+foreach(path IN LISTS first FILES)
+  get_filename_component(name "${path}" NAME)
+  file(READ "${path}" text)
+  string(REPLACE "\\" "\\\\" text "${text}")
+  string(REPLACE "\"" "\\\"" text "${text}")
+  string(REPLACE "\r" "\\r" text "${text}")
+  string(REPLACE "\n" "\\n" text "${text}")
+  string(REPLACE "\t" "\\t" text "${text}")
+  string(APPEND body "  { file: \"${name}\", text: \"${text}\" },\n")
+endforeach()
+string(APPEND body "];\n")
+file(WRITE "${OUT}" "${body}")

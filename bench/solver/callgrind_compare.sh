@@ -25,5 +25,7 @@ for b in $("$new/bench/solver/bench_solver" --benchmark_list_tests); do
     --benchmark_min_time=0
 done
 for f in "$src"/examples/*.json; do
+  # A description the old build cannot read (a construct it lacks) has nothing to compare.
+  "$old/tools/crossings" --puzzle "$f" --shortest >/dev/null 2>&1 || continue
   row "$(basename "$f") --shortest" BUILD/tools/crossings --puzzle "$f" --shortest
 done

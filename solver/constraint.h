@@ -18,8 +18,11 @@ namespace solver {
 // How to add a kind of rule
 //
 // A kind of rule is one class in solver/rules/ (a header and a .cpp file) derived from one of
-// the three bases below, plus one row in the reader's table of rule kinds (the rules table or
-// the boat table in solver/read_definition.cpp), plus its paragraph in crossings-puzzle(5).
+// the three bases below, plus one row in the reader's table of rule kinds (Reader::RuleKinds for
+// an object of the "rules" list, Reader::BoatKinds for a key of "boat", in
+// solver/read_definition.cpp: the key, its other keys, a function from the JSON value to the
+// rule), plus its paragraph in crossings-puzzle(5). A family built in code (solver/families/)
+// pushes the rule onto Definition::rules or Definition::boatRules itself.
 // Nothing else changes: the state space, the lister, the counter and --check find it through
 // Definition (rules or boatRules) and Legality.
 //

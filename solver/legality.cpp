@@ -3,36 +3,29 @@
 
 #include <numeric>
 
-#include "solver/rules/capacity.h"
-#include "solver/rules/goal.h"
-#include "solver/rules/time_limit.h"
-
 namespace solver {
 
 Legality::Legality(const Definition& d)
-    : persons(d.persons), boatBankCounts(d.boatBankCounts), rules(d.rules) {
+    : definition(d), capacity(d.boat.capacity), goal(d.goal, d.goalBoatFar) {
+  if (d.timeLimit) timeLimit.emplace(*d.timeLimit);
   for (const auto& rule : d.rules) {
     if (rule->onBanks) bankRules.push_back(rule.get());
     if (rule->inBoat) boatGroupRules.push_back(rule.get());
   }
-  // The capacity, the goal and the time limit are data the search needs as numbers too; their
-  // rules are made here from that data.
-  loadRules.push_back(std::make_shared<Capacity>(d.boat.capacity));
-  loadRules.insert(loadRules.end(), d.boatRules.begin(), d.boatRules.end());
-  goal = std::make_shared<Goal>(d.goal, d.goalBoatFar);
-  endRules.push_back(goal);
-  if (d.timeLimit) endRules.push_back(std::make_shared<TimeLimit>(*d.timeLimit));
+  loadRules.reserve(1 + d.boatRules.size());
+  loadRules.push_back(&capacity);
+  for (const auto& rule : d.boatRules) loadRules.push_back(rule.get());
 }
 
 bool Legality::GroupIsSafe(Group group) const {
   for (const Rule* rule : bankRules) {
-    if (!rule->Allows(persons, group)) return false;
+    if (!rule->Allows(definition.persons, group)) return false;
   }
   return true;
 }
 
 bool Legality::LoadsOnly() const {
-  for (const auto& rule : loadRules) {
+  for (const LoadRule* rule : loadRules) {
     if (rule->LooksAt() != LoadRule::Looks::load) return false;
   }
   return true;
@@ -40,14 +33,14 @@ bool Legality::LoadsOnly() const {
 
 int Legality::Period() const {
   int period = 1;
-  for (const auto& rule : loadRules) {
+  for (const LoadRule* rule : loadRules) {
     if (rule->LooksAt() == LoadRule::Looks::number) period = std::lcm(period, rule->Period());
   }
   return period;
 }
 
 bool Legality::FollowsPrevious() const {
-  for (const auto& rule : loadRules) {
+  for (const LoadRule* rule : loadRules) {
     if (rule->LooksAt() == LoadRule::Looks::previousLoad) return true;
   }
   return false;
@@ -55,16 +48,17 @@ bool Legality::FollowsPrevious() const {
 
 std::vector<long long> Legality::PreviousKeys(Group load) const {
   std::vector<long long> keys;
-  for (const auto& rule : loadRules) {
+  for (const LoadRule* rule : loadRules) {
     if (rule->LooksAt() == LoadRule::Looks::previousLoad)
-      keys.push_back(rule->PreviousKey(persons, load));
+      keys.push_back(rule->PreviousKey(definition.persons, load));
   }
   return keys;
 }
 
 bool Legality::StepIsLegal(const Step& step) const {
-  for (const auto& rule : loadRules) {
-    if (rule->LooksAt() != LoadRule::Looks::load && !rule->Allows(persons, step)) return false;
+  for (const LoadRule* rule : loadRules) {
+    if (rule->LooksAt() != LoadRule::Looks::load && !rule->Allows(definition.persons, step))
+      return false;
   }
   return true;
 }
@@ -72,11 +66,12 @@ bool Legality::StepIsLegal(const Step& step) const {
 bool Legality::LoadIsLegal(Group load) const {
   Step step;
   step.load = load;
-  for (const auto& rule : loadRules) {
-    if (rule->LooksAt() == LoadRule::Looks::load && !rule->Allows(persons, step)) return false;
+  for (const LoadRule* rule : loadRules) {
+    if (rule->LooksAt() == LoadRule::Looks::load && !rule->Allows(definition.persons, step))
+      return false;
   }
   for (const Rule* rule : boatGroupRules) {
-    if (!rule->Allows(persons, load)) return false;
+    if (!rule->Allows(definition.persons, load)) return false;
   }
   return true;
 }
@@ -112,17 +107,19 @@ std::string Legality::Broken(const Step& step) const {
   if (step.over == step.boatFar)
     return std::string("the boat is on the ") + (step.boatFar ? "far" : "near") +
            " bank, so it must go " + (step.boatFar ? "back (<--)" : "over (-->)");
-  const Group everyone = persons.Everyone();
+  const Group everyone = definition.persons.Everyone();
   const Group leaving = step.boatFar ? step.farBefore : everyone - step.farBefore;
   // The capacity first (an empty or overfull boat), then whether the load stands on its bank.
-  if (!loadRules.front()->Allows(persons, step)) return loadRules.front()->Why(Naming(), step);
-  if (!persons.Contains(leaving, step.load))
+  if (!loadRules.front()->Allows(definition.persons, step))
+    return loadRules.front()->Why(Naming(), step);
+  if (!definition.persons.Contains(leaving, step.load))
     return NotOn(Naming(), step.load, leaving, step.boatFar ? "the far bank" : "the near bank");
   for (std::size_t i = 1; i < loadRules.size(); ++i) {
-    if (!loadRules[i]->Allows(persons, step)) return loadRules[i]->Why(Naming(), step);
+    if (!loadRules[i]->Allows(definition.persons, step)) return loadRules[i]->Why(Naming(), step);
   }
   for (const Rule* rule : boatGroupRules) {
-    if (!rule->Allows(persons, step.load)) return rule->Why(Naming(), step.load, Place::boat);
+    if (!rule->Allows(definition.persons, step.load))
+      return rule->Why(Naming(), step.load, Place::boat);
   }
   // The bank the boat leaves first, then the one it reaches (when the boat's bank counts).
   const Group farAfter = step.FarAfter();
@@ -131,11 +128,12 @@ std::string Legality::Broken(const Step& step) const {
   const Place leftPlace = step.over ? Place::nearBank : Place::farBank;
   const Place reachedPlace = step.over ? Place::farBank : Place::nearBank;
   for (const Rule* rule : bankRules) {
-    if (!rule->Allows(persons, left)) return rule->Why(Naming(), left, leftPlace);
+    if (!rule->Allows(definition.persons, left)) return rule->Why(Naming(), left, leftPlace);
   }
-  if (boatBankCounts) {
+  if (definition.boatBankCounts) {
     for (const Rule* rule : bankRules) {
-      if (!rule->Allows(persons, reached)) return rule->Why(Naming(), reached, reachedPlace);
+      if (!rule->Allows(definition.persons, reached))
+        return rule->Why(Naming(), reached, reachedPlace);
     }
   }
   return {};
@@ -143,13 +141,13 @@ std::string Legality::Broken(const Step& step) const {
 
 std::string Legality::PastGoal(const Step& step) const {
   const Finish before{step.number - 1, step.farBefore, step.boatFar, 0};
-  return goal->Allows(persons, before) ? goal->WhyPast(Naming(), before) : std::string();
+  return goal.Allows(definition.persons, before) ? goal.WhyPast(Naming(), before) : std::string();
 }
 
 std::string Legality::Broken(const Finish& finish) const {
-  for (const auto& rule : endRules) {
-    if (!rule->Allows(persons, finish)) return rule->Why(Naming(), finish);
-  }
+  if (!goal.Allows(definition.persons, finish)) return goal.Why(Naming(), finish);
+  if (timeLimit && !timeLimit->Allows(definition.persons, finish))
+    return timeLimit->Why(Naming(), finish);
   return {};
 }
 

@@ -3,26 +3,30 @@
 // why in a sentence.
 #pragma once
 
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "solver/constraint.h"
 #include "solver/definition.h"
+#include "solver/rules/capacity.h"
+#include "solver/rules/goal.h"
+#include "solver/rules/time_limit.h"
 #include "solver/words.h"
 
 namespace solver {
 
-class Goal;
-
 class Legality {
 public:
-  // Keeps what it needs of the definition (the rules are shared, not copied): copies and moves
-  // of a Legality stand on their own.
+  // The definition must outlive the legality and stay where it is (a StateSpace, which holds
+  // both, is neither copied nor moved): building one makes no copy of the persons or the rules,
+  // for a table of many small puzzles builds a state space for each.
   explicit Legality(const Definition& definition);
+  Legality(const Legality&) = delete;
+  Legality& operator=(const Legality&) = delete;
 
-  // Words for the persons, valid while this Legality lives.
-  Words Naming() const { return Words(persons); }
+  // Words for the persons, valid while the definition lives.
+  Words Naming() const { return Words(definition.persons); }
 
   // --- Deciding (the state space's tables come from these)
   // A group obeys every rule that applies on a bank.
@@ -58,13 +62,14 @@ public:
   const std::vector<const Rule*>& BoatGroupRules() const { return boatGroupRules; }
 
 private:
-  Persons persons;
-  bool boatBankCounts = true;
-  std::vector<std::shared_ptr<const Rule>> rules;  // keeps the rules of the two lists below
+  const Definition& definition;
+  // The capacity, the goal and the time limit are data the search needs as numbers too; their
+  // rules are made here from that data.
+  Capacity capacity;
+  Goal goal;
+  std::optional<TimeLimit> timeLimit;
   std::vector<const Rule*> bankRules, boatGroupRules;
-  std::vector<std::shared_ptr<const LoadRule>> loadRules;  // capacity first, then the boat's
-  std::vector<std::shared_ptr<const EndRule>> endRules;    // goal, time limit
-  std::shared_ptr<const Goal> goal;
+  std::vector<const LoadRule*> loadRules;  // the capacity first, then the boat's
 };
 
 }  // namespace solver

@@ -39,6 +39,9 @@ public:
   // Any puzzle. The definition must make sense (as ReadDefinition checks); its arrangements
   // must number at most maxArrangements.
   explicit StateSpace(Definition definition);
+  // Its rules refer to its definition where it is.
+  StateSpace(const StateSpace&) = delete;
+  StateSpace& operator=(const StateSpace&) = delete;
 
   static constexpr std::uint64_t maxArrangements = std::uint64_t{1} << 24;
   // The most phases (places in a rowers' pattern times the last load's weights, plus one).
@@ -164,12 +167,12 @@ private:
   bool phased = false;
   int period = 1, weightSlots = 1, phaseShift = 0;
   Group arrangementMask = ~Group{0};
-  std::vector<std::uint32_t> phaseOf;   // by rank, phased only
-  std::vector<Group> slotLoad;          // by slot: a load of that slot (0: none before)
-  std::vector<std::uint32_t> loadSlot;  // by load: its slot
-  GroupIndex loadIndex;                 // with the shortcut only
-  std::vector<const Rule*> bankRules;   // the rules that apply on a bank, checked on every move
-  const Rule* shortcut = nullptr;       // a rule that names the loads leaving its bank allowed
+  std::vector<std::uint32_t> phaseOf;      // by rank, phased only
+  std::vector<Group> slotLoad;             // by slot: a load of that slot (0: none before)
+  std::vector<std::uint32_t> loadSlot;     // by load: its slot
+  GroupIndex loadIndex;                    // with the shortcut only
+  std::span<const Rule* const> bankRules;  // the rules that apply on a bank (the legality's)
+  const Rule* shortcut = nullptr;          // a rule that names the loads leaving its bank allowed
 };
 
 }  // namespace solver

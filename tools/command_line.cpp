@@ -270,6 +270,11 @@ Request ReadRequest(int argc, char** argv) {
       dotGiven = &a;
       continue;
     }
+    // --check FILE...: the names after the first are more answers to check.
+    if (!a.spec && taskGiven && request.task == Task::check) {
+      request.checkFiles.push_back(a.text);
+      continue;
+    }
     if (!a.spec || TaskOf(a.spec->option) != Task::list) {
       if (taskGiven) {
         if (!a.spec && !taskGiven->spec)
@@ -281,7 +286,7 @@ Request ReadRequest(int argc, char** argv) {
       }
       taskGiven = &a;
       request.task = a.spec ? TaskOf(a.spec->option) : Task::listOne;
-      if (request.task == Task::check) request.checkFile = a.value;
+      if (request.task == Task::check) request.checkFiles.push_back(a.value);
       continue;
     }
     switch (a.spec->option) {
@@ -339,8 +344,6 @@ Request ReadRequest(int argc, char** argv) {
                  (formatGiven->value == "dot" ? "; the state graph in DOT is --dot)" : ")"));
     if (request.json && request.task == Task::dot)
       UsageError("--dot writes Graphviz DOT; it takes no --format json");
-    if (request.json && request.task == Task::check)
-      UsageError("--check answers in text; it takes no --format json");
     if (request.json && request.task == Task::statement)
       UsageError("--statement writes text; it takes no --format json");
   }
@@ -349,6 +352,7 @@ Request ReadRequest(int argc, char** argv) {
     request.bigAsString = true;
   }
   if (noRepeatGiven) {
+    request.noRepeatGiven = true;
     if (noRepeatGiven->value == "state")
       request.noRepeat = solver::NoRepeat::State;
     else if (noRepeatGiven->value != "arrangement")
@@ -367,7 +371,8 @@ Request ReadRequest(int argc, char** argv) {
     if (boatGiven) UsageError("--boat does not apply to --puzzle (the description gives the boat)");
     if (table) UsageError("--table takes a family: --couples or --missionaries, not --puzzle");
     if (puzzleGiven->value.empty()) UsageError("--puzzle needs a file name (- for standard input)");
-    if (puzzleGiven->value == "-" && request.checkFile == "-")
+    if (puzzleGiven->value == "-" && std::find(request.checkFiles.begin(), request.checkFiles.end(),
+                                               "-") != request.checkFiles.end())
       UsageError("--puzzle - and --check - cannot both read standard input");
     request.puzzleGiven = true;
     request.puzzleFile = puzzleGiven->value;

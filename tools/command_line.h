@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "solver/no_repeat.h"
 #include "solver/state_space.h"
@@ -41,8 +42,11 @@ struct Request {
   solver::Range n{3, 3};     // a range only with --table
   solver::Range boat{2, 2};  // likewise
   int maxCrossings = 20;
-  std::string_view solution;   // the N of listOne and --dot N, as written (decimal digits)
-  std::string_view checkFile;  // --check: the file to read, "-" for standard input
+  std::string_view solution;  // the N of listOne and --dot N, as written (decimal digits)
+  // --check: the files to read, "-" for standard input; more than one: a class at once.
+  std::vector<std::string_view> checkFiles;
+  // --no-repeat was given: with --check a repeat breaks the answer instead of being a remark.
+  bool noRepeatGiven = false;
   // --dot: what it draws in bold: the first shortest solution (or fastest schedule, when
   // timed), nothing (--no-solution), solution N (--dot N) or an answer (--dot --check FILE).
   enum class Drawn { best, nothing, solution, answer };

@@ -49,17 +49,21 @@ constexpr OptionSpec optionTable[] = {
      "its minutes; with N, solution N as listed; with --check FILE, that answer, as far as it "
      "keeps to the rules"},
     {Option::check, "check", 0, "FILE", "", true, Section::task,
-     "check a proposed solution (- for standard input): one crossing a line as listings write "
-     "them ('Aa -->', '<-- A'; numbered rows too); says whether it is valid and shortest, and "
-     "for the program's puzzle its number in the window's order; or names the first crossing "
-     "that breaks a rule"},
+     "check proposed solutions (FILE..., - for standard input), one verdict a file, headed by "
+     "its name when there are several: valid (every rule of the puzzle kept and the goal "
+     "reached; a repeat is only a remark unless --no-repeat is given), shortest, fastest, and "
+     "for the program's puzzle its number in the window's order; or the first crossing that "
+     "breaks a rule and why. One crossing a line: 'Aa -->', '<-- A' (-> <- and arrows too), "
+     "persons by label or by name ('wife a, husband A -->'), rows copied from a listing (their "
+     "banks compared), # comments; UTF-8, or UTF-16 with a byte-order mark"},
     {Option::statement, "statement", 0, "", "", false, Section::task,
      "print the puzzle alone, without its answer, as a handout: its name, source and story, "
      "the persons and their labels, the boat, the rules in words and the goal"},
 
     {Option::format, "format", 0, "FORMAT", "text json", false, Section::output,
-     "text (the default) or json: JSON Lines for listings and tables, one object for the other "
-     "modes; counts are exact integers, which may exceed 2^53 (where JavaScript and jq round "
+     "text (the default) or json: JSON Lines for listings, tables and --check (one object a "
+     "file), one object for the other modes; counts are exact integers, which may exceed 2^53 "
+     "(where JavaScript and jq round "
      "them)"},
     {Option::bigAsString, "large-as-string", 0, "", "", false, Section::output,
      "with --format json: write each count above 2^53 as a string of digits"},
@@ -84,7 +88,7 @@ constexpr SectionTitle sectionTitles[] = {
 // At most 79 characters a line, as the rest of the help.
 constexpr std::string_view usageLines =
     "Usage: crossings [PUZZLE] [N | --count | --stats | --shortest] [OPTION]...\n"
-    "  or:  crossings [PUZZLE] --check FILE [--no-repeat RULE]\n"
+    "  or:  crossings [PUZZLE] --check FILE... [--no-repeat RULE] [--format json]\n"
     "  or:  crossings [PUZZLE] --dot [N | --check FILE | --no-solution]\n"
     "  or:  crossings [PUZZLE] --statement\n"
     "  or:  crossings --table --couples|--missionaries RANGE [--boat RANGE]\n";
@@ -107,7 +111,8 @@ constexpr std::string_view closing[] = {
     "description or an answer file as FILE:LINE: what is wrong.",
     "Exit status: 0 on success (also when a puzzle has no solution, and for a valid solution "
     "with --check), 1 when the output cannot be written or --check finds a broken rule, 2 on "
-    "bad usage or unreadable input, 130 when interrupted. When the reader of the output goes "
+    "bad usage or unreadable input (with --check: any answer file that cannot be read or holds "
+    "a line that is no crossing), 130 when interrupted. When the reader of the output goes "
     "away (crossings | head), crossings ends quietly, killed by SIGPIPE as other tools are "
     "(status 141 in the shell).",
 };

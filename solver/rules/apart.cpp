@@ -34,8 +34,11 @@ std::string Apart::Why(const Words& words, Group group, Place where) const {
   }
   // Alone: nobody else there but those kept apart.
   const bool alone = first + rest == group;
-  std::string text = words.Phrase(first) + " would be " + (alone ? "alone with " : "with ") +
-                     words.Phrase(rest) + " " + PlaceWords(where);
+  // One kind kept apart from itself (no two sons together): they would be together.
+  std::string text = words.Phrase(first) + " would be " +
+                     (rest == 0 ? std::string("together")
+                                : (alone ? "alone with " : "with ") + words.Phrase(rest)) +
+                     " " + PlaceWords(where);
   std::string without;
   for (std::size_t k = 0; k < persons.KindCount(); ++k) {
     if (persons.Count(protectors, k) > 0) without += (without.empty() ? "" : " or ") + words.The(k);

@@ -19,8 +19,10 @@ bool MaxWeight::Allows(const Persons& persons, const Step& step) const {
 }
 
 std::string MaxWeight::Why(const Words& words, const Step& step) const {
-  return words.Phrase(step.load) + " weigh " + std::to_string(WeightOf(words.People(), step.load)) +
-         " together, but the boat carries at most " + std::to_string(most);
+  const bool one = words.People().Size(step.load) == 1;
+  return words.Phrase(step.load) + (one ? " weighs " : " weigh ") +
+         std::to_string(WeightOf(words.People(), step.load)) + (one ? "" : " together") +
+         ", but the boat carries at most " + std::to_string(most);
 }
 
 std::string MaxWeight::Statement(const Words&) const {

@@ -318,7 +318,6 @@ TEST(Crossings, BadInputGivesOneLineAndAPointerToTheHelp) {
       {{"--large-as-string", "--count"}, "--large-as-string applies to --format json only"},
       {{"--check"}, "'--check' needs a value"},
       {{"--check", "-", "--count"}, "'--count' cannot be combined with '--check'"},
-      {{"--check", "-", "--format", "json"}, "--check answers in text"},
       {{"--count", "--shortest"}, "'--shortest' cannot be combined with '--count'"},
       {{"--couples", "4", "--boat", "2", "1"}, "no solution of at most 20 crossings"},
       // Solution numbers that cannot be one, answered without a search.
@@ -1004,9 +1003,39 @@ TEST(CrossingsCheck, NotationsAndPuzzles) {
       {{"--couples", "2"},
        "Aa -->\n<-- A\nAB -->\n<-- a\nab -->\n",
        "valid: 5 crossings\nshortest: yes (the minimum is 5 crossings)\n"},
+      // Under the state rule, given explicitly, a bank that comes back with the boat on the other
+      // side is still only a remark.
       {{"--missionaries", "3", "--no-repeat", "state"},
        classic,
-       "valid: 11 crossings\nshortest: yes (the minimum is 11 crossings)\n"},
+       "valid: 11 crossings\nshortest: yes (the minimum is 11 crossings)\n"
+       "it comes back to the banks after crossing 1 at crossing 6\n"
+       "it comes back to the banks after crossing 5 at crossing 10\n"},
+      // By default an answer is judged by the puzzle's rules alone: a repeat is a remark.
+      {{"--missionaries", "3"},
+       classic,
+       "valid: 11 crossings\nshortest: yes (the minimum is 11 crossings)\n"
+       "it comes back to the banks after crossing 1 at crossing 6\n"
+       "it comes back to the banks after crossing 5 at crossing 10\n"},
+      {{"--puzzle", Example("missionaries-3.json")},
+       classic,
+       "valid: 11 crossings\nshortest: yes (the minimum is 11 crossings)\n"
+       "it comes back to the banks after crossing 1 at crossing 6\n"
+       "it comes back to the banks after crossing 5 at crossing 10\n"},
+      // A repeat in the program's puzzle: valid, not one of the window's solutions.
+      {{},
+       "Aa -->\n<-- Aa\nAa -->\n<-- A\nbc -->\n<-- a\nBC -->\n<-- Bb\nAB -->\n<-- c\nab -->\n"
+       "<-- a\nac -->\n",
+       "valid: 13 crossings\nshortest: no (the minimum is 11 crossings)\n"
+       "it comes back to the banks of the start at crossing 2\n"
+       "it comes back to the banks after crossing 1 at crossing 3\n"},
+      // A timed puzzle; one crossing.
+      {{"--puzzle", Example("bridge-and-torch.json")},
+       "1 2 -->\n<-- 1\n5 X -->\n<-- 2\n1 2 -->\n",
+       "valid: 5 crossings\nshortest: yes (the minimum is 5 crossings)\n"
+       "fastest: yes (17 minutes; the minimum is 17)\n"},
+      {{"--couples", "1"},
+       "Aa -->\n",
+       "valid: 1 crossing\nshortest: yes (the minimum is 1 crossing)\n"},
   };
   for (const Case& c : cases) {
     const ToolRun run = Check(c.puzzle, c.proposal);
@@ -1042,9 +1071,10 @@ TEST(CrossingsCheck, BrokenSolutionsNameTheFirstBrokenRule) {
       {{}, "<-- A\n", "crossing 1: the boat is on the near bank, so it must go over (-->)"},
       {{}, "ABC -->\n", "crossing 1: the boat holds at most 2 persons, not 3"},
       {{}, "Aa -->\n<-- B\n", "crossing 2: husband B is not on the far bank"},
-      {{},
+      {{"--no-repeat", "arrangement"},
        "Aa -->\n<-- Aa\n",
-       "crossing 2: the banks would be as at the start (AaBbCc | ): no arrangement may come back"},
+       "crossing 2: the banks would be as at the start (AaBbCc | ), and the banks may not come "
+       "back"},
       {{},
        "Aa -->\n<-- A\nbc -->\n<-- a\nBC -->\n",
        "after crossing 5: husband A, wife a are still on the near bank"},
@@ -1067,14 +1097,14 @@ TEST(CrossingsCheck, BrokenSolutionsNameTheFirstBrokenRule) {
        "MC -->\n<-- CC\n",
        "crossing 2: the far bank has 1 cannibal, not 2"},
       // The classic answer comes back to an arrangement with the boat on the other side.
-      {{"--missionaries", "3"},
+      {{"--missionaries", "3", "--no-repeat=arrangement"},
        "MC -->\n<-- M\nCC -->\n<-- C\nMM -->\n<-- MC\n",
-       "crossing 6: the banks would be as after crossing 1 (MMCC | MC): no arrangement may come "
-       "back (--no-repeat=state allows it, the boat being on the other side)"},
+       "crossing 6: the banks would be as after crossing 1 (MMCC | MC), and the banks may not come "
+       "back"},
       {{"--missionaries", "3", "--no-repeat=state"},
        "CC -->\n<-- C\nCC -->\n<-- CC\n",
        "crossing 4: the banks would be as after crossing 2 (MMMCC | C), the boat on the same "
-       "side: no state may come back"},
+       "side, and that may not come back"},
       // Described puzzles: their own rules, the boat's and the time limit.
       {{"--puzzle", Example("wolf-goat-cabbage.json")},
        "FW -->\n",
@@ -1211,6 +1241,192 @@ TEST(CrossingsCheck, BadDataFilesAreNamedByFileAndLine) {
   EXPECT_TRUE(description.ExitedWith(2));
   EXPECT_EQ(description.err.rfind("crossings: <stdin>:2:", 0), 0u) << description.err;
   EXPECT_EQ(Lines(description.err).size(), 1u) << description.err;
+}
+
+// Answers as people type them: one row a case, the puzzle, the bytes of the answer, and either
+// the verdict's first line (status 0 or 1) or the one line on standard error (status 2, the
+// file and line named, the line quoted).
+TEST(CrossingsCheck, InputAsPeopleTypeIt) {
+  struct Case {
+    std::vector<std::string> puzzle;
+    std::string proposal;
+    int status;
+    std::string first;  // the first line of standard output (0, 1) or of standard error (2)
+  };
+  const std::string couples11 =
+      "Aa -->\n<-- A\nbc -->\n<-- a\nBC -->\n<-- Bb\nAB -->\n<-- c\nab -->\n<-- a\nac -->\n";
+  const std::string valid = "valid: 11 crossings";
+  auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+      text.replace(at, from.size(), to);
+    return text;
+  };
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : couples11) utf16 += std::string{c, '\0'};
+  const std::string wgc = Example("wolf-goat-cabbage.json");
+  const std::string longLabels =
+      std::string(README_PATH).substr(0, std::string(README_PATH).rfind('/')) +
+      "/tests/tools/fixtures/long-labels.json";
+  const Case cases[] = {
+      {{}, "\xEF\xBB\xBF" + couples11, 0, valid},
+      {{}, replaced(couples11, "\n", "\r\n"), 0, valid},
+      {{}, utf16, 0, valid},
+      {{},
+       std::string("\xFE\xFF\x00", 3),
+       2,
+       "crossings: <stdin>: UTF-16 text with an odd number of bytes (save it as UTF-8)"},
+      {{}, replaced(replaced(couples11, "-->", "->"), "<--", "<-"), 0, valid},
+      {{}, replaced(replaced(couples11, "-->", "\xE2\x86\x92"), "<--", "\xE2\x86\x90"), 0, valid},
+      {{}, "Aa --> # the first couple\n" + couples11.substr(7), 0, valid},
+      {{}, "wife a, husband A -->\n<-- husband A\n" + couples11.substr(13), 0, valid},
+      // The listing's own rows, and a row whose near bank is not the real one.
+      {{},
+       " 1  AaBbCc  Aa -->\n 2  BbCc     <-- A   Aa\n",
+       1,
+       "after crossing 2: husband A, husband B, wife b, husband C, wife c are still on the near "
+       "bank"},
+      {{},
+       "1 AaBbCc Aa -->\n2 BbCc <-- A Aa\n3 ABbCc bc --> b\n",
+       1,
+       "crossing 3: the far bank before it holds a, not b as written"},
+      {{},
+       "1  AaBbC  Aa -->\n",
+       1,
+       "crossing 1: the near bank before it holds AaBbCc, not AaBbC as written"},
+      {{},
+       "Aa -->\nhello\n",
+       2,
+       "crossings: <stdin>:2: 'hello' is not a crossing (write one as 'Aa -->' or '<-- A')"},
+      {{"--couples", "1"},
+       " 1  Aa  Aa -->\n        A\n",
+       1,
+       "after crossing 1: the banks at the end are nobody | Aa, not as written"},
+      {{},
+       "Aa\n<-- A\n",
+       2,
+       "crossings: <stdin>:1: 'Aa' is not a crossing (write one as 'Aa -->' or '<-- A')"},
+      {{},
+       "Aa --> and then back\n",
+       2,
+       "crossings: <stdin>:1: 'Aa --> and then back' is not a crossing (write one as 'Aa -->' or "
+       "'<-- A')"},
+      {{},
+       "Dd -->\n",
+       2,
+       "crossings: <stdin>:1: 'D' is nobody in this puzzle (3 couples: A-C, a-c)"},
+      {{}, "AA -->\n", 2, "crossings: <stdin>:1: 'AA' names husband A twice"},
+      {{},
+       "Aa --> <-- A\n",
+       2,
+       "crossings: <stdin>:1: 'Aa --> <-- A' holds more than one crossing"},
+      {{}, "", 2, "crossings: <stdin>: the proposed solution holds no crossing"},
+      {{},
+       "Solution 1 (11 crossings)\n\n",
+       2,
+       "crossings: <stdin>: the proposed solution holds no crossing"},
+      // The hint in the puzzle's own labels; lower case where no two labels differ only in case.
+      {{"--puzzle", wgc},
+       "hello\n",
+       2,
+       "crossings: <stdin>:1: 'hello' is not a crossing (write one as 'FW -->' or '<-- F')"},
+      {{"--puzzle", wgc},
+       "fg -->\n<- f\nfw ->\n<- fg\nfc ->\n<- f\nfg ->\n",
+       0,
+       "valid: 7 crossings"},
+      {{"--puzzle", wgc},
+       "farmer goat -->\n<-- farmer\n",
+       1,
+       "after crossing 2: farmer, wolf, cabbage are still on the near bank"},
+      // Labels of two letters, by label, by name, in lower case; the listing's own rows.
+      {{"--puzzle", longLabels},
+       "Fa Go -->\n<-- Fa\nfarmer, wolf -->\n<-- fa go\nFa Ca -->\n<-- Fa\nFa Go ->\n",
+       0,
+       "valid: 7 crossings"},
+      {{"--puzzle", longLabels},
+       "Fa Wo -->\n",
+       1,
+       "crossing 1: the goat would be alone with the cabbage on the near bank, without the farmer"},
+      {{"--puzzle", longLabels},
+       "FaGo -->\n",
+       2,
+       "crossings: <stdin>:1: 'FaGo' is nobody in this puzzle (Fa for a farmer, Wo for a wolf, Go "
+       "for a goat, Ca for a cabbage)"},
+      // A bridge puzzle's labels are digits: "1 2 -->" is persons 1 and 2, not row 1.
+      {{"--puzzle", Example("bridge-and-torch.json")},
+       "1 2 -->\n",
+       1,
+       "after crossing 1: the slow, the slowest are still on the near bank"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = Check(c.puzzle, c.proposal);
+    EXPECT_TRUE(run.ExitedWith(c.status)) << c.proposal << run.err;
+    const std::string& text = c.status == 2 ? run.err : run.out;
+    EXPECT_EQ(text.substr(0, text.find('\n')), c.first) << c.proposal;
+    if (c.status == 2) {
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+  }
+}
+
+// A listing's own rows read back where labels are longer than one character: the columns are
+// told apart by the listing's runs of blanks.
+TEST(CrossingsCheck, LongLabelsListingReadBack) {
+  const std::string longLabels =
+      std::string(README_PATH).substr(0, std::string(README_PATH).rfind('/')) +
+      "/tests/tools/fixtures/long-labels.json";
+  const ToolRun listing = Crossings({"--puzzle", longLabels, "1"});
+  ASSERT_TRUE(listing.ExitedWith(0));
+  const ToolRun run = Check({"--puzzle", longLabels}, listing.out);
+  EXPECT_TRUE(run.ExitedWith(0)) << run.err;
+  EXPECT_EQ(run.out, "valid: 7 crossings\nshortest: yes (the minimum is 7 crossings)\n");
+}
+
+// A class at once: one block per file headed by its name; status 2 when any is unreadable, else
+// 1 when any is broken; with --format json one object per file.
+TEST(CrossingsCheck, SeveralFilesAtOnce) {
+  char folder[] = "/tmp/crossings-class-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string dir = folder;
+  auto write = [&](const std::string& name, const std::string& text) {
+    std::FILE* f = std::fopen((dir + "/" + name).c_str(), "w");
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+    return dir + "/" + name;
+  };
+  const std::string good = write("good.txt", "Aa -->\n<-- A\nAB -->\n<-- a\nab -->\n");
+  const std::string bad = write("bad.txt", "Ab -->\n");
+  const std::string junk = write("junk.txt", "hello\n");
+  const std::vector<std::string> puzzle{"--couples", "2"};
+  auto run = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), puzzle.begin(), puzzle.end());
+    return RunProgram(CROSSINGS_PATH, args);
+  };
+  ToolRun r = run({"--check", good, bad});
+  EXPECT_TRUE(r.ExitedWith(1));
+  EXPECT_EQ(r.out,
+            good + ":\nvalid: 5 crossings\nshortest: yes (the minimum is 5 crossings)\n\n" + bad +
+                ":\ncrossing 1: wife b would be with husband A in the boat without husband B\n");
+  r = run({"--check", good, junk, bad});
+  EXPECT_TRUE(r.ExitedWith(2));
+  EXPECT_NE(r.out.find(junk + ":\nnot checked: 'hello' is not a crossing"), std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.err, "crossings: " + junk +
+                       ":1: 'hello' is not a crossing (write one as 'Aa -->' or '<-- A')\n");
+  r = run({"--check", good, bad, "--format", "json"});
+  EXPECT_TRUE(r.ExitedWith(1));
+  EXPECT_EQ(r.out,
+            "{\"file\":\"" + good +
+                "\",\"readable\":true,\"valid\":true,\"crossings\":5,\"shortest\":true,"
+                "\"minimum\":5,\"broken\":null,\"remarks\":[]}\n{\"file\":\"" +
+                bad +
+                "\",\"readable\":true,\"valid\":false,\"crossings\":1,\"broken\":{\"crossing\":1,"
+                "\"sentence\":\"wife b would be with husband A in the boat without husband B\"},"
+                "\"remarks\":[]}\n");
+  r = run({"--check", good, "/nonexistent/file"});
+  EXPECT_TRUE(r.ExitedWith(2));
+  EXPECT_EQ(r.err, "crossings: /nonexistent/file: cannot read it: No such file or directory\n");
+  RunProgram("/bin/rm", {"-rf", dir});
 }
 
 // The README's examples, run as written (through sh, in a scratch folder, with this build's

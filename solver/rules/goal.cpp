@@ -16,10 +16,18 @@ std::string Goal::Why(const Words& words, const Finish& finish) const {
     if (there > want) extra += persons.Unit(k) * static_cast<Group>(there - want);
   }
   if (missing != 0) {
-    // Everyone has to go across: the families' sentence, who is left behind.
-    if (goal == persons.Everyone())
-      return words.List(missing) + (persons.Size(missing) == 1 ? " is" : " are") +
-             " still on the near bank";
+    // Everyone has to go across: who is left behind. Names of their own are listed as the
+    // families' sentence always listed them ("husband A, wife a"); where a common noun is among
+    // them, the sentence names them as speech does ("the wolf and the cabbage").
+    if (goal == persons.Everyone()) {
+      bool commonNoun = false;
+      for (std::size_t k = 0; k < persons.KindCount(); ++k)
+        if (persons.Count(missing, k) != 0 && persons.Kinds()[k].count == 1 &&
+            words.The(k).starts_with("the "))
+          commonNoun = true;
+      return (commonNoun ? words.Phrase(missing) : words.List(missing)) +
+             (persons.Size(missing) == 1 ? " is" : " are") + " still on the near bank";
+    }
     return words.Phrase(missing) + " should end on the far bank";
   }
   if (extra != 0) return words.Phrase(extra) + " should end on the near bank";

@@ -1336,7 +1336,7 @@ TEST(CrossingsCheck, InputAsPeopleTypeIt) {
       {{"--puzzle", wgc},
        "farmer goat -->\n<-- farmer\n",
        1,
-       "after crossing 2: farmer, wolf, cabbage are still on the near bank"},
+       "after crossing 2: the farmer, the wolf and the cabbage are still on the near bank"},
       // Labels of two letters, by label, by name, in lower case; the listing's own rows.
       {{"--puzzle", longLabels},
        "Fa Go -->\n<-- Fa\nfarmer, wolf -->\n<-- fa go\nFa Ca -->\n<-- Fa\nFa Go ->\n",
@@ -1355,7 +1355,7 @@ TEST(CrossingsCheck, InputAsPeopleTypeIt) {
       {{"--puzzle", Example("bridge-and-torch.json")},
        "1 2 -->\n",
        1,
-       "after crossing 1: the slow, the slowest are still on the near bank"},
+       "after crossing 1: the slow and the slowest are still on the near bank"},
   };
   for (const Case& c : cases) {
     const ToolRun run = Check(c.puzzle, c.proposal);

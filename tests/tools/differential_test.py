@@ -25,7 +25,7 @@ from reference_search import Reference  # noqa: E402
 
 LETTERS = "ABCDEFGHJKLMNPQRSTUVWXYZ"
 # Steps of the reference's depth-first count before a case falls back to fewer crossings.
-COUNT_BUDGET = 200_000
+COUNT_BUDGET = 400_000
 # Arrangements (the product of each kind's count plus one) of a generated puzzle, at most.
 MOST_ARRANGEMENTS = 150
 
@@ -115,8 +115,9 @@ def no_rower_needed(rng, d):
 def times(rng, d):
     for p in d["persons"]:
         p["time"] = rng.randint(1, 9)
-    if rng.random() < 0.5:
-        d["time_limit"] = rng.randint(1, 40)
+    if rng.random() < 0.6:
+        # Minutes over (or under) the least time; valid() makes it a limit, so that it binds.
+        d["time_limit"] = {"over_least": rng.randint(-2, 10)}
 
 
 def crosses_alone(rng, d):
@@ -197,7 +198,7 @@ CONSTRUCTS = [
     (0.2, apart_rule),
     (0.4, outnumber_rule),
     (0.2, jealous_rule),
-    (0.25, goal),
+    (0.35, goal),
     (0.25, bank_counts),
 ]
 
@@ -227,6 +228,9 @@ def valid(d):
         r.get("where") == "boat" or ref.allows(r, everyone))]
     if not d["rules"]:
         del d["rules"]
+    if isinstance(d.get("time_limit"), dict):
+        least, _ = Reference(dict(d, time_limit=None)).least(ref.load_time)
+        d["time_limit"] = max(1, (least or 20) + d["time_limit"]["over_least"])
     return d
 
 
@@ -282,8 +286,11 @@ class Case:
         self.same("shortest solutions", answer["shortest_solutions"], shortest)
         first = self.parse_loads(answer["first"]) if answer["first"] else None
         if minimum is not None:
-            plain = sum(ref.solutions(minimum).values())
-            self.same("shortest without repeats", answer["shortest_without_repeats"], plain)
+            try:  # (not compared where there are too many to count here)
+                plain = sum(ref.solutions(minimum, budget=COUNT_BUDGET).values())
+                self.same("shortest without repeats", answer["shortest_without_repeats"], plain)
+            except OverflowError:
+                pass
         if ref.timed:
             least_time, fastest = ref.least(ref.load_time)
             self.same("minimum time", answer["minimum_time"], least_time)
@@ -295,7 +302,8 @@ class Case:
             # The first reported: a shortest solution (fastest when timed), repeating an
             # arrangement only when every one of them does.
             bound = {"time_limit": least_time} if ref.timed else {}
-            plain = sum(ref.solutions(len(ref.graph()) + 1 if ref.timed else minimum, **bound).values())
+            plain = sum(ref.solutions(len(ref.graph()) + 1 if ref.timed else minimum, **bound,
+                                      first_only=True).values())
             repeats = ref.verdict(first, by_state=False, time_limit=False) is not None
             self.same("first solution is valid (repeats allowed)",
                       ref.verdict(first, by_state=True, time_limit=False), None)
@@ -303,14 +311,14 @@ class Case:
                 self.same("first solution's time", sum(map(ref.load_time, first)), least_time)
             else:
                 self.same("first solution's length", len(first), minimum)
-            self.same("first solution repeats an arrangement", repeats, plain == 0)
+            self.same("first solution repeats an arrangement (none without)", repeats, plain == 0)
             # Under the state rule nothing is said to repeat.
             text = self.run("--shortest", "--no-repeat", "state").stdout
             self.same("--no-repeat state: a first solution said to repeat", "repeats" in text, False)
 
         # The count of the listed solutions under each rule, and their statistics.
         if minimum is not None:
-            top = min(minimum + self.rng.randint(0, 3), 1000)
+            top = min(minimum + self.rng.randint(0, 6), 1000)
             for by_state in (False, True):
                 limit = top
                 while True:

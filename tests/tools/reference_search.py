@@ -85,6 +85,13 @@ class Reference:
         return (not check_near or self.bank_ok(near)) and (not check_far or self.bank_ok(far))
 
     def load_time(self, load):
+        if not hasattr(self, "_times"):
+            self._times = {}
+        if load not in self._times:
+            self._times[load] = self._load_time(load)
+        return self._times[load]
+
+    def _load_time(self, load):
         return max(self.persons[k]["time"] for k, n in enumerate(load) if n) if self.timed else 1
 
     def moves(self, state):
@@ -159,11 +166,11 @@ class Reference:
                     heapq.heappush(heap, (best[p], p))
         return best
 
-    def solutions(self, max_crossings, by_state=False, time_limit=None, budget=None):
+    def solutions(self, max_crossings, by_state=False, time_limit=None, budget=None, first_only=False):
         """The crossing sequences from the start that end at the first reaching of the goal, of at
         most max_crossings crossings and (with a limit) time_limit minutes, that never visit an
-        arrangement (by_state: a state) twice: {(length, first load): number}. Raises
-        OverflowError after budget steps of the search."""
+        arrangement (by_state: a state) twice: {(length, first load): number} (first_only: the
+        first one found alone). Raises OverflowError after budget steps of the search."""
         to_goal = self.to_goal(lambda load: 1)
         minutes_to_goal = self.to_goal(self.load_time) if time_limit is not None else None
         key = (lambda s: s) if by_state else (lambda s: s[0])
@@ -184,13 +191,18 @@ class Reference:
                 f = load if first is None else first
                 if n == goal:
                     found[(depth + 1, f)] = found.get((depth + 1, f), 0) + 1
+                    if first_only:
+                        raise StopIteration
                     continue
                 seen.add(key(n))
                 walk(n, depth + 1, t, f)
                 seen.discard(key(n))
 
         if self.start() in to_goal:
-            walk(self.start(), 0, 0, None)
+            try:
+                walk(self.start(), 0, 0, None)
+            except StopIteration:
+                pass
         return found
 
     def text(self, load):

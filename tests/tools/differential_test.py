@@ -198,7 +198,7 @@ CONSTRUCTS = [
     (0.2, apart_rule),
     (0.4, outnumber_rule),
     (0.2, jealous_rule),
-    (0.35, goal),
+    (0.4, goal),
     (0.25, bank_counts),
 ]
 
@@ -318,16 +318,16 @@ class Case:
 
         # The count of the listed solutions under each rule, and their statistics.
         if minimum is not None:
-            top = min(minimum + self.rng.randint(0, 6), 1000)
+            top = min(minimum + self.rng.randint(0, 9), 1000)
             for by_state in (False, True):
-                limit = top
-                while True:
+                # The longest limit up to top whose count the budget allows.
+                limit, found = None, None
+                for tried in range(minimum, top + 1):
                     try:
-                        found = ref.solutions(limit, by_state, ref.limit, COUNT_BUDGET)
-                        break
+                        found, limit = ref.solutions(tried, by_state, ref.limit, COUNT_BUDGET), tried
                     except OverflowError:
-                        limit -= 1
-                if limit < minimum:
+                        break
+                if limit is None:
                     continue
                 rule = ["--no-repeat", "state" if by_state else "arrangement", "--max-crossings", str(limit)]
                 total = sum(found.values())

@@ -350,6 +350,9 @@ class Case:
         if minimum is not None and all(len(lab) == 1 for lab in ref.labels):
             sequence = self.random_shortest()
             proposals = [sequence] + [self.mutate(sequence) for _ in range(3)]
+            short_of_goal = self.to_goal_arrangement_without_boat()
+            if short_of_goal:
+                proposals.append(short_of_goal)
             if first is not None:
                 proposals.append(first)
             for loads in proposals:
@@ -364,6 +367,26 @@ class Case:
             load, s = self.rng.choice(steps)
             loads.append(load)
         return loads
+
+    def to_goal_arrangement_without_boat(self):
+        """The loads of a shortest way to the goal's arrangement with the boat on the near bank
+        (a sequence that stops short of the goal), or None."""
+        ref = self.ref
+        target = (ref.goal_state()[0], False)
+        before = {ref.start(): None}
+        todo = [ref.start()]
+        for s in todo:
+            if s == target:
+                loads = []
+                while before[s] is not None:
+                    s, load = before[s]
+                    loads.append(load)
+                return loads[::-1]
+            for load, n in ref.graph()[s]:
+                if n not in before:
+                    before[n] = (s, load)
+                    todo.append(n)
+        return None
 
     def mutate(self, loads):
         rng, ref = self.rng, self.ref

@@ -350,18 +350,26 @@ class Case:
         if minimum is not None and all(len(lab) == 1 for lab in ref.labels):
             sequence = self.random_shortest()
             proposals = [sequence] + [self.mutate(sequence) for _ in range(3)]
+            # Stopping at the goal's arrangement without the boat, and going on from there to the
+            # goal (valid where only states may not come back).
             short_of_goal = self.to_goal_arrangement_without_boat()
             if short_of_goal:
                 proposals.append(short_of_goal)
+                rest = self.random_shortest((ref.goal_state()[0], False))
+                if rest is not None:
+                    self.check_one(short_of_goal + rest, by_state=True)
             if first is not None:
                 proposals.append(first)
             for loads in proposals:
                 self.check_one(loads)
 
-    def random_shortest(self):
+    def random_shortest(self, start=None):
+        """The loads of a random shortest way from start (the puzzle's start) to the goal, or None."""
         ref = self.ref
         to_goal = ref.to_goal(lambda load: 1)
-        s, loads = ref.start(), []
+        s, loads = start or ref.start(), []
+        if s not in to_goal:
+            return None
         while s != ref.goal_state():
             steps = [(load, n) for load, n in ref.graph()[s] if to_goal.get(n) == to_goal[s] - 1]
             load, s = self.rng.choice(steps)
@@ -408,9 +416,10 @@ class Case:
             loads.append(rng.choice(loads))
         return loads or [tuple(ref.count)]
 
-    def check_one(self, loads):
+    def check_one(self, loads, by_state=None):
         ref = self.ref
-        by_state = self.rng.random() < 0.5
+        if by_state is None:
+            by_state = self.rng.random() < 0.5
         lines = [f"{ref.text(load)} -->" if i % 2 == 0 else f"<-- {ref.text(load)}"
                  for i, load in enumerate(loads)]
         rule = "state" if by_state else "arrangement"

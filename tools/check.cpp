@@ -307,9 +307,9 @@ int RunCheck(const Request& request, const solver::StateSpace& puzzle) {
 
   const int minimum = *puzzle.MinimumCrossings();
   const auto count = static_cast<int>(crossings.size());
-  std::printf("valid: %d crossings\n", count);
-  std::printf("shortest: %s (the minimum is %d crossings)\n", count == minimum ? "yes" : "no",
-              minimum);
+  std::printf("valid: %d crossing%s\n", count, count == 1 ? "" : "s");
+  std::printf("shortest: %s (the minimum is %d crossing%s)\n", count == minimum ? "yes" : "no",
+              minimum, minimum == 1 ? "" : "s");
   if (puzzle.Timed())
     std::printf("fastest: %s (%u minutes; the minimum is %d)\n",
                 minutes == static_cast<std::uint32_t>(*puzzle.MinimumTime()) ? "yes" : "no",

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A reference search over a puzzle description, written from the format's rules and sharing no
-code with crossings: breadth first and Dijkstra with path counts, and a replay that checks a
-solution against every rule. Used by check_examples.py.
+code with crossings: breadth first and Dijkstra with path counts, a depth-first count of the
+solutions that never repeat, and a replay that checks a solution against every rule. Used by
+check_examples.py and differential_test.py.
 A state is who is on the far bank, the boat's side, and, only where the description needs them,
 the crossing's place in the rowers' pattern and the weight of the last load."""
 import heapq
@@ -11,8 +12,9 @@ from math import gcd
 
 
 class Reference:
-    def __init__(self, path):
-        d = json.load(open(path))
+    def __init__(self, description):
+        """description: a file's path, or the description itself (a dict)."""
+        d = json.load(open(description)) if isinstance(description, str) else description
         self.d = d
         self.persons = d["persons"]
         self.labels = [p["label"] for p in self.persons]
@@ -166,6 +168,13 @@ class Reference:
         return (not check_near or self.bank_ok(near)) and (not check_far or self.bank_ok(far))
 
     def load_time(self, load):
+        if not hasattr(self, "_times"):
+            self._times = {}
+        if load not in self._times:
+            self._times[load] = self._load_time(load)
+        return self._times[load]
+
+    def _load_time(self, load):
         return max(self.persons[k]["time"] for k, n in enumerate(load) if n) if self.timed else 1
 
     def step(self, state, load):
@@ -222,6 +231,112 @@ class Reference:
             return (None, 0)
         least = min(best[s] for s in ends)
         return (least, sum(ways[s] for s in ends if best[s] == least))
+
+    def graph(self):
+        """Every state reachable from the start, with its moves: {state: [(load, next), ...]}."""
+        if not hasattr(self, "_graph"):
+            self._graph = {}
+            todo = [self.start()]
+            while todo:
+                s = todo.pop()
+                if s in self._graph:
+                    continue
+                self._graph[s] = list(self.moves(s))
+                todo.extend(n for _, n in self._graph[s] if n not in self._graph)
+        return self._graph
+
+    def to_goal(self, weight):
+        """The least weight from each state to the goal (states that cannot reach it left out)."""
+        back = {}
+        for s, moves in self.graph().items():
+            for load, n in moves:
+                back.setdefault(n, []).append((load, s))
+        g = self.goal_state()
+        best = {g: 0} if g in self.graph() else {}
+        heap = [(0, g)] if best else []
+        while heap:
+            t, s = heapq.heappop(heap)
+            if t > best[s]:
+                continue
+            for load, p in back.get(s, []):
+                if t + weight(load) < best.get(p, float("inf")):
+                    best[p] = t + weight(load)
+                    heapq.heappush(heap, (best[p], p))
+        return best
+
+    def solutions(self, max_crossings, by_state=False, time_limit=None, budget=None, first_only=False):
+        """The crossing sequences from the start that end at the first reaching of the goal, of at
+        most max_crossings crossings and (with a limit) time_limit minutes, that never visit an
+        arrangement (by_state: a state) twice: {(length, first load): number} (first_only: the
+        first one found alone). Raises OverflowError after budget steps of the search."""
+        to_goal = self.to_goal(lambda load: 1)
+        minutes_to_goal = self.to_goal(self.load_time) if time_limit is not None else None
+        key = (lambda s: s) if by_state else (lambda s: s[0])
+        found = {}
+        seen = {key(self.start())}
+        steps = [0]
+        goal = self.goal_state()
+
+        def walk(s, depth, minutes, first):
+            for load, n in self.graph()[s]:
+                steps[0] += 1
+                if budget is not None and steps[0] > budget:
+                    raise OverflowError("search budget")
+                t = minutes + self.load_time(load)
+                if (key(n) in seen or n not in to_goal or depth + 1 + to_goal[n] > max_crossings
+                        or (time_limit is not None and t + minutes_to_goal[n] > time_limit)):
+                    continue
+                f = load if first is None else first
+                if n == goal:
+                    found[(depth + 1, f)] = found.get((depth + 1, f), 0) + 1
+                    if first_only:
+                        raise StopIteration
+                    continue
+                seen.add(key(n))
+                walk(n, depth + 1, t, f)
+                seen.discard(key(n))
+
+        if self.start() in to_goal:
+            try:
+                walk(self.start(), 0, 0, None)
+            except StopIteration:
+                pass
+        return found
+
+    def text(self, load):
+        """A load as crossings writes it: the labels in order, each repeated by its count."""
+        names = [lab for lab, n in zip(self.labels, load) for _ in range(n)]
+        return ("" if all(len(lab) == 1 for lab in self.labels) else " ").join(names)
+
+    def verdict(self, loads, by_state=False, time_limit=True):
+        """Whether a sequence of loads (crossing over first) is a solution: None when it is, else
+        the first fault. Every load must cross from the boat's bank and obey the boat and the
+        rules, the goal may be reached only at the end, no arrangement (by_state: state) may come
+        back, and under a time limit (unless time_limit is False) the whole takes at most the
+        limit."""
+        state = self.start()
+        key = (lambda s: s) if by_state else (lambda s: s[0])
+        seen = {key(state)}
+        minutes = 0
+        for i, load in enumerate(loads):
+            if state == self.goal_state():
+                return f"crossing {i + 1}: after the goal"
+            far, boat_far = state
+            bank = far if boat_far else tuple(n - f for n, f in zip(self.count, far))
+            nxt = tuple(f - l if boat_far else f + l for f, l in zip(far, load))
+            if (any(l > b for l, b in zip(load, bank)) or not self.load_ok(load)
+                    or not self.state_ok(nxt, not boat_far)):
+                return f"crossing {i + 1}: may not cross"
+            state = (nxt, not boat_far)
+            if key(state) in seen:
+                return f"crossing {i + 1}: repeats"
+            seen.add(key(state))
+            minutes += self.load_time(load)
+        if state != self.goal_state():
+            return "the goal is not reached"
+        if time_limit and self.limit is not None and minutes > self.limit:
+            return "over the time limit"
+        return None
 
     def replay(self, solution, repeats_allowed=False):
         """The faults of a listed solution (crossings' JSON): loads, banks, rules, time."""

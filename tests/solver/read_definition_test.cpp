@@ -6,6 +6,10 @@
 #include <variant>
 
 #include "solver/read_definition.h"
+#include "solver/rules/alone.h"
+#include "solver/rules/company.h"
+#include "solver/rules/forbidden.h"
+#include "solver/rules/weight.h"
 #include "solver/state_space.h"
 
 using solver::Definition;
@@ -23,6 +27,7 @@ struct Bad {
 
 // The persons and boat most cases build on.
 #define TWO R"("persons": [{"label": "F"}, {"label": "W", "rows": false}], )"
+#define THREE R"("persons": [{"label": "F"}, {"label": "W"}, {"label": "G", "owner": "F"}], )"
 #define BOAT R"("boat": {"capacity": 2})"
 
 const Bad bad[] = {
@@ -71,6 +76,28 @@ const Bad bad[] = {
     {R"({"persons": [{"label": "F", "role": @true}], )" BOAT "}", "\"role\" must be a string"},
     {R"({"persons": [{"label": "F", "partner": @null}], )" BOAT "}",
      "\"partner\" must be a string"},
+    {R"({"persons": [{"label": "F", "owner": @1}], )" BOAT "}", "\"owner\" must be a string"},
+    {R"({"persons": [{"label": "F", "start": @"left"}], )" BOAT "}",
+     "\"start\" is \"near\" or \"far\" (not \"left\")"},
+    {R"({"persons": [{"label": "F", "picture": @3}], )" BOAT "}", "\"picture\" must be a string"},
+    {R"({"persons": [{"label": "F", "picture": @"ab"}], )" BOAT "}",
+     "a picture is one character as drawn"},
+    {R"({"persons": [{"label": "F", "rows_on": @3}], )" BOAT "}",
+     "\"rows_on\" must be an object {...}"},
+    {R"({"persons": [{"label": "F", "rows_on": @{"every": 2}}], )" BOAT "}",
+     "\"rows_on\" has \"every\" (the pattern's length in crossings) and \"crossings\""},
+    {R"({"persons": [{"label": "F", "rows_on": {"every": 2, "crossings": [1], @"x": 1}}], )" BOAT
+     "}",
+     "unknown key \"x\" (known: every, crossings)"},
+    {R"({"persons": [{"label": "F", "rows_on": {"every": @0, "crossings": [1]}}], )" BOAT "}",
+     "\"every\" must be from 1 to 64 (not 0)"},
+    {R"({"persons": [{"label": "F", "rows_on": {"every": 2, "crossings": @[]}}], )" BOAT "}",
+     "\"crossings\" names no crossing"},
+    {R"({"persons": [{"label": "F", "rows_on": {"every": 2, "crossings": [@3]}}], )" BOAT "}",
+     "a crossing of the pattern must be from 1 to 2 (not 3)"},
+    {R"({"persons": [{"label": "F", "rows_on": {"every": 64, "crossings": [1]}},
+                     {"label": "G", "rows_on": {"every": @63, "crossings": [1]}}], )" BOAT "}",
+     "the rowers' patterns together repeat only after more than 720 crossings"},
     {R"({"persons": [{"label": "F", "time": 1}, @{"label": "G"}], )" BOAT "}",
      "every person needs a \"time\" when some have one"},
     {R"({"persons": @[{"label": "M", "count": 1000}, {"label": "C", "count": 1000},
@@ -80,7 +107,35 @@ const Bad bad[] = {
     {"@{" TWO R"("rules": []})", "the description has no \"boat\""},
     {"{" TWO R"("boat": @2})", "\"boat\" must be an object {...}"},
     {"{" TWO R"("boat": {"capacity": 2, @"oars": 2}})", "unknown key \"oars\" (known: capacity,"},
-    {"{" TWO R"("boat": @{"max_weight": 2}})", "the boat needs a \"capacity\" (persons)"},
+    {"{" TWO R"("boat": @{"needs_rower": true}})",
+     "the boat needs a \"capacity\" (persons), or a \"max_weight\" or \"allowed\" loads"},
+    {"{" TWO R"("boat": @{"max_weight": 2}})",
+     "the boat needs a \"capacity\": some persons weigh nothing"},
+    {R"({"persons": [{"label": "F", "weight": 3}], "boat": {"max_weight": @2}})",
+     "\"max_weight\" is less than anyone weighs"},
+    {"{" TWO R"("boat": {"capacity": 2, "start": @"up"}})",
+     "\"start\" is \"near\" or \"far\" (not \"up\")"},
+    {"{" TWO R"("boat": {"capacity": 2, "max_weight_change": @-1}})",
+     "\"max_weight_change\" must be from 0 to 100000000 (not -1)"},
+    {R"({"persons": [{"label": "F", "weight": 1000000}, {"label": "G", "weight": 1000000}],
+        "boat": {"capacity": 2, "max_weight_change": @0}})",
+     "loads this heavy that follow the last one's weight are too many to search"},
+    {"{" TWO R"("boat": {"capacity": 2, "allowed": @{}}})", "\"allowed\" must be an array [...]"},
+    {"{" TWO R"("boat": {"capacity": 2, "allowed": @[]}})", "\"allowed\" lists no load"},
+    {"{" TWO R"("boat": {"capacity": 2, "allowed": [@3]}})",
+     "an allowed load (persons or {\"size\": N}) must be an array [...]"},
+    {"{" TWO R"("boat": {"capacity": 2, "allowed": [@[]]}})", "an allowed load names nobody"},
+    {"{" TWO R"("boat": {"capacity": 2, "allowed": [[@"Q"]]}})", "unknown person \"Q\""},
+    {"{" TWO R"("boat": {"capacity": 2, "allowed": [@{"alike": true}]}})",
+     "an allowed load by number has a \"size\""},
+    {"{" TWO R"("boat": {"capacity": 2, "allowed": [{"size": 1, @"of": "F"}]}})",
+     "unknown key \"of\" (known: size, alike)"},
+    {"{" TWO R"("boat": {"capacity": 2, "allowed": [{"size": 1, "alike": @1}]}})",
+     "\"alike\" must be true or false"},
+    {"{" TWO R"("boat": {"capacity": 1, "allowed": [@["F", "W"]]}})",
+     "this load holds 2 persons, more than the boat's capacity of 1"},
+    {"{" TWO R"("boat": {"allowed": [@{"size": 3}]}})",
+     "this load holds 3 persons, more than there are"},
     {"{" TWO R"("boat": {"capacity": @0}})", "the capacity must be from 1 to 1000 (not 0)"},
     {"{" TWO R"("boat": {"capacity": @"two"}})", "the capacity must be a whole number"},
     {"{" TWO R"("boat": {"capacity": 2, "max_weight": @0}})",
@@ -105,7 +160,7 @@ const Bad bad[] = {
      "unknown person \"Q\""},
     {"{" TWO R"("boat": {"capacity": 2, "forbidden": @"F"}})",
      "\"forbidden\" must be an array [...]"},
-    {"{" TWO R"("boat": {"capacity": 2, "forbidden": [@"F"]}})",
+    {"{" TWO R"("boat": {"capacity": 2, "forbidden": [@3]}})",
      "a forbidden load must be an array [...]"},
     {"{" TWO R"("boat": {"capacity": 2, "forbidden": [[@1]]}})",
      "a person's label must be a string"},
@@ -121,7 +176,7 @@ const Bad bad[] = {
     {"{" TWO BOAT R"(, "rules": [@"apart"]})", "a rule must be an object {...}"},
     {"{" TWO BOAT R"(, "rules": [@{"keep": ["F"]}]})", "a rule is one of {\"apart\": ...}"},
     {"{" TWO BOAT R"(, "rules": [{"apart": ["F", "W"], @"by": ["F"]}]})",
-     "unknown key \"by\" (known: apart, unless, where)"},
+     "unknown key \"by\" (known: apart, where, unless)"},
     {"{" TWO BOAT R"(, "rules": [{"apart": ["W", @"Q"]}]})", "unknown person \"Q\""},
     {"{" TWO BOAT R"(, "rules": [{"apart": ["F", "W"], "unless": @"W"}]})",
      "\"W\" is both kept apart and a protector"},
@@ -133,7 +188,7 @@ const Bad bad[] = {
     {"{" TWO BOAT R"(, "rules": [{"not_outnumbered": "F", "by": @["F", "W"]}]})",
      "\"F\" is on both sides of the count"},
     {"{" TWO BOAT R"(, "rules": [{"not_outnumbered": "F", "by": "W", @"unless": "F"}]})",
-     "unknown key \"unless\" (known: not_outnumbered, by, where)"},
+     "unknown key \"unless\" (known: not_outnumbered, where, by)"},
     {"{" TWO BOAT R"(, "rules": [{"jealous": "W", @"by": "F"}]})",
      "unknown key \"by\" (known: jealous, where)"},
     {R"({"persons": [{"label": "F"}, @{"label": "W"}], )" BOAT R"(, "rules": [{"jealous": "W"}]})",
@@ -150,6 +205,26 @@ const Bad bad[] = {
     {R"({"persons": [{"label": "F"}, {"label": "W", "partner": "F", "count": 2}], )" BOAT
      R"(, "rules": [{"jealous": @"W"}]})",
      "partners are single persons (count 1)"},
+    {"{" THREE BOAT R"(, "rules": [{"not_left_together": @["F", "W"]}]})",
+     "\"not_left_together\" names at least three persons (for two, use \"apart\")"},
+    {"{" THREE BOAT R"(, "rules": [{"not_left_together": ["W", "G", "F"], "unless": @"F"}]})",
+     "\"F\" is both kept apart and a protector"},
+    {"{" THREE BOAT R"(, "rules": [@{"owned": "G"}]})", "\"owned\" needs \"not_with\""},
+    {R"({"persons": [{"label": "F"}, @{"label": "W"}], )" BOAT
+     R"(, "rules": [{"owned": "W", "not_with": "F"}]})",
+     "\"W\" needs an \"owner\" (another person's label) for the rule rules/0"},
+    {R"({"persons": [{"label": "F"}, {"label": "W", "owner": "F"}], )" BOAT
+     R"(, "rules": [{"owned": "W", "not_with": [@"Q"]}]})",
+     "unknown person \"Q\""},
+    {"{" THREE BOAT R"(, "rules": [@{"at_most": 1}]})", "\"at_most\" needs \"of\""},
+    {"{" THREE BOAT R"(, "rules": [@{"exactly": 1}]})", "\"exactly\" needs \"of\""},
+    {"{" THREE BOAT R"(, "rules": [{"at_most": @3, "of": ["F", "W"]}]})",
+     "\"at_most\" must be from 0 to 2 (not 3)"},
+    {"{" THREE BOAT R"(, "rules": [{"exactly": @-1, "of": "F"}]})",
+     "\"exactly\" must be from 0 to 1 (not -1)"},
+    {R"({"persons": [{"label": "F", "start": "far"}, {"label": "W", "start": "far"}], )" BOAT
+     R"(, "rules": [@{"apart": ["F", "W"]}]})",
+     "this rule can never hold: the start breaks it"},
     {"{" TWO BOAT R"(, "rules": [{"apart": ["F", "W"], "where": @1}]})",
      "\"where\" must be a string"},
     {"{" TWO BOAT R"(, "rules": [{"apart": ["F", "W"], "where": @"river"}]})",
@@ -162,6 +237,16 @@ const Bad bad[] = {
      "\"time_limit\" must be from 1 to 1000000000 (not 0)"},
     {"{" TWO BOAT R"(, "goal": @[]})", "\"goal\" names nobody"},
     {"{" TWO BOAT R"(, "goal": [@"Q"]})", "unknown person \"Q\""},
+    {"{" TWO BOAT R"(, "goal": @{"far": "F", "near": "W"}})",
+     "the goal names who ends \"far\" or who ends \"near\" (one of them)"},
+    {"{" TWO BOAT R"(, "goal": @{"boat": "far"}})",
+     "the goal names who ends \"far\" or who ends \"near\" (one of them)"},
+    {"{" TWO BOAT R"(, "goal": {"far": "F", @"when": 1}})",
+     "unknown key \"when\" (known: far, near, boat)"},
+    {"{" TWO BOAT R"(, "goal": {"far": "F", "boat": @"up"}})",
+     "the goal's \"boat\" is \"near\" or \"far\" (not \"up\")"},
+    {"{" TWO BOAT R"(, "goal": @{"near": ["F", "W"], "boat": "near"}})",
+     "the goal is the start: nobody needs to cross"},
     {R"({"persons": @[{"label": "W", "rows": false}], )" BOAT "}",
      "nobody can row (give someone \"rows\": true)"},
 };
@@ -222,6 +307,19 @@ TEST(ReadDefinition, AcceptsWhatIsJustInsideEachCheck) {
       {R"({"persons": [{"label": "M", "count": 2}], "boat": {"capacity": 2,
           "forbidden": [["M", "M"]]}})",
        "a forbidden load of every person of a kind"},
+      {R"({"persons": [{"label": "F"}, {"label": "W"}], "boat": {"capacity": 2,
+          "forbidden": ["F"]}})",
+       "a forbidden load of one person by its label alone"},
+      {R"({"persons": [{"label": "F", "weight": 2}, {"label": "W", "weight": 3}], "boat": {
+          "max_weight": 2, "max_weight_change": 0}})",
+       "no capacity where the weight limit bounds it"},
+      {R"({"persons": [{"label": "F", "rows_on": {"every": 64, "crossings": [64]}}],
+          "boat": {"allowed": [{"size": 1, "alike": true}]}})",
+       "the longest pattern, and no capacity where the allowed loads bound it"},
+      {R"({"persons": [{"label": "F"}, {"label": "W"}, {"label": "G"}], "boat": {"capacity": 2},
+          "rules": [{"not_left_together": ["F", "W", "G"]}, {"exactly": 0, "of": "F",
+          "where": "boat"}, {"at_most": 3, "of": ["F", "W", "G"]}], "goal": {"near": "F"}})",
+       "a group rule of three, counts at the ends of their range, a goal by who stays"},
       {R"({"persons": [{"label": "F"}, {"label": "W"}], "boat": {"capacity": 2},
           "rules": [{"apart": ["F", "W"], "where": "boat"}]})",
        "a rule in the boat alone that everyone together would break"},
@@ -269,15 +367,52 @@ TEST(ReadDefinition, ReadsEveryValueIntoTheDefinition) {
   EXPECT_EQ(p.Kinds()[2].name, "kid");
   EXPECT_EQ(p.Kinds()[0].name, "A");  // the label when no name is given
   EXPECT_EQ(d.boat.capacity, 3);
-  EXPECT_EQ(d.boat.maxWeight, 20);
   EXPECT_FALSE(d.boat.needsRower);
-  EXPECT_EQ(d.boat.crossesAlone, p.Unit(2));
-  ASSERT_EQ(d.boat.needs.size(), 1u);
-  EXPECT_EQ(d.boat.needs[0].who, 2 * p.Unit(1));  // every B
-  EXPECT_EQ(d.boat.needs[0].with, p.Unit(0) + p.Unit(2));
-  ASSERT_EQ(d.boat.forbidden.size(), 2u);
-  EXPECT_EQ(d.boat.forbidden[0], p.Unit(1) + p.Unit(2));  // one B and k: a load, not the kind
-  EXPECT_EQ(d.boat.forbidden[1], p.Unit(0));
+  // The boat's rules in the reader's order (no rowers' rule: nobody needs to row), each read
+  // through what it allows.
+  ASSERT_EQ(d.boatRules.size(), 4u);
+  const auto* weight = dynamic_cast<const solver::MaxWeight*>(d.boatRules[0].get());
+  const auto* forbidden = dynamic_cast<const solver::ForbiddenLoads*>(d.boatRules[1].get());
+  const auto* alone = dynamic_cast<const solver::CrossesAlone*>(d.boatRules[2].get());
+  const auto* needs = dynamic_cast<const solver::NeedsCompany*>(d.boatRules[3].get());
+  ASSERT_TRUE(weight && forbidden && alone && needs);
+  const auto allows = [&p](const solver::LoadRule* rule, solver::Group load) {
+    solver::Step step;
+    step.load = load;
+    return rule->Allows(p, step);
+  };
+  const solver::Group A = p.Unit(0), B = p.Unit(1), k = p.Unit(2);
+  // The weight limit is 20: a person of 20 may cross, one of 21 may not.
+  {
+    solver::Kind heavy, light;
+    heavy.label = "x";
+    heavy.weight = 20;
+    light.label = "y";
+    light.weight = 1;
+    const solver::Persons scale({heavy, light});
+    solver::Step step;
+    step.load = scale.Unit(0);
+    EXPECT_TRUE(weight->Allows(scale, step));
+    step.load = scale.Unit(0) + scale.Unit(1);
+    EXPECT_FALSE(weight->Allows(scale, step));
+  }
+  // k crosses only alone; nobody else has to.
+  EXPECT_TRUE(allows(alone, k));
+  EXPECT_FALSE(allows(alone, A + k));
+  EXPECT_FALSE(allows(alone, B + k));
+  EXPECT_TRUE(allows(alone, A + 2 * B));
+  // Every B (not only one of them) needs A or k aboard.
+  EXPECT_FALSE(allows(needs, B));
+  EXPECT_FALSE(allows(needs, 2 * B));
+  EXPECT_TRUE(allows(needs, A + B));
+  EXPECT_TRUE(allows(needs, 2 * B + k));
+  EXPECT_TRUE(allows(needs, A));
+  // Exactly the loads listed: one B with k (a load, not the kind), and A alone.
+  EXPECT_FALSE(allows(forbidden, B + k));
+  EXPECT_FALSE(allows(forbidden, A));
+  EXPECT_TRUE(allows(forbidden, 2 * B + k));
+  EXPECT_TRUE(allows(forbidden, A + k));
+  EXPECT_TRUE(allows(forbidden, B));
   EXPECT_FALSE(d.boatBankCounts);
   EXPECT_EQ(d.timeLimit, 30);
   EXPECT_EQ(d.goal, p.Unit(0) + 2 * p.Unit(1));  // a role names every kind that has it
@@ -289,7 +424,6 @@ TEST(ReadDefinition, ReadsEveryValueIntoTheDefinition) {
   EXPECT_TRUE(d.rules[2]->onBanks && d.rules[2]->inBoat);
   // The rules as read: the B may not be outnumbered by A and k together; the adults may not be
   // together without k.
-  const solver::Group A = p.Unit(0), B = p.Unit(1), k = p.Unit(2);
   EXPECT_FALSE(d.rules[1]->Allows(p, A + B + k));
   EXPECT_TRUE(d.rules[1]->Allows(p, A + 2 * B + k));
   EXPECT_TRUE(d.rules[1]->Allows(p, A + k));

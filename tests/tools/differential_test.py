@@ -352,10 +352,10 @@ class Case:
             proposals = [sequence] + [self.mutate(sequence) for _ in range(3)]
             # Stopping at the goal's arrangement without the boat, and going on from there to the
             # goal (valid where only states may not come back).
-            short_of_goal = self.to_goal_arrangement_without_boat()
+            short_of_goal, there = self.to_goal_arrangement_without_boat()
             if short_of_goal:
                 proposals.append(short_of_goal)
-                rest = self.random_shortest((ref.goal_state()[0], False))
+                rest = self.random_shortest(there)
                 if rest is not None:
                     self.check_one(short_of_goal + rest, by_state=True)
             if first is not None:
@@ -370,31 +370,31 @@ class Case:
         s, loads = start or ref.start(), []
         if s not in to_goal:
             return None
-        while s != ref.goal_state():
+        while not ref.at_goal(s):
             steps = [(load, n) for load, n in ref.graph()[s] if to_goal.get(n) == to_goal[s] - 1]
             load, s = self.rng.choice(steps)
             loads.append(load)
         return loads
 
     def to_goal_arrangement_without_boat(self):
-        """The loads of a shortest way to the goal's arrangement with the boat on the near bank
-        (a sequence that stops short of the goal), or None."""
+        """The loads of a shortest way to the goal's arrangement with the boat on the other side
+        than the goal's (a sequence that stops short of the goal), and the state it reaches; or
+        (None, None)."""
         ref = self.ref
-        target = (ref.goal_state()[0], False)
         before = {ref.start(): None}
         todo = [ref.start()]
         for s in todo:
-            if s == target:
-                loads = []
+            if s[0] == ref.goal and s[1] != ref.goal_boat_far:
+                there, loads = s, []
                 while before[s] is not None:
                     s, load = before[s]
                     loads.append(load)
-                return loads[::-1]
+                return loads[::-1], there
             for load, n in ref.graph()[s]:
                 if n not in before:
                     before[n] = (s, load)
                     todo.append(n)
-        return None
+        return None, None
 
     def mutate(self, loads):
         rng, ref = self.rng, self.ref

@@ -192,6 +192,9 @@ class Reference:
                 self.weight(load) if self.weight_change is not None else None)
 
     def moves(self, state):
+        """The crossings out of a state: none out of the goal (the journey ends there)."""
+        if self.at_goal(state):
+            return
         far, boat_far = state[0], state[1]
         bank = far if boat_far else tuple(c - f for c, f in zip(self.count, far))
         for load in itertools.product(*(range(b + 1) for b in bank)):
@@ -203,7 +206,15 @@ class Reference:
         return (self.start_far, self.boat_start_far, 0, None)
 
     def at_goal(self, state):
+        """The goal's arrangement with the boat on the goal's side, whatever the phase."""
         return state[0] == self.goal and state[1] == self.goal_boat_far
+
+    @staticmethod
+    def arrangement(state):
+        """What may not come back under the arrangement rule: who is on the far bank, at its
+        place in the rowers' pattern and after a load of its weight (where those matter), the
+        boat on either side."""
+        return (state[0],) + tuple(state[2:])
 
     def least(self, weight):
         """Least total weight (crossings or minutes) from the start to the goal, and the number
@@ -251,9 +262,8 @@ class Reference:
         for s, moves in self.graph().items():
             for load, n in moves:
                 back.setdefault(n, []).append((load, s))
-        g = self.goal_state()
-        best = {g: 0} if g in self.graph() else {}
-        heap = [(0, g)] if best else []
+        best = {s: 0 for s in self.graph() if self.at_goal(s)}
+        heap = [(0, s) for s in best]
         while heap:
             t, s = heapq.heappop(heap)
             if t > best[s]:
@@ -271,11 +281,10 @@ class Reference:
         first one found alone). Raises OverflowError after budget steps of the search."""
         to_goal = self.to_goal(lambda load: 1)
         minutes_to_goal = self.to_goal(self.load_time) if time_limit is not None else None
-        key = (lambda s: s) if by_state else (lambda s: s[0])
+        key = (lambda s: s) if by_state else self.arrangement
         found = {}
         seen = {key(self.start())}
         steps = [0]
-        goal = self.goal_state()
 
         def walk(s, depth, minutes, first):
             for load, n in self.graph()[s]:
@@ -287,7 +296,7 @@ class Reference:
                         or (time_limit is not None and t + minutes_to_goal[n] > time_limit)):
                     continue
                 f = load if first is None else first
-                if n == goal:
+                if self.at_goal(n):
                     found[(depth + 1, f)] = found.get((depth + 1, f), 0) + 1
                     if first_only:
                         raise StopIteration
@@ -310,29 +319,26 @@ class Reference:
 
     def verdict(self, loads, by_state=False, time_limit=True):
         """Whether a sequence of loads (crossing over first) is a solution: None when it is, else
-        the first fault. Every load must cross from the boat's bank and obey the boat and the
-        rules, the goal may be reached only at the end, no arrangement (by_state: state) may come
-        back, and under a time limit (unless time_limit is False) the whole takes at most the
-        limit."""
+        the first fault. Every load must cross from the boat's bank and obey the boat (at its
+        number in the rowers' pattern, after the load before) and the rules, the goal may be
+        reached only at the end, no arrangement (by_state: state) may come back, and under a
+        time limit (unless time_limit is False) the whole takes at most the limit."""
         state = self.start()
-        key = (lambda s: s) if by_state else (lambda s: s[0])
+        key = (lambda s: s) if by_state else self.arrangement
         seen = {key(state)}
         minutes = 0
         for i, load in enumerate(loads):
-            if state == self.goal_state():
+            if self.at_goal(state):
                 return f"crossing {i + 1}: after the goal"
-            far, boat_far = state
-            bank = far if boat_far else tuple(n - f for n, f in zip(self.count, far))
-            nxt = tuple(f - l if boat_far else f + l for f, l in zip(far, load))
-            if (any(l > b for l, b in zip(load, bank)) or not self.load_ok(load)
-                    or not self.state_ok(nxt, not boat_far)):
+            nxt = self.step(state, load)
+            if nxt is None:
                 return f"crossing {i + 1}: may not cross"
-            state = (nxt, not boat_far)
+            state = nxt
             if key(state) in seen:
                 return f"crossing {i + 1}: repeats"
             seen.add(key(state))
             minutes += self.load_time(load)
-        if state != self.goal_state():
+        if not self.at_goal(state):
             return "the goal is not reached"
         if time_limit and self.limit is not None and minutes > self.limit:
             return "over the time limit"
@@ -342,9 +348,7 @@ class Reference:
         """The faults of a listed solution (crossings' JSON): loads, banks, rules, time."""
         faults = []
         state = self.start()
-        # An arrangement repeats when it comes back at the same place in the rowers' pattern
-        # after a load of the same weight (where those matter).
-        seen = {(state[0],) + state[2:]}
+        seen = {self.arrangement(state)}
         minutes = 0
         for i, c in enumerate(solution["crossings"]):
             text = c["load"]
@@ -360,7 +364,7 @@ class Reference:
                 return faults
             state = nxt
             minutes += self.load_time(load)
-            key = (state[0],) + state[2:]
+            key = self.arrangement(state)
             if key in seen and not repeats_allowed:
                 faults.append(f"crossing {i + 1}: arrangement repeated")
             seen.add(key)

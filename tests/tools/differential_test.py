@@ -181,6 +181,96 @@ def bank_counts(rng, d):
     d["boat_bank_counts"] = False
 
 
+def start_banks(rng, d):
+    for p in d["persons"]:
+        if rng.random() < 0.35:
+            p["start"] = "far"
+        elif rng.random() < 0.2:
+            p["start"] = "near"
+    if rng.random() < 0.4:
+        d["boat"]["start"] = rng.choice(["far", "near"])
+
+
+def goal_object(rng, d):
+    side = rng.choice(["far", "near"])
+    d["goal"] = {side: names(rng, d)}
+    if rng.random() < 0.5:
+        d["goal"]["boat"] = rng.choice(["far", "near"])
+
+
+def rows_on(rng, d):
+    for p in d["persons"]:
+        if rng.random() < 0.5:
+            every = rng.randint(1, 4)
+            p["rows_on"] = {"every": every,
+                            "crossings": sorted(rng.sample(range(1, every + 1), rng.randint(1, every)))}
+
+
+def weight_change(rng, d):
+    if not any("weight" in p for p in d["persons"]):
+        for p in d["persons"]:
+            p["weight"] = rng.randint(0, 4)
+    d["boat"]["max_weight_change"] = rng.randint(0, 3)
+
+
+def allowed_loads(rng, d):
+    most = min(d["boat"]["capacity"], sum(p.get("count", 1) for p in d["persons"]))
+    loads = []
+    for _ in range(rng.randint(1, 3)):
+        size = rng.randint(1, most)
+        if rng.random() < 0.5:
+            load = {"size": size}
+            if rng.random() < 0.5:
+                load["alike"] = rng.random() < 0.7
+        else:
+            load = [p["role"] if "role" in p and rng.random() < 0.3 else p["label"]
+                    for p in (rng.choice(d["persons"]) for _ in range(size))]
+        loads.append(load)
+    d["boat"]["allowed"] = loads
+
+
+def no_capacity(rng, d):
+    # Only where the allowed loads or a weight limit bound the load (valid() drops the rest).
+    boat = d["boat"]
+    if "allowed" in boat or "max_weight" in boat:
+        del boat["capacity"]
+
+
+def not_left_together(rng, d):
+    members = names(rng, d)
+    rule = {"not_left_together": members}
+    taken = [p["label"] for p in d["persons"]
+             if p["label"] in flat(members) or p.get("role") in flat(members)]
+    rest = [p["label"] for p in d["persons"] if p["label"] not in taken]
+    if rest and rng.random() < 0.4:
+        rule["unless"] = rng.sample(rest, 1)
+    d["rules"].append(where(rng, rule))
+
+
+def owned_rule(rng, d):
+    owned, owner = rng.sample(d["persons"], 2)
+    owned["owner"] = owner["label"]
+    others = [p for p in d["persons"] if p is not owned and p is not owner and "owner" in p]
+    kinds = [owned["label"]] + [p["label"] for p in others if rng.random() < 0.5]
+    d["rules"].append(where(rng, {"owned": kinds if len(kinds) > 1 else kinds[0],
+                                  "not_with": names(rng, d)}))
+
+
+def number_rule(rng, d, key):
+    of = names(rng, d)
+    size = sum(p.get("count", 1) for p in d["persons"]
+               if p["label"] in flat(of) or p.get("role") in flat(of))
+    d["rules"].append(where(rng, {key: rng.randint(0, size), "of": of}))
+
+
+def at_most(rng, d):
+    number_rule(rng, d, "at_most")
+
+
+def exactly(rng, d):
+    number_rule(rng, d, "exactly")
+
+
 # (share of cases, construct), applied in this order after a base.
 CONSTRUCTS = [
     (0.08, long_labels),
@@ -200,6 +290,16 @@ CONSTRUCTS = [
     (0.2, jealous_rule),
     (0.4, goal),
     (0.25, bank_counts),
+    (0.3, start_banks),
+    (0.25, goal_object),
+    (0.25, rows_on),
+    (0.2, weight_change),
+    (0.2, allowed_loads),
+    (0.3, no_capacity),
+    (0.2, not_left_together),
+    (0.15, owned_rule),
+    (0.15, at_most),
+    (0.15, exactly),
 ]
 
 
@@ -217,17 +317,35 @@ def valid(d):
         return None
     if d["boat"].get("needs_rower", True) and not any(p.get("rows", True) for p in d["persons"]):
         return None
+    boat = d["boat"]
+    if "capacity" not in boat and "allowed" not in boat:
+        # The weight limit bounds the load only when everyone weighs something it lets aboard.
+        least = min(p.get("weight", 0) for p in d["persons"])
+        if least == 0 or least > boat["max_weight"]:
+            boat["capacity"] = 2
     ref = Reference(d)
-    everyone = tuple(ref.count)
+    near = tuple(c - f for c, f in zip(ref.count, ref.start_far))
 
     def forbids_one(rule):  # apart with one single person and no protector: nowhere allowed
         kinds = ref._kinds(rule["apart"]) if "apart" in rule else []
         return len(kinds) == 1 and ref.count[kinds[0]] == 1 and "unless" not in rule
 
-    d["rules"] = [r for r in d["rules"] if not forbids_one(r) and (
-        r.get("where") == "boat" or ref.allows(r, everyone))]
+    def too_few(rule):  # not_left_together is for three persons or more
+        return ("not_left_together" in rule
+                and sum(ref.count[k] for k in ref._kinds(rule["not_left_together"])) < 3)
+
+    def unowned(rule):  # an owned kind names its owner
+        return "owned" in rule and any("owner" not in ref.persons[k]
+                                       for k in ref._kinds(rule["owned"]))
+
+    # A bank rule the start breaks (on either bank) can never hold.
+    d["rules"] = [r for r in d["rules"] if not forbids_one(r) and not too_few(r) and not unowned(r)
+                  and (r.get("where") == "boat" or (ref.allows(r, near) and ref.allows(r, ref.start_far)))]
     if not d["rules"]:
         del d["rules"]
+    ref = Reference(d)
+    if ref.goal == ref.start_far and ref.goal_boat_far == ref.boat_start_far:
+        return None  # nobody needs to cross
     if isinstance(d.get("time_limit"), dict):
         least, _ = Reference(dict(d, time_limit=None)).least(ref.load_time)
         d["time_limit"] = max(1, (least or 20) + d["time_limit"]["over_least"])
@@ -420,7 +538,7 @@ class Case:
         ref = self.ref
         if by_state is None:
             by_state = self.rng.random() < 0.5
-        lines = [f"{ref.text(load)} -->" if i % 2 == 0 else f"<-- {ref.text(load)}"
+        lines = [f"{ref.text(load)} -->" if (i % 2 == 0) != ref.boat_start_far else f"<-- {ref.text(load)}"
                  for i, load in enumerate(loads)]
         rule = "state" if by_state else "arrangement"
         done = self.run("--no-repeat", rule, "--check", "-", stdin="\n".join(lines) + "\n")

@@ -28,7 +28,7 @@ class Reference:
         self.boat_start_far = self.boat.get("start", "near") == "far"
         goal = d.get("goal")
         if goal is None:
-            self.goal, self.goal_boat_far = tuple(self.count), True
+            self.goal, self.goal_boat_far = tuple(self.count), not self.boat_start_far
         elif isinstance(goal, dict):
             if "far" in goal:
                 self.goal = tuple(c if self._named(i, goal["far"]) else 0
@@ -41,10 +41,11 @@ class Reference:
             self.goal = tuple(c if self._named(i, goal) else 0 for i, c in enumerate(self.count))
             self.goal_boat_far = not self.boat_start_far
         self.timed = any("time" in p for p in self.persons)
-        # Rowers by the crossing's number: the period of all patterns together.
+        # Rowers by the crossing's number: the period of the rowers' patterns together (none
+        # where nobody needs to row: the patterns say nothing then).
         self.period = 1
         for p in self.persons:
-            if "rows_on" in p:
+            if "rows_on" in p and p.get("rows", True) and self.boat.get("needs_rower", True):
                 every = p["rows_on"]["every"]
                 self.period = self.period * every // gcd(self.period, every)
         self.weight_change = self.boat.get("max_weight_change")
@@ -263,15 +264,17 @@ class Reference:
             for load, n in moves:
                 back.setdefault(n, []).append((load, s))
         best = {s: 0 for s in self.graph() if self.at_goal(s)}
-        heap = [(0, s) for s in best]
+        heap = [(0, i, s) for i, s in enumerate(best)]  # (states themselves are not ordered)
+        tie = len(heap)
         while heap:
-            t, s = heapq.heappop(heap)
+            t, _, s = heapq.heappop(heap)
             if t > best[s]:
                 continue
             for load, p in back.get(s, []):
                 if t + weight(load) < best.get(p, float("inf")):
                     best[p] = t + weight(load)
-                    heapq.heappush(heap, (best[p], p))
+                    tie += 1
+                    heapq.heappush(heap, (best[p], tie, p))
         return best
 
     def solutions(self, max_crossings, by_state=False, time_limit=None, budget=None, first_only=False):

@@ -6,7 +6,7 @@ and --check's verdict on shortest and mutated sequences.
 
 Usage: differential_test.py CROSSINGS [--cases N] [--seed S]
 Case i is generated from seed i (1 to N); a failure prints its seed and its description, and
---seed S runs that case alone.
+--seed S runs that case alone. The cases of REGRESSIONS run first, as seeds -1, -2, ...
 
 The generator is a table: CONSTRUCTS lists each construct of the description format with the
 share of cases it goes into and the function that adds it. A new construct is one function and
@@ -367,11 +367,26 @@ def generate(seed):
 
 # -- Comparison ----------------------------------------------------------------------------------
 
+# Descriptions on which crossings and the reference once disagreed, compared on every run (as
+# case -1, -2, ...) with what they caught.
+REGRESSIONS = [
+    # A pattern given to someone who never rows (J) counted in the rowers' period: arrangements
+    # told apart at places no rule looks at, so too many solutions never repeated one.
+    {"persons": [{"label": "M", "role": "husband"},
+                 {"label": "m", "partner": "M", "role": "wife", "rows_on": {"every": 2, "crossings": [1, 2]}},
+                 {"label": "J", "role": "husband", "rows": False, "rows_on": {"every": 4, "crossings": [2]}},
+                 {"label": "j", "partner": "J", "role": "wife", "rows": False},
+                 {"label": "U", "role": "husband", "rows": False}, {"label": "u", "partner": "U", "role": "wife"}],
+     "boat": {"capacity": 4, "forbidden": [["j", "U", "m"]]}, "rules": [{"jealous": "wife"}],
+     "boat_bank_counts": False},
+]
+
+
 class Case:
     def __init__(self, crossings, seed, folder):
         self.crossings, self.seed = crossings, seed
         self.rng = random.Random(seed * 7919)
-        self.d = generate(seed)
+        self.d = generate(seed) if seed > 0 else REGRESSIONS[-seed - 1]
         self.ref = Reference(self.d)
         self.path = os.path.join(folder, f"case{seed}.json")
         with open(self.path, "w") as f:
@@ -565,7 +580,8 @@ def main():
     parser.add_argument("--cases", type=int, default=150)
     parser.add_argument("--seed", type=int, help="run the case of this seed alone")
     args = parser.parse_args()
-    seeds = [args.seed] if args.seed is not None else range(1, args.cases + 1)
+    seeds = ([args.seed] if args.seed is not None else
+             [-1 - i for i in range(len(REGRESSIONS))] + list(range(1, args.cases + 1)))
     failed = 0
     with tempfile.TemporaryDirectory() as folder:
         for seed in seeds:

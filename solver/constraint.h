@@ -71,11 +71,15 @@ public:
   // crossings in one call, since a call a bank costs more than the check of a simple rule.
   virtual void AllowsEach(const Persons& persons, std::span<const Group> groups,
                           std::uint8_t* allowed) const;
-  // An optional shortcut for the state space: appends to loads every load of 1 to capacity
-  // persons from bank that leaves on the bank a group this rule allows and that this rule allows
-  // in the boat, and no other load, in any order, possibly more than once; returns true. False
-  // when the rule offers no such shortcut (only a rule that applies on the banks and in the boat
-  // can offer one). Every load appended is still checked against the boat and the other rules.
+  // An optional shortcut for the state space: for a bank whose arrangement obeys this rule on both
+  // banks, appends to loads every load of 1 to capacity persons from bank that leaves on the bank
+  // a group this rule allows, that this rule allows in the boat and that leaves the other bank
+  // allowed when it lands, and no load that breaks the rule on the bank or in the boat (it may
+  // name loads that break it on the other bank), in any order, possibly more than once; returns
+  // true. False when the rule offers no such shortcut (only a rule that applies on the banks and
+  // in the boat can offer one). Every load appended is still checked against the boat and the
+  // other rules, and the state space takes the shortcut only where the bank a load lands on is
+  // checked too (boat_bank_counts).
   virtual bool LoadsLeavingAllowed(const Persons&, Group /*bank*/, int /*capacity*/,
                                    std::vector<Group>& /*loads*/) const {
     return false;

@@ -146,20 +146,19 @@ void WriteStats(const Listing& listing, bool json, const Stats& stats) {
 std::string WhyEmpty(const Listing& listing) {
   const solver::StateSpace& puzzle = listing.puzzle;
   const std::optional<int> minimum = puzzle.MinimumCrossings();
-  const std::string most = std::to_string(listing.maxCrossings);
   if (!minimum) return "this puzzle has no solution";
-  const std::string shortest = " (the shortest takes " + std::to_string(*minimum) + " crossings)";
+  const std::string shortest = " (the shortest takes " + CrossingsText(*minimum) + ")";
   if (*minimum > listing.maxCrossings)
-    return "no solution has at most " + most + " crossings" + shortest;
+    return "no solution has at most " + CrossingsText(listing.maxCrossings) + shortest;
   const auto limit = puzzle.Described().timeLimit;
   if (limit && puzzle.MinimumTime() > limit)
     return "no solution is within the time limit of " + std::to_string(*limit) +
            " minutes (the fastest takes " + std::to_string(*puzzle.MinimumTime()) + ")";
   if (listing.rule == solver::NoRepeat::State)
-    return "no solution of at most " + most +
-           " crossings keeps from repeating a state, and listings show only those" + shortest;
-  return "no solution of at most " + most +
-         " crossings keeps from repeating an arrangement of the banks, and listings show only "
+    return "no solution of at most " + CrossingsText(listing.maxCrossings) +
+           " keeps from repeating a state, and listings show only those" + shortest;
+  return "no solution of at most " + CrossingsText(listing.maxCrossings) +
+         " keeps from repeating an arrangement of the banks, and listings show only "
          "those (--no-repeat=state allows an arrangement back with the boat on the other side)" +
          shortest;
 }
@@ -197,8 +196,8 @@ Tally FindListed(const Listing& listing, Solutions& source, std::string_view asG
   std::uint64_t wanted = 0;
   for (char c : beyond64 ? std::string_view() : digits)
     wanted = wanted * 10 + static_cast<unsigned>(c - '0');
-  const std::string none = " (this puzzle has no solution of at most " +
-                           std::to_string(listing.maxCrossings) + " crossings)";
+  const std::string none =
+      " (this puzzle has no solution of at most " + CrossingsText(listing.maxCrossings) + ")";
   if (wanted == 0 && !beyond64)
     UsageError("there is no solution " + Shown(asGiven) + " (solutions are numbered from 1)");
   const std::uint64_t bound =

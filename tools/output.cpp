@@ -52,9 +52,14 @@ void WriteRows(const Layout& layout, const SolutionRows& rows) {
 }
 
 void WriteSolutionText(std::string_view number, const Layout& layout, const SolutionRows& rows) {
-  Write("Solution " + std::string(number) + " (" + std::to_string(rows.Crossings()) + " crossings" +
+  Write("Solution " + std::string(number) + " (" +
+        CrossingsText(static_cast<long long>(rows.Crossings())) +
         (rows.minutes ? ", " + std::to_string(*rows.minutes) + " minutes" : "") + ")\n");
   WriteRows(layout, rows);
+}
+
+std::string CrossingsText(long long n) {
+  return std::to_string(n) + (n == 1 ? " crossing" : " crossings");
 }
 
 std::string JsonString(std::string_view text) {
@@ -97,7 +102,7 @@ void WriteStatsText(const Stats& stats, int maxCrossings, int boat, bool firstBa
   for (const auto& [crossings, count] : stats.byCrossings) {
     std::string line = "  ";
     Pad(line, std::to_string(crossings), lengthWidth, true);
-    line += " crossings  ";
+    line += crossings == 1 ? " crossing   " : " crossings  ";
     Pad(line, count, 4, true);
     Write(line + "\n");
   }

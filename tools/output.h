@@ -55,3 +55,6 @@ std::string StatsJsonMembers(const Stats& stats, bool bigAsString);
 
 // The JSON text of a string: the quote, the backslash and control characters escaped.
 std::string JsonString(std::string_view text);
+
+// "1 crossing", "11 crossings".
+std::string CrossingsText(long long n);

@@ -46,8 +46,9 @@ void PrintTimed(const solver::StateSpace& puzzle, const solver::ShortestAnswer& 
       std::printf("Time limit: %s: none within %s\n", Minutes(*limit).c_str(),
                   Minutes(*limit).c_str());
   }
-  std::printf("First fastest solution (%d crossings, %s%s):\n",
-              static_cast<int>(answer.fastest.size()), Minutes(*answer.minimumTime).c_str(),
+  std::printf("First fastest solution (%s, %s%s):\n",
+              CrossingsText(static_cast<long long>(answer.fastest.size())).c_str(),
+              Minutes(*answer.minimumTime).c_str(),
               answer.fastestRepeats ? "; it repeats an arrangement" : "");
   WriteRows(LayoutOf(puzzle, static_cast<int>(answer.fastest.size())),
             RowsOf(puzzle, answer.fastest));

@@ -23,9 +23,11 @@ std::string Pattern(const Kind& kind) {
 
 }  // namespace
 
+// Only the patterns of those who row: a pattern given to someone who never rows says nothing,
+// and counting it would tell apart arrangements (as repeats) at places no rule looks at.
 RowersByCrossing::RowersByCrossing(const Persons& persons) {
   for (const Kind& kind : persons.Kinds()) {
-    if (kind.rowPeriod > 0) period = std::lcm(period, kind.rowPeriod);
+    if (kind.rows && kind.rowPeriod > 0) period = std::lcm(period, kind.rowPeriod);
   }
 }
 

@@ -18,7 +18,11 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include "engine/puzzle.h"
+#include "engine/search.h"
 
 extern char** environ;
 
@@ -451,8 +455,8 @@ std::string Python(const std::string& script, const std::string& input) {
   return run.out;
 }
 
-// The program's own puzzle named as a member of its family reads the same in every mode, though
-// its listings come from the engine and the family's from the solver library.
+// Without a puzzle option the tool answers the program's own puzzle, three couples with a boat of
+// two, in every mode (the listing's order against the window's engine: the next test).
 TEST(CrossingsFamily, ThreeCouplesWithABoatOfTwoReadExactlyAsTheProgramsPuzzle) {
   const std::vector<std::string> modes[] = {
       {},
@@ -482,6 +486,37 @@ TEST(CrossingsFamily, ThreeCouplesWithABoatOfTwoReadExactlyAsTheProgramsPuzzle) 
           << testing::PrintToString(named) << " differs from the program's puzzle";
     }
   }
+}
+
+// The program's puzzle lists the solutions the window's engine finds, in the engine's order.
+TEST(CrossingsFamily, ProgramsPuzzleListsTheEnginesSolutionsInItsOrder) {
+  ResetSearch();
+  BuildSafeTable();
+  BuildLoads();
+  std::vector<std::vector<std::string>> engine;
+  TSearchStatus status = ssStart;
+  while ((status = NextSolution(status)) == ssFound) {
+    std::vector<std::string> solution;
+    for (std::uint8_t k = 1; k <= depth; ++k) solution.push_back(PartyText(loads[path[k]]));
+    engine.push_back(solution);
+  }
+  ASSERT_EQ(engine.size(), 1560u);
+  const ToolRun run = Crossings({"--format", "json"});
+  ASSERT_TRUE(run.ExitedWith(0)) << run.err;
+  std::vector<std::vector<std::string>> listed;
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> solution;
+    const std::string key = "\"load\":\"";
+    for (std::size_t at = line.find(key); at != std::string::npos; at = line.find(key, at)) {
+      at += key.size();
+      solution.push_back(line.substr(at, line.find('"', at) - at));
+    }
+    listed.push_back(solution);
+  }
+  ASSERT_EQ(listed.size(), engine.size());
+  for (std::size_t i = 0; i < listed.size(); ++i)
+    ASSERT_EQ(listed[i], engine[i]) << "solution " << i + 1;
 }
 
 // Every JSON listing line is checked against the rule of the crossing itself: numbers in order,
@@ -912,6 +947,21 @@ print(repr(s["shortest_solutions"]), repr(s["shortest_without_repeats"]), s["no_
     EXPECT_TRUE(run.ExitedWith(0)) << testing::PrintToString(c.args) << run.err;
     EXPECT_EQ(Python(read, run.out), c.expected) << testing::PrintToString(c.args);
   }
+  // Exactly 2^53 is still exact as a double, so stays a number; 2^54 is written as a string. X
+  // ferries the M over one at a time, with Y's help or alone: 2^(M - 1) shortest solutions.
+  for (const auto& [m, expected] :
+       {std::pair{54, "9007199254740992\n"}, std::pair{55, "'18014398509481984'\n"}}) {
+    const std::string description = R"({"persons": [{"label": "X"}, {"label": "Y"},
+        {"label": "M", "rows": false, "count": )" +
+                                    std::to_string(m) +
+                                    R"(}], "boat": {"capacity": 2}, "goal": ["X", "M"]})";
+    const ToolRun run = RunProgram(
+        CROSSINGS_PATH, {"--puzzle", "-", "--shortest", "--format", "json", "--large-as-string"},
+        description);
+    EXPECT_TRUE(run.ExitedWith(0)) << run.err;
+    EXPECT_EQ(Python("print(repr(json.loads(sys.stdin.read())['shortest_solutions']))", run.out),
+              expected);
+  }
   // Counts and statistics say which rule they follow.
   const ToolRun count =
       Crossings({"--missionaries", "3", "--no-repeat=state", "--count", "--format", "json"});
@@ -1042,6 +1092,57 @@ TEST(CrossingsCheck, NotationsAndPuzzles) {
     EXPECT_TRUE(run.ExitedWith(0)) << c.proposal << run.err;
     EXPECT_EQ(run.out, c.verdict) << c.proposal;
     EXPECT_EQ(run.err, "");
+  }
+}
+
+// The description may come on standard input when the proposal is in a file, not both.
+TEST(CrossingsCheck, DescriptionOnStandardInputWithTheProposalInAFile) {
+  char name[] = "/tmp/crossings_check_XXXXXX";
+  const int fd = mkstemp(name);
+  ASSERT_GE(fd, 0);
+  const std::string proposal = "FG -->\n";
+  ASSERT_EQ(write(fd, proposal.data(), proposal.size()), static_cast<ssize_t>(proposal.size()));
+  close(fd);
+  const std::string description =
+      R"({"persons": [{"label": "F"}, {"label": "G", "rows": false}], "boat": {"capacity": 2}})";
+  const ToolRun file = RunProgram(CROSSINGS_PATH, {"--puzzle", "-", "--check", name}, description);
+  EXPECT_TRUE(file.ExitedWith(0)) << file.err;
+  EXPECT_EQ(file.out, "valid: 1 crossing\nshortest: yes (the minimum is 1 crossing)\n");
+  const ToolRun both = RunProgram(CROSSINGS_PATH, {"--puzzle", "-", "--check", "-"}, description);
+  EXPECT_TRUE(both.ExitedWith(2));
+  EXPECT_NE(both.err.find("--puzzle - and --check - cannot both read standard input"),
+            std::string::npos)
+      << both.err;
+  std::remove(name);
+}
+
+// One crossing is "1 crossing" wherever a report counts crossings.
+TEST(Crossings, OneCrossingIsSingular) {
+  const std::string one =
+      R"({"persons": [{"label": "F", "time": 2}, {"label": "G", "rows": false, "time": 3}],
+          "boat": {"capacity": 2}})";
+  const std::string three = R"({"persons": [{"label": "F"}, {"label": "G"}, {"label": "H"}],
+                                "boat": {"capacity": 2}})";
+  struct Case {
+    const std::string& description;
+    std::vector<std::string> mode;
+    std::string line;  // a whole line of the output or of the error
+  };
+  const Case cases[] = {
+      {one, {"--stats"}, "   1 crossing      1"},
+      {one, {}, "Solution 1 (1 crossing, 3 minutes)"},
+      {one, {"--shortest"}, "First fastest solution (1 crossing, 3 minutes):"},
+      {three,
+       {"--max-crossings", "1"},
+       "crossings: no solution has at most 1 crossing (the shortest takes 3 crossings)"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"--puzzle", "-"};
+    args.insert(args.end(), c.mode.begin(), c.mode.end());
+    const ToolRun run = RunProgram(CROSSINGS_PATH, args, c.description);
+    EXPECT_NE(("\n" + run.out + run.err).find("\n" + c.line + "\n"), std::string::npos)
+        << testing::PrintToString(c.mode) << ":\n"
+        << run.out << run.err;
   }
 }
 

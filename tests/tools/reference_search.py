@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A reference search over a puzzle description, written from the format's rules and sharing no
-code with crossings: breadth first and Dijkstra with path counts, and a replay that checks a
-solution against every rule. Used by check_examples.py.
+code with crossings: breadth first and Dijkstra with path counts, a depth-first count of the
+solutions that never repeat, and a replay that checks a solution against every rule. Used by
+check_examples.py and differential_test.py.
 A state is who is on the far bank, the boat's side, and, only where the description needs them,
 the crossing's place in the rowers' pattern and the weight of the last load."""
 import heapq
@@ -11,8 +12,9 @@ from math import gcd
 
 
 class Reference:
-    def __init__(self, path):
-        d = json.load(open(path))
+    def __init__(self, description):
+        """description: a file's path, or the description itself (a dict)."""
+        d = json.load(open(description)) if isinstance(description, str) else description
         self.d = d
         self.persons = d["persons"]
         self.labels = [p["label"] for p in self.persons]
@@ -26,7 +28,7 @@ class Reference:
         self.boat_start_far = self.boat.get("start", "near") == "far"
         goal = d.get("goal")
         if goal is None:
-            self.goal, self.goal_boat_far = tuple(self.count), True
+            self.goal, self.goal_boat_far = tuple(self.count), not self.boat_start_far
         elif isinstance(goal, dict):
             if "far" in goal:
                 self.goal = tuple(c if self._named(i, goal["far"]) else 0
@@ -39,10 +41,11 @@ class Reference:
             self.goal = tuple(c if self._named(i, goal) else 0 for i, c in enumerate(self.count))
             self.goal_boat_far = not self.boat_start_far
         self.timed = any("time" in p for p in self.persons)
-        # Rowers by the crossing's number: the period of all patterns together.
+        # Rowers by the crossing's number: the period of the rowers' patterns together (none
+        # where nobody needs to row: the patterns say nothing then).
         self.period = 1
         for p in self.persons:
-            if "rows_on" in p:
+            if "rows_on" in p and p.get("rows", True) and self.boat.get("needs_rower", True):
                 every = p["rows_on"]["every"]
                 self.period = self.period * every // gcd(self.period, every)
         self.weight_change = self.boat.get("max_weight_change")
@@ -166,6 +169,13 @@ class Reference:
         return (not check_near or self.bank_ok(near)) and (not check_far or self.bank_ok(far))
 
     def load_time(self, load):
+        if not hasattr(self, "_times"):
+            self._times = {}
+        if load not in self._times:
+            self._times[load] = self._load_time(load)
+        return self._times[load]
+
+    def _load_time(self, load):
         return max(self.persons[k]["time"] for k, n in enumerate(load) if n) if self.timed else 1
 
     def step(self, state, load):
@@ -183,6 +193,9 @@ class Reference:
                 self.weight(load) if self.weight_change is not None else None)
 
     def moves(self, state):
+        """The crossings out of a state: none out of the goal (the journey ends there)."""
+        if self.at_goal(state):
+            return
         far, boat_far = state[0], state[1]
         bank = far if boat_far else tuple(c - f for c, f in zip(self.count, far))
         for load in itertools.product(*(range(b + 1) for b in bank)):
@@ -194,7 +207,15 @@ class Reference:
         return (self.start_far, self.boat_start_far, 0, None)
 
     def at_goal(self, state):
+        """The goal's arrangement with the boat on the goal's side, whatever the phase."""
         return state[0] == self.goal and state[1] == self.goal_boat_far
+
+    @staticmethod
+    def arrangement(state):
+        """What may not come back under the arrangement rule: who is on the far bank, at its
+        place in the rowers' pattern and after a load of its weight (where those matter), the
+        boat on either side."""
+        return (state[0],) + tuple(state[2:])
 
     def least(self, weight):
         """Least total weight (crossings or minutes) from the start to the goal, and the number
@@ -223,13 +244,114 @@ class Reference:
         least = min(best[s] for s in ends)
         return (least, sum(ways[s] for s in ends if best[s] == least))
 
+    def graph(self):
+        """Every state reachable from the start, with its moves: {state: [(load, next), ...]}."""
+        if not hasattr(self, "_graph"):
+            self._graph = {}
+            todo = [self.start()]
+            while todo:
+                s = todo.pop()
+                if s in self._graph:
+                    continue
+                self._graph[s] = list(self.moves(s))
+                todo.extend(n for _, n in self._graph[s] if n not in self._graph)
+        return self._graph
+
+    def to_goal(self, weight):
+        """The least weight from each state to the goal (states that cannot reach it left out)."""
+        back = {}
+        for s, moves in self.graph().items():
+            for load, n in moves:
+                back.setdefault(n, []).append((load, s))
+        best = {s: 0 for s in self.graph() if self.at_goal(s)}
+        heap = [(0, i, s) for i, s in enumerate(best)]  # (states themselves are not ordered)
+        tie = len(heap)
+        while heap:
+            t, _, s = heapq.heappop(heap)
+            if t > best[s]:
+                continue
+            for load, p in back.get(s, []):
+                if t + weight(load) < best.get(p, float("inf")):
+                    best[p] = t + weight(load)
+                    tie += 1
+                    heapq.heappush(heap, (best[p], tie, p))
+        return best
+
+    def solutions(self, max_crossings, by_state=False, time_limit=None, budget=None, first_only=False):
+        """The crossing sequences from the start that end at the first reaching of the goal, of at
+        most max_crossings crossings and (with a limit) time_limit minutes, that never visit an
+        arrangement (by_state: a state) twice: {(length, first load): number} (first_only: the
+        first one found alone). Raises OverflowError after budget steps of the search."""
+        to_goal = self.to_goal(lambda load: 1)
+        minutes_to_goal = self.to_goal(self.load_time) if time_limit is not None else None
+        key = (lambda s: s) if by_state else self.arrangement
+        found = {}
+        seen = {key(self.start())}
+        steps = [0]
+
+        def walk(s, depth, minutes, first):
+            for load, n in self.graph()[s]:
+                steps[0] += 1
+                if budget is not None and steps[0] > budget:
+                    raise OverflowError("search budget")
+                t = minutes + self.load_time(load)
+                if (key(n) in seen or n not in to_goal or depth + 1 + to_goal[n] > max_crossings
+                        or (time_limit is not None and t + minutes_to_goal[n] > time_limit)):
+                    continue
+                f = load if first is None else first
+                if self.at_goal(n):
+                    found[(depth + 1, f)] = found.get((depth + 1, f), 0) + 1
+                    if first_only:
+                        raise StopIteration
+                    continue
+                seen.add(key(n))
+                walk(n, depth + 1, t, f)
+                seen.discard(key(n))
+
+        if self.start() in to_goal:
+            try:
+                walk(self.start(), 0, 0, None)
+            except StopIteration:
+                pass
+        return found
+
+    def text(self, load):
+        """A load as crossings writes it: the labels in order, each repeated by its count."""
+        names = [lab for lab, n in zip(self.labels, load) for _ in range(n)]
+        return ("" if all(len(lab) == 1 for lab in self.labels) else " ").join(names)
+
+    def verdict(self, loads, by_state=False, time_limit=True):
+        """Whether a sequence of loads (crossing over first) is a solution: None when it is, else
+        the first fault. Every load must cross from the boat's bank and obey the boat (at its
+        number in the rowers' pattern, after the load before) and the rules, the goal may be
+        reached only at the end, no arrangement (by_state: state) may come back, and under a
+        time limit (unless time_limit is False) the whole takes at most the limit."""
+        state = self.start()
+        key = (lambda s: s) if by_state else self.arrangement
+        seen = {key(state)}
+        minutes = 0
+        for i, load in enumerate(loads):
+            if self.at_goal(state):
+                return f"crossing {i + 1}: after the goal"
+            nxt = self.step(state, load)
+            if nxt is None:
+                return f"crossing {i + 1}: may not cross"
+            state = nxt
+            if key(state) in seen:
+                return f"crossing {i + 1}: repeats"
+            seen.add(key(state))
+            minutes += self.load_time(load)
+        if not self.at_goal(state):
+            return "the goal is not reached"
+        if time_limit and self.limit is not None and minutes > self.limit:
+            return "over the time limit"
+        return None
+
     def replay(self, solution, repeats_allowed=False):
         """The faults of a listed solution (crossings' JSON): loads, banks, rules, time."""
         faults = []
         state = self.start()
-        # An arrangement repeats when it comes back at the same place in the rowers' pattern
-        # after a load of the same weight (where those matter).
-        seen = {(state[0],) + state[2:]}
+        seen = {self.arrangement(state)}
         minutes = 0
         for i, c in enumerate(solution["crossings"]):
             text = c["load"]
@@ -245,7 +367,7 @@ class Reference:
                 return faults
             state = nxt
             minutes += self.load_time(load)
-            key = (state[0],) + state[2:]
+            key = self.arrangement(state)
             if key in seen and not repeats_allowed:
                 faults.append(f"crossing {i + 1}: arrangement repeated")
             seen.add(key)

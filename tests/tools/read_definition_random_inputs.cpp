@@ -1,7 +1,7 @@
 // Seeded random-input test of the description reader: mutations of the examples (bytes flipped,
 // cut, repeated, spliced) and random JSON-ish text. Every input must give a definition or one
 // error line with a place inside the text; a definition must build a state space.
-// Usage: read_definition_fuzz EXAMPLES_DIR INPUTS
+// Usage: read_definition_random_inputs EXAMPLES_DIR INPUTS
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

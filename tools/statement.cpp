@@ -64,8 +64,12 @@ void PrintStatement(const solver::StateSpace& puzzle) {
   out += std::string(", the boat on the ") + (d.boat.startsFar ? "far" : "near") + " bank.\n";
 
   // The boat: its size, then each of its rules.
-  out += "\nThe boat:\n  - it carries 1 to " + std::to_string(d.boat.capacity) +
-         (d.boat.capacity == 1 ? " person" : " persons") + "\n";
+  const int capacity = d.boat.capacity;
+  out += "\nThe boat:\n  - it carries " +
+         (capacity == 1   ? std::string("1 person at a time")
+          : capacity == 2 ? std::string("1 or 2 persons")
+                          : "1 to " + std::to_string(capacity) + " persons") +
+         "\n";
   bool rowers = false;
   for (const auto& rule : d.boatRules) {
     const std::string line = rule->Statement(words);

@@ -1262,7 +1262,7 @@ TEST(CrossingsStatement, ThePuzzleWithoutItsAnswer) {
             "Everyone starts on the near bank, the boat on the near bank.\n"
             "\n"
             "The boat:\n"
-            "  - it carries 1 to 2 persons\n"
+            "  - it carries 1 or 2 persons\n"
             "  - it cannot cross without the farmer to row\n"
             "\n"
             "Rules:\n"

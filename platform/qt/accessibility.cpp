@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/accessible_table.h"
 #include "platform/qt/dispatch.h"
 #include "platform/qt/qt_bridge.h"
 
@@ -169,24 +170,17 @@ private:
 class BoxAccessible : public QAccessibleInterface, public QAccessibleTableInterface {
 public:
   BoxAccessible(QWidget* window, const TTextModel* texts, const TPaintBox* box)
-      : window_(window), texts_(texts), box_(box) {}
+      : window_(window), table_(*texts, *box) {}
   ~BoxAccessible() override {
     for (QAccessible::Id id : cells_) QAccessible::deleteAccessibleInterface(id);
     for (QAccessible::Id id : headers_) QAccessible::deleteAccessibleInterface(id);
     QAccessible::deleteAccessibleInterface(caption_);
   }
 
-  // What the box shows now; read again only after the model changed.
-  const TTextGrid& Grid() const {
-    if (!haveGrid_ || gridVersion_ != texts_->Version()) {
-      grid_ = texts_->Grid(box_->Left(), box_->Top(), box_->Left() + box_->Width(),
-                           box_->Top() + box_->Height());
-      gridVersion_ = texts_->Version();
-      haveGrid_ = true;
-    }
-    return grid_;
-  }
-  const TPaintBox& Box() const { return *box_; }
+  // What the box shows now (the shared reading of a paint box as a table).
+  const TTextGrid& Grid() const { return table_.Grid(); }
+  const TAccessibleTable& Table() const { return table_; }
+  const TPaintBox& Box() const { return table_.Box(); }
   QWidget* Widget() const { return window_; }
 
   // The box's content changed from `told` to what it shows now: the cells of every line that
@@ -253,21 +247,24 @@ public:
     return cell != nullptr ? cell : this;
   }
 
+  // The program's callbacks run as handlers do (an exception is reported, not unwound into Qt).
   QString Summary() const {
     std::string summary;
-    if (box_->Summarize) Dispatch([&] { summary = box_->Summarize(); });
+    Dispatch([&] { summary = table_.Summary(); });
     return ToQString(summary);
   }
   QString ColumnName(int column) const {
-    const TTextGrid& grid = Grid();
-    if (!box_->NameColumn || column < 0 || column >= static_cast<int>(grid.columns.size()))
-      return {};
     std::string name;
-    Dispatch([&] { name = box_->NameColumn(grid.columns[static_cast<std::size_t>(column)]); });
+    Dispatch([&] { name = table_.ColumnName(column); });
     return ToQString(name);
   }
+  QString RowDescription(int row) const {
+    std::string description;
+    Dispatch([&] { description = table_.RowDescription(row); });
+    return ToQString(description);
+  }
   QAccessibleInterface* Header(int column) const {
-    if (!box_->NameColumn || column < 0 || column >= columnCount()) return nullptr;
+    if (!table_.HasHeaders() || column < 0 || column >= columnCount()) return nullptr;
     if (headers_.size() <= static_cast<std::size_t>(column)) headers_.resize(column + 1, 0);
     return Kept<BoxTextAccessible>(&headers_[column], [&] {
       return new BoxTextAccessible(this, QAccessible::ColumnHeader, column);
@@ -304,11 +301,12 @@ public:
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Description) return Summary();
     if (t != QAccessible::Name) return {};
-    return ToQString(box_->AccessibleName.empty() ? box_->Name() : box_->AccessibleName);
+    return ToQString(table_.Name());
   }
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override {
-    return OnScreen(Widget(), QRect(box_->Left(), box_->Top(), box_->Width(), box_->Height()));
+    const TPaintBox& box = Box();
+    return OnScreen(Widget(), QRect(box.Left(), box.Top(), box.Width(), box.Height()));
   }
   QAccessible::Role role() const override { return QAccessible::Table; }
   QAccessible::State state() const override {
@@ -323,7 +321,7 @@ public:
   }
 
   QAccessibleInterface* caption() const override {
-    if (!box_->Summarize) return nullptr;
+    if (!Box().Summarize) return nullptr;
     return Kept<BoxTextAccessible>(
         &caption_, [&] { return new BoxTextAccessible(this, QAccessible::StaticText, -1); });
   }
@@ -368,17 +366,13 @@ private:
   }
 
   QWidget* window_;
-  const TTextModel* texts_;
-  const TPaintBox* box_;
+  TAccessibleTable table_;
   mutable std::vector<QAccessible::Id> cells_;  // row * cellColumns_ + column
   mutable int cellColumns_ = 0;
   mutable std::vector<QAccessible::Id> headers_;
   mutable QAccessible::Id caption_ = 0;
   QString toldSummary_;
   int row_ = 0, column_ = 0;
-  mutable TTextGrid grid_;
-  mutable unsigned long gridVersion_ = 0;
-  mutable bool haveGrid_ = false;
 };
 
 QWindow* BoxPartAccessible::window() const { return box_->window(); }
@@ -409,17 +403,10 @@ QAccessible::State CellAccessible::state() const {
 }
 
 QString CellAccessible::text(QAccessible::Text t) const {
-  const TTextGrid& grid = box_->Grid();
   if (!InGrid()) return {};
-  const TTextGrid::Line& line = grid.lines[static_cast<std::size_t>(row_)];
-  if (t == QAccessible::Name) return ToQString(line.cells[static_cast<std::size_t>(column_)]);
-  if (t != QAccessible::Description || !box_->Box().DescribeLine) return {};
-  std::vector<TTextCell> cells;
-  for (std::size_t c = 0; c < line.cells.size(); ++c)
-    if (!line.cells[c].empty()) cells.push_back({grid.columns[c], line.cells[c]});
-  std::string description;
-  Dispatch([&] { description = box_->Box().DescribeLine(row_, cells); });
-  return ToQString(description);
+  if (t == QAccessible::Name) return ToQString(box_->Table().Cell(row_, column_));
+  if (t != QAccessible::Description) return {};
+  return box_->RowDescription(row_);
 }
 
 QRect CellAccessible::rect() const {

@@ -190,7 +190,7 @@ TBitBtn::TBitBtn(const TControlSite& site, int left, int top, int width, int hei
   // The page has no tab order of its own for the canvas: its buttons are reached by pointer, and
   // by assistive technology through their DOM mirror.
   d->widget->buttons.push_back({this, d->id, web_detail::ResolveFont(font), font.Color});
-  web_detail::MirrorButton(d->id, caption);
+  web_detail::MirrorButton(d->id, caption, {left, top, left + width, top + height});
 }
 
 TBitBtn::~TBitBtn() {

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/accessible_table.h"
 #include "platform/form_builder.h"
 #include "platform/text_model.h"
 #include "platform/web/page.h"
@@ -70,21 +71,18 @@ struct TForm::Impl final : ClientArea {
       if (it == mirrored.end()) it = mirrored.insert(mirrored.end(), {b.id, ~0ul});
       if (it->second == texts.Version()) continue;
       it->second = texts.Version();
-      const TPaintBox& box = *b.box;
-      const TTextGrid grid =
-          texts.Grid(box.Left(), box.Top(), box.Left() + box.Width(), box.Top() + box.Height());
-      std::string header, rows;
-      if (box.NameColumn) {
-        for (std::size_t c = 0; c < grid.columns.size(); ++c)
-          header += (c == 0 ? "" : "\x1f") + box.NameColumn(grid.columns[c]);
+      const TAccessibleTable table(texts, *b.box);
+      std::string header, rows, descriptions;
+      if (table.HasHeaders()) {
+        for (int c = 0; c < table.Columns(); ++c)
+          header += (c == 0 ? "" : "\x1f") + table.ColumnName(c);
       }
-      for (std::size_t l = 0; l < grid.lines.size(); ++l) {
-        if (l > 0) rows += '\x1e';
-        for (std::size_t c = 0; c < grid.lines[l].cells.size(); ++c)
-          rows += (c == 0 ? "" : "\x1f") + grid.lines[l].cells[c];
+      for (int r = 0; r < table.Rows(); ++r) {
+        if (r > 0) rows += '\x1e', descriptions += '\x1e';
+        for (int c = 0; c < table.Columns(); ++c) rows += (c == 0 ? "" : "\x1f") + table.Cell(r, c);
+        descriptions += table.RowDescription(r);
       }
-      const std::string name = box.AccessibleName.empty() ? box.Name() : box.AccessibleName;
-      web_detail::MirrorTable(b.id, name, box.Summarize ? box.Summarize() : "", header, rows);
+      web_detail::MirrorTable(b.id, table.Name(), table.Summary(), header, rows, descriptions);
     }
   }
 

@@ -25,13 +25,14 @@ EM_JS(void, rc_page_icon, (const void* rgba, int w, int h), {
 EM_JS(void, rc_mirror_remove, (int id), {
   Module.rcPage.mirrorRemove(id);
 });
-EM_JS(void, rc_mirror_button, (int id, const char* caption), {
-  Module.rcPage.mirrorButton(id, UTF8ToString(caption));
+EM_JS(void, rc_mirror_button, (int id, const char* caption, int l, int t, int w, int h), {
+  Module.rcPage.mirrorButton(id, UTF8ToString(caption), l, t, w, h);
 });
 EM_JS(void, rc_mirror_table,
-      (int id, const char* name, const char* caption, const char* header, const char* rows), {
+      (int id, const char* name, const char* caption, const char* header, const char* rows,
+       const char* descriptions), {
   Module.rcPage.mirrorTable(id, UTF8ToString(name), UTF8ToString(caption), UTF8ToString(header),
-                            UTF8ToString(rows));
+                            UTF8ToString(rows), UTF8ToString(descriptions));
 });
 // clang-format on
 
@@ -171,9 +172,10 @@ void MirrorRemove(int id) {
   rc_mirror_remove(id);
 }
 
-void MirrorButton(int id, const std::string& caption) {
+void MirrorButton(int id, const std::string& caption, const Rect& place) {
   PageFlush();
-  rc_mirror_button(id, caption.c_str());
+  rc_mirror_button(id, caption.c_str(), place.left, place.top, place.right - place.left,
+                   place.bottom - place.top);
 }
 
 void MirrorText(int id, const std::string& text, bool status) {
@@ -183,9 +185,11 @@ void MirrorText(int id, const std::string& text, bool status) {
 }
 
 void MirrorTable(int id, const std::string& name, const std::string& caption,
-                 const std::string& header, const std::string& rows) {
+                 const std::string& header, const std::string& rows,
+                 const std::string& descriptions) {
   PageFlush();
-  rc_mirror_table(id, name.c_str(), caption.c_str(), header.c_str(), rows.c_str());
+  rc_mirror_table(id, name.c_str(), caption.c_str(), header.c_str(), rows.c_str(),
+                  descriptions.c_str());
 }
 
 }  // namespace web_detail

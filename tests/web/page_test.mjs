@@ -4,21 +4,30 @@
 //   accessibility  Chromium's accessibility tree, and a press of the mirror's GO button
 //   scale          device pixel ratios 2 and 1.5, texts from pictures as drawn directly, the
 //                  controls' layer as the browser shows it, and a 400 px wide viewport driven by touch
+//   keyboard       the story by keyboard alone on the mirror's buttons (over the drawn ones), the
+//                  focus shown, presses that change nothing said again
+//   touch          a phone's viewport: taps, a pinch over the listing that zooms, a drag that
+//                  scrolls to the message in landscape
+//   start          failures to start told at the top of the page (file://, missing files, strict
+//                  Content-Security-Policy, no JavaScript), and the one-file page from disk in
+//                  Chromium and Firefox ESR
 import { strict as assert } from 'node:assert';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { openPage, CLIENT } from './page_support.mjs';
+import { openPage, CLIENT, launch, serve, startedOrFailed } from './page_support.mjs';
 
 const [group, site, crossings] = process.argv.slice(2);
 if (!group || !site || !crossings) {
-  console.error('usage: node page_test.mjs story|accessibility|scale SITE_DIR CROSSINGS');
+  console.error('usage: node page_test.mjs story|accessibility|scale|keyboard|touch|start SITE_DIR CROSSINGS');
   process.exit(2);
 }
 
 // The window's geometry (ui/Unit1.cpp's layout table): the listing box and the two buttons.
 const LISTBOX = { left: 328, top: 8, width: 360, height: 600 };
+const BUTTONS = { restart: { left: 16, top: 16, width: 75, height: 25 },
+                  GO: { left: 112, top: 16, width: 75, height: 25 } };
 const GO = { x: 112 + 37, y: 16 + 12 };
 const RESTART = { x: 16 + 37, y: 16 + 12 };
 const READY = 'press GO for solution';
@@ -271,7 +280,214 @@ async function scale() {
   }
 }
 
-const groups = { story, accessibility, scale };
+// Each mirror's button lies over its drawn button, to the browser's unit of layout (1/64 CSS px).
+async function assertButtonsOverDrawn(p, what) {
+  const scale = await p.page.$eval('#client', (e) => e.getBoundingClientRect().width) / CLIENT.width;
+  const placed = await p.page.$$eval('#mirror button', (bs) => bs.map((b) => {
+    const r = b.getBoundingClientRect();
+    return { name: b.textContent, left: r.left, top: r.top, width: r.width, height: r.height };
+  }));
+  assert.deepEqual(placed.map((b) => b.name), ['restart', 'GO']);
+  for (const b of placed) {
+    const drawn = BUTTONS[b.name];
+    const origin = await p.clientOrigin(drawn.left, drawn.top);
+    for (const [got, want] of [[b.left, origin.x], [b.top, origin.y], [b.width, drawn.width * scale],
+                               [b.height, drawn.height * scale]])
+      assert.ok(Math.abs(got - want) <= 1 / 64, `${what}: ${b.name} at ${JSON.stringify(b)}, drawn at ${JSON.stringify(origin)}`);
+  }
+}
+
+// The page's pixels (DOM and canvas as shown) in the client-area rectangle r, as 0xRRGGBB.
+async function shownPixels(p, r) {
+  const at = await p.clientOrigin(r.left, r.top);
+  const png = await p.page.screenshot({ clip: { x: at.x, y: at.y, width: r.width, height: r.height }, encoding: 'base64' });
+  return p.page.evaluate(async (png) => {
+    const img = new Image();
+    img.src = `data:image/png;base64,${png}`;
+    await img.decode();
+    const c = document.createElement('canvas');
+    [c.width, c.height] = [img.width, img.height];
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    const out = [];
+    for (let i = 0; i < d.length; i += 4) out.push((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
+    return out;
+  }, png);
+}
+
+async function keyboard() {
+  const p = await openPage(site, { width: 800, height: 700, deviceScaleFactor: 1 });
+  try {
+    await assertButtonsOverDrawn(p, 'at 800 px');
+    const focused = () => p.page.evaluate(() => document.activeElement?.closest('button')?.textContent ?? '');
+    const unfocusedGo = await shownPixels(p, BUTTONS.GO);
+    // Tab reaches restart, then GO, in the window's order; Shift+Tab goes back.
+    await p.page.keyboard.press('Tab');
+    assert.equal(await focused(), 'restart');
+    await p.page.keyboard.press('Tab');
+    assert.equal(await focused(), 'GO');
+    // The focus shows on GO (its outline in the highlight colour), and only there.
+    const focusedGo = await shownPixels(p, BUTTONS.GO);
+    const marked = focusedGo.filter((v, i) => v !== unfocusedGo[i]);
+    assert.ok(marked.length >= 2 * (BUTTONS.GO.width + BUTTONS.GO.height), `${marked.length} pixels mark the focus`);
+    assert.ok(focusedGo.includes(0x2670a0), 'the focus outline is in the highlight colour');
+    // Enter and Space each press GO once; the focus stays on it.
+    for (const [n, key] of [[1, 'Enter'], [2, 'Space'], [3, 'Enter']]) {
+      await p.page.keyboard.press(key);
+      assert.equal(await p.status(), solutionText(n));
+      assert.equal(await focused(), 'GO');
+      const rows = expectedRows(n);
+      assert.deepEqual((await p.table()).rows, rows);
+      assertListingRows(await p.shot(), rows.length, `solution ${n} by ${key}`);
+    }
+    await p.page.keyboard.down('Shift');
+    await p.page.keyboard.press('Tab');
+    await p.page.keyboard.up('Shift');
+    assert.equal(await focused(), 'restart');
+    await p.page.keyboard.press('Space');
+    assert.equal(await p.status(), READY);
+    assertListingRows(await p.shot(), 0, 'after restart by Space');
+    // A press that changes nothing is said again: the announcer's text changes with each one.
+    const announced = () => p.page.$eval('#announcer', (e) => e.textContent);
+    const said = [];
+    for (let i = 0; i < 3; ++i) {
+      await p.page.keyboard.press('Enter');
+      said.push(await announced());
+    }
+    assert.deepEqual(said.map((t) => t.trim()), [READY, READY, READY]);
+    assert.ok(said[0] !== said[1] && said[1] !== said[2], `the repeats read ${JSON.stringify(said)}`);
+    // The message can be heard again with a button: it is each button's description.
+    const { nodes } = await p.cdp.send('Accessibility.getFullAXTree');
+    assert.deepEqual(nodes.filter((n) => n.role?.value === 'button').map((n) => [n.name?.value, n.description?.value]),
+                     [['restart', READY], ['GO', READY]]);
+    // A mouse click presses once and gives the mirror's button no focus (Space then presses nothing).
+    await p.page.evaluate(() => document.activeElement.blur());
+    await p.click(GO);
+    assert.equal(await p.status(), solutionText(1));
+    assert.equal(await focused(), '');
+    await p.page.keyboard.press('Space');
+    assert.equal(await p.status(), solutionText(1));
+  } finally {
+    await p.close();
+  }
+}
+
+// Fingers (lists of [x, y] page points, one list per step) put down, moved and lifted through the
+// browser's own touch input, as a phone's screen gives it.
+async function gesture(p, steps) {
+  const send = (type, points) => p.cdp.send('Input.dispatchTouchEvent',
+    { type, touchPoints: points.map(([x, y], id) => ({ x, y, id })) });
+  await send('touchStart', steps[0]);
+  for (const points of steps.slice(1)) {
+    await send('touchMove', points);
+    await new Promise((resolve) => setTimeout(resolve, 16));
+  }
+  await send('touchEnd', []);
+  await new Promise((resolve) => setTimeout(resolve, 300));
+}
+
+async function touch() {
+  const p = await openPage(site, { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  try {
+    await assertButtonsOverDrawn(p, 'at 390 px');
+    // Only the buttons keep touches to themselves.
+    const actions = await p.page.evaluate(() => ['client', 'window'].map((id) => getComputedStyle(document.getElementById(id)).touchAction)
+      .concat([...document.querySelectorAll('#mirror button')].map((b) => getComputedStyle(b).touchAction)));
+    assert.deepEqual(actions, ['auto', 'auto', 'none', 'none']);
+    await p.tap(GO);
+    await p.tap(GO);
+    assert.equal(await p.status(), solutionText(2));
+    assert.equal((await p.table()).rows.length, expectedRows(2).length);
+    // A pinch over the listing zooms the page.
+    const c = await p.clientOrigin(LISTBOX.left + 180, LISTBOX.top + 200);
+    await gesture(p, Array.from({ length: 11 }, (_, i) => [[c.x - 20 - 8 * i, c.y], [c.x + 20 + 8 * i, c.y]]));
+    const zoom = await p.page.evaluate(() => window.visualViewport.scale);
+    assert.ok(zoom > 1.5, `pinch over the listing: scale ${zoom}`);
+    assert.equal(await p.status(), solutionText(2), 'the pinch pressed something');
+  } finally {
+    await p.close();
+  }
+  // Landscape: the message line lies below the fold, and a drag over the picture scrolls to it.
+  const q = await openPage(site, { width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  try {
+    const message = async () => (await q.clientOrigin(16, 624 + 25)).y;
+    assert.ok(await message() > 390, 'the message is below the fold');
+    const x = (await q.clientOrigin(500, 0)).x;
+    await gesture(q, Array.from({ length: 11 }, (_, i) => [[x, 350 - 30 * i]]));
+    assert.ok(await message() <= 390, `after the drag the message ends at ${await message()}`);
+  } finally {
+    await q.close();
+  }
+}
+
+async function start() {
+  const b = await launch();
+  try {
+    const page = await b.newPage();
+    await page.setViewport({ width: 800, height: 600 });
+    // The sentence: shown, at the top of the viewport, nothing of the window's area around it.
+    const told = async (url, { javaScript = true } = {}) => {
+      await page.setJavaScriptEnabled(javaScript);
+      await page.goto(url);
+      if (javaScript) await page.waitForFunction(startedOrFailed, { timeout: 60000 });
+      return page.evaluate(() => {
+        const shown = [...document.querySelectorAll('.failure')].filter((e) => e.getClientRects().length > 0);
+        return { texts: shown.map((e) => e.textContent), tops: shown.map((e) => e.getBoundingClientRect().top),
+                 window: document.getElementById('window').getClientRects().length > 0 };
+      });
+    };
+    const cases = [
+      ['opened from disk', `file://${path.resolve(site, 'index.html')}`, {},
+       /^The page cannot load its program from a file on disk: open this page from a web server, or use the one-file version \(river-crossing\.html\)\.$/],
+      ['no program', null, { omit: ['river-crossing.wasm'] }, /^The site lacks river-crossing\.wasm \(HTTP 404\)/],
+      ['no bold face', null, { omit: ['LiberationSans-Bold.ttf'] }, /^The site lacks LiberationSans-Bold\.ttf/],
+      ['no inline script', null, { headers: { 'Content-Security-Policy': "script-src 'self'" } }, /Content-Security-Policy/],
+      ['no WebAssembly', null, { headers: { 'Content-Security-Policy': "script-src 'self' 'unsafe-inline'" } }, /'wasm-unsafe-eval'/],
+    ];
+    for (const [what, url, options, sentence] of cases) {
+      const server = url ? null : await serve(path.resolve(site), options);
+      try {
+        const r = await told(url ?? server.url);
+        assert.equal(r.texts.length, 1, `${what}: ${JSON.stringify(r)}`);
+        assert.match(r.texts[0], sentence, what);
+        assert.ok(r.tops[0] < 100 && !r.window, `${what}: ${JSON.stringify(r)}`);
+      } finally {
+        server?.close();
+      }
+    }
+    // Without JavaScript the page says it needs it.
+    const server = await serve(path.resolve(site));
+    try {
+      const r = await told(server.url, { javaScript: false });
+      assert.deepEqual(r.texts, ['This page needs JavaScript: turn it on for this site and load the page again.']);
+      // Served whole, the page asks for nothing the site lacks (no /favicon.ico), and says what it is.
+      await page.setJavaScriptEnabled(true);
+      await page.goto(server.url);
+      await page.waitForFunction(() => window.rcMirrored, { timeout: 60000 });
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      assert.deepEqual(server.stats.missing, []);
+      assert.match(await page.$eval('meta[name=description]', (m) => m.content), /river-crossing puzzle/);
+    } finally {
+      server.close();
+    }
+  } finally {
+    await b.close();
+  }
+  // The one-file page from disk runs GO in both browsers.
+  for (const firefox of [false, true]) {
+    const p = await openPage(site, { width: 800, height: 700 }, { file: 'river-crossing.html', firefox });
+    try {
+      await p.click(GO);
+      assert.equal(await p.status(), solutionText(1), `one file, ${firefox ? 'Firefox' : 'Chromium'}`);
+      assert.deepEqual((await p.table()).rows, expectedRows(1));
+    } finally {
+      await p.close();
+    }
+  }
+}
+
+const groups = { story, accessibility, scale, keyboard, touch, start };
 if (!(group in groups)) {
   console.error(`page_test: unknown group '${group}'`);
   process.exit(2);

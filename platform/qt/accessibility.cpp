@@ -28,7 +28,8 @@ class BoxAccessible;
 
 // What the accessibility layer keeps of a form: the interfaces of its paint boxes, made when a
 // screen reader first asks for them, what each box showed when it was last announced, and which
-// box holds the keyboard focus (none: the window itself).
+// paint box or button holds the keyboard focus a screen reader follows (neither: the window
+// itself; at most one of them).
 struct AccessibleForm {
   QWidget* window;
   TTextModel* texts;
@@ -36,6 +37,7 @@ struct AccessibleForm {
   std::map<const TPaintBox*, QAccessible::Id> boxes;
   std::map<const TPaintBox*, TTextGrid> told;
   const TPaintBox* focus = nullptr;
+  const QWidget* focusButton = nullptr;
 };
 
 std::map<const QObject*, AccessibleForm>& Forms() {
@@ -54,6 +56,15 @@ std::vector<const TPaintBox*> PaintBoxes(const AccessibleForm& entry) {
   for (const TComponent* c : entry.form->Components())
     if (const auto* box = dynamic_cast<const TPaintBox*>(c)) boxes.push_back(box);
   return boxes;
+}
+
+// The form's buttons' widgets, in creation order (the window's tab order).
+std::vector<QWidget*> Buttons(const AccessibleForm& entry) {
+  std::vector<QWidget*> buttons;
+  for (const TComponent* c : entry.form->Components())
+    if (const auto* button = dynamic_cast<const TBitBtn*>(c))
+      if (QWidget* widget = button->Handle()) buttons.push_back(widget);
+  return buttons;
 }
 
 AccessibleForm* FindForm(const QObject* widget) {
@@ -184,14 +195,18 @@ public:
   QWidget* Widget() const { return window_; }
 
   // The box's content changed from `told` to what it shows now: the cells of every line that
-  // changed go (each telling so first), and the new lines are told as added, so that
-  // no screen reader keeps the text of a line that is no longer there under an old object, and
-  // lines that stayed keep their objects. New columns renumber every cell: all go.
+  // changed go, and new lines get new objects, so that no screen reader keeps the text of a line
+  // that is no longer there under an old object, and lines that stayed keep their objects. New
+  // columns renumber every cell: all go. The change is told as one change of the table's
+  // children each way: the first cell that goes, told as gone before it does, and the first new
+  // line's first cell. (A table's children are not cached by screen readers; an event per cell
+  // would flood them: Orca drops what waits, the message among it, once more than 50 wait.)
   void Update(const TTextGrid& told) {
     const TTextGrid& now = Grid();
     const int columns = static_cast<int>(now.columns.size());
     const bool sameColumns = told.columns == now.columns && cellColumns_ == columns;
     std::vector<bool> changed(now.lines.size(), true);
+    bool toldGone = false;
     for (int row = 0; row < RowsKept(); ++row) {
       const bool same = sameColumns && row < static_cast<int>(now.lines.size()) &&
                         row < static_cast<int>(told.lines.size()) &&
@@ -203,7 +218,8 @@ public:
       for (int column = 0; column < cellColumns_; ++column) {
         QAccessible::Id& id = cells_[row * cellColumns_ + column];
         if (id == 0) continue;
-        Tell(QAccessible::accessibleInterface(id), QAccessible::ObjectDestroyed);
+        if (!toldGone) Tell(QAccessible::accessibleInterface(id), QAccessible::ObjectDestroyed);
+        toldGone = true;
         QAccessible::deleteAccessibleInterface(id);
         id = 0;
       }
@@ -215,11 +231,9 @@ public:
     }
     cellColumns_ = columns;
     cells_.resize(now.lines.size() * static_cast<std::size_t>(columns), 0);
-    // Each new line is told once, by its first cell: a screen reader reads a line as a whole, and
-    // one event per cell would flood it (Orca drops the pending notifications, the message among
-    // them, once more than 50 events wait).
-    for (int row = 0; row < static_cast<int>(now.lines.size()); ++row)
-      if (changed[row]) Tell(cellAt(row, 0), QAccessible::ObjectCreated);
+    const auto added = std::find(changed.begin(), changed.end(), true);
+    if (added != changed.end())
+      Tell(cellAt(static_cast<int>(added - changed.begin()), 0), QAccessible::ObjectCreated);
     const QString summary = Summary();
     if (summary != toldSummary_) {
       toldSummary_ = summary;
@@ -478,8 +492,10 @@ public:
   }
   QAccessible::State state() const override {
     QAccessible::State s = QAccessibleWidget::state();
-    // While a paint box holds the keyboard focus, the window does not.
-    if (const AccessibleForm* entry = FindForm(widget()); entry && entry->focus) s.focused = false;
+    // While a paint box or a button holds the keyboard focus, the window does not.
+    if (const AccessibleForm* entry = FindForm(widget());
+        entry && (entry->focus || entry->focusButton))
+      s.focused = false;
     return s;
   }
 
@@ -505,17 +521,26 @@ public:
 // A button of a form: Qt's own reading, except that its press action clicks at once. Qt's
 // animates the click over a tenth of a second and drops further presses in that time, so that
 // presses by action in quick succession would be lost.
+// Described by the form's status line, so that the message is heard again with the button
+// ("where am I", or focus coming back to it); focused while Tab has left a screen reader on it.
 class ButtonAccessible : public QAccessibleWidget {
 public:
   explicit ButtonAccessible(QWidget* button) : QAccessibleWidget(button, QAccessible::Button) {}
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name)
       return Button()->text().replace(QLatin1String("&&"), QLatin1String("&"));
+    if (t == QAccessible::Description)
+      if (const AccessibleForm* entry = FindForm(widget()->window()))
+        if (const QLabel* status = StatusLine(*entry)) return status->text();
     return QAccessibleWidget::text(t);
   }
   QAccessible::State state() const override {
     QAccessible::State s = QAccessibleWidget::state();
     s.pressed = Button()->isDown();
+    if (const AccessibleForm* entry = FindForm(widget()->window())) {
+      s.focusable = s.focusable || QAccessible::isActive();
+      s.focused = entry->focusButton == widget() || (s.focused && entry->focus == nullptr);
+    }
     return s;
   }
   QStringList actionNames() const override {
@@ -565,15 +590,29 @@ void Announce(const QObject* widget) {
 constexpr int announceDelayMs = 100;
 
 // Moves the keyboard focus by Tab (forward) or Backtab: from the window into the first paint
-// box, from box to box, and from the last back to the window; the new holder is told as focused.
+// box, from box to box, on to each button in tab order, and from the last back to the window; the
+// new holder is told as focused. Qt's own focus stays where it was (the buttons take none by
+// Tab, and the window's pixels do not change).
 void TabFocus(AccessibleForm& entry, bool forward) {
-  std::vector<const TPaintBox*> stops = PaintBoxes(entry);
-  stops.insert(stops.begin(), nullptr);  // the window itself
-  const auto at = std::find(stops.begin(), stops.end(), entry.focus);
+  struct Stop {
+    const TPaintBox* box;
+    const QWidget* button;
+    bool operator==(const Stop&) const = default;
+  };
+  std::vector<Stop> stops{{nullptr, nullptr}};  // the window itself
+  for (const TPaintBox* box : PaintBoxes(entry)) stops.push_back({box, nullptr});
+  for (const QWidget* button : Buttons(entry)) stops.push_back({nullptr, button});
+  const auto at = std::find(stops.begin(), stops.end(), Stop{entry.focus, entry.focusButton});
   const std::size_t here = at == stops.end() ? 0 : static_cast<std::size_t>(at - stops.begin());
   const std::size_t next = (here + (forward ? 1 : stops.size() - 1)) % stops.size();
   if (entry.focus != nullptr) BoxInterface(entry, entry.focus)->focused = false;
-  entry.focus = stops[next];
+  entry.focus = stops[next].box;
+  entry.focusButton = stops[next].button;
+  if (entry.focusButton != nullptr) {
+    Tell(QAccessible::queryAccessibleInterface(const_cast<QWidget*>(entry.focusButton)),
+         QAccessible::Focus);
+    return;
+  }
   if (entry.focus == nullptr) {
     Tell(QAccessible::queryAccessibleInterface(entry.window), QAccessible::Focus);
     return;
@@ -581,6 +620,24 @@ void TabFocus(AccessibleForm& entry, bool forward) {
   BoxAccessible* box = BoxInterface(entry, entry.focus);
   box->focused = true;
   Tell(box->FocusTarget(), QAccessible::Focus);
+}
+
+// Whether a button is being pressed by a key of the screen reader's user (PressFocusedButton):
+// such a press is a command of its own, never a repeat of a click.
+bool pressingByKey = false;
+
+// Enter, Return or Space on the button holding the focus presses it, once per key press (a key
+// held down repeats nothing). The focus stays on the button, so the next press is one key again.
+bool PressFocusedButton(AccessibleForm& entry, const QKeyEvent& key) {
+  const bool press =
+      key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter || key.key() == Qt::Key_Space;
+  if (!press || key.isAutoRepeat()) return press;
+  auto* button = qobject_cast<QAbstractButton*>(const_cast<QWidget*>(entry.focusButton));
+  if (button == nullptr || !button->isEnabled()) return true;
+  pressingByKey = true;
+  button->click();
+  pressingByKey = false;
+  return true;
 }
 
 // A key for the box holding the focus: the arrows move by one cell, Home and End to the first
@@ -605,9 +662,9 @@ bool MoveInBox(AccessibleForm& entry, const QKeyEvent& key) {
 }
 
 // Keys of a form's window while a screen reader runs: Tab and Backtab move the focus between the
-// window and its paint boxes, and a box with the focus takes its navigation keys. They go no
-// further (no control, no key handler sees them); any other key, and every key without a screen
-// reader, goes on as before.
+// window, its paint boxes and its buttons; a box with the focus takes its navigation keys, a
+// button Enter and Space. They go no further (no control, no key handler sees them); any other
+// key, and every key without a screen reader, goes on as before.
 class KeyNavigation : public QObject {
 public:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -621,17 +678,29 @@ public:
         TabFocus(entry, key->key() == Qt::Key_Tab);
         return true;
       }
+      if (entry.focusButton != nullptr) return PressFocusedButton(entry, *key);
       return entry.focus != nullptr && MoveInBox(entry, *key);
     }
     return false;
   }
 };
 
+QtMessageHandler bridgeHandler = nullptr;  // the handler in place before BridgeMessageHandler
+
+// Qt's AT-SPI bridge hands each key to the screen reader first and waits for its answer; when a
+// busy screen reader answers late, the bridge says so on standard error and delivers the key
+// itself, as it would have anyway. Nothing went wrong for the user: the line is not passed on.
+void BridgeMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (text.startsWith(QLatin1String("QSpiApplication::keyEventError"))) return;
+  if (bridgeHandler != nullptr) bridgeHandler(type, context, text);
+}
+
 }  // namespace
 
 void RegisterAccessibleForm(QWidget* window, TTextModel* texts, const TComponent* form) {
   static const bool factoryInstalled = [] {
     QAccessible::installFactory(FormFactory);
+    bridgeHandler = qInstallMessageHandler(BridgeMessageHandler);
     return true;
   }();
   static_cast<void>(factoryInstalled);
@@ -719,7 +788,7 @@ constexpr int repeatDistance = 4;
 }  // namespace
 
 bool RepeatedPress(const QWidget* button, bool mouse, QPoint at) {
-  if (!QAccessible::isActive()) return false;
+  if (!QAccessible::isActive() || pressingByKey) return false;
   LastClick& last = Last();
   const bool recent =
       last.button == button && last.when.isValid() && last.when.elapsed() < repeatMs;
@@ -733,6 +802,8 @@ bool RepeatedPress(const QWidget* button, bool mouse, QPoint at) {
 
 void ForgetButton(const QWidget* button) {
   if (Last().button == button) Last().button = nullptr;
+  for (auto& [window, entry] : Forms())
+    if (entry.focusButton == button) entry.focusButton = nullptr;
 }
 
 }  // namespace platform_detail

@@ -196,7 +196,26 @@ def main():
     check("Right names the column it enters",
           heard.wait("near bank") is not None and any("BbCc" in s for s in heard.lines()),
           heard.lines())
-    xdotool("key", "--window", window, "Tab")
+
+    # Tab on to restart and GO; Enter and Space press GO, which keeps the focus, each press
+    # spoken; "where am I" on GO says the message.
+    for name in ("restart", "GO"):
+        heard = Heard()
+        xdotool("key", "--window", window, "Tab")
+        check("Tab moves on to %s: Orca says its name and the message" % name,
+              heard.wait(name) is not None
+              and heard.wait("Solution 2. Press GO for more", 3) is not None, heard.lines())
+    for n, key in ((3, "Return"), (4, "space"), (5, "Return")):
+        heard = Heard()
+        xdotool("key", "--window", window, key)
+        check("%s on GO: Orca says Solution %d. Press GO for more" % (key, n),
+              heard.wait("Solution %d. Press GO for more" % n) is not None,
+              "message: " + message.get_name(), heard.lines())
+    heard = Heard()
+    xdotool("key", "--window", window, "KP_Enter")  # (not a press: Orca's "where am I")
+    check("where am I on GO says the message",
+          heard.wait("Solution 5. Press GO for more") is not None
+          and message.get_name() == "Solution 5. Press GO for more", heard.lines())
 
     # To the end: restart, 1560 presses of GO through its action with no waits, then one more.
     heard = Heard()
@@ -221,9 +240,23 @@ def main():
           "message: " + message.get_name(), heard.lines()[-5:])
     print("1561 presses until Orca's last word: %.1f s" % (time.monotonic() - began), flush=True)
 
+    # By key: GO again says the same message again; restart clears the full listing and says its
+    # message.
+    heard = Heard()
+    xdotool("key", "--window", window, "Return")
+    check("Return on GO after the end: Orca says No more solutions. Press restart again",
+          heard.wait("No more solutions. Press restart") is not None, heard.lines())
+    heard = Heard()
+    xdotool("key", "--window", window, "shift+Tab")
+    heard.wait("restart")
+    heard = Heard()
+    xdotool("key", "--window", window, "Return")
+    check("Return on restart after the end: Orca says press GO for solution",
+          heard.wait("press GO for solution") is not None, heard.lines())
+
     heard = Heard()
     click(window, 16 + 37, 16 + 12)
-    check("restart after the end: Orca says press GO for solution",
+    check("restart clicked after the end: Orca says press GO for solution",
           heard.wait("press GO for solution") is not None, heard.lines())
 
 

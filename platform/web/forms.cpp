@@ -39,7 +39,7 @@ struct TForm::Impl final : ClientArea {
   TColor color = clBtnFace;
   int width = 0, height = 0;
   std::unique_ptr<TWebSurface> surface;
-  std::unique_ptr<TWebWidget> widget;
+  std::unique_ptr<TWebControlRegistry> widget;
   std::unique_ptr<TCanvas> canvas;
   TTextModel texts;
   TWinControl* active = nullptr;
@@ -57,7 +57,7 @@ struct TForm::Impl final : ClientArea {
     texts.Clear();
     web_detail::PageFill(TWebSurface::Surface, {0, 0, width, height}, color);
     if (self->OnPaint) self->OnPaint(self);
-    for (const TWebWidget::Box& b : widget->boxes)
+    for (const TWebControlRegistry::Box& b : widget->boxes)
       if (b.box->OnPaint) b.box->OnPaint(b.box);
     widget->DrawControls();
     painting = false;
@@ -65,7 +65,7 @@ struct TForm::Impl final : ClientArea {
 
   // The DOM mirror of each paint box: its texts as a table, when they changed.
   void SyncMirror() {
-    for (const TWebWidget::Box& b : widget->boxes) {
+    for (const TWebControlRegistry::Box& b : widget->boxes) {
       auto it = std::find_if(mirrored.begin(), mirrored.end(),
                              [&](const auto& m) { return m.first == b.id; });
       if (it == mirrored.end()) it = mirrored.insert(mirrored.end(), {b.id, ~0ul});
@@ -105,8 +105,8 @@ struct TForm::Impl final : ClientArea {
   }
   bool mirrorPending = false;
 
-  const TWebWidget::Button* ButtonAt(double x, double y) const {
-    for (const TWebWidget::Button& b : widget->buttons) {
+  const TWebControlRegistry::Button* ButtonAt(double x, double y) const {
+    for (const TWebControlRegistry::Button& b : widget->buttons) {
       const TBitBtn& btn = *b.button;
       if (x >= btn.Left() && x < btn.Left() + btn.Width() && y >= btn.Top() &&
           y < btn.Top() + btn.Height())
@@ -123,9 +123,9 @@ struct TForm::Impl final : ClientArea {
   // button; the button shows pressed while the pointer is over it. kind: 0 press, 1 move,
   // 2 release, 3 cancel (the browser took the touch over). x, y in client-area pixels.
   void Pointer(int kind, double x, double y) override {
-    TWebWidget& w = *widget;
+    TWebControlRegistry& w = *widget;
     Dispatch([&] {
-      const TWebWidget::Button* over = ButtonAt(x, y);
+      const TWebControlRegistry::Button* over = ButtonAt(x, y);
       if (kind == 0) {
         if (over == nullptr) return;
         w.pressed = over->button;
@@ -135,7 +135,7 @@ struct TForm::Impl final : ClientArea {
         return;
       }
       if (w.pressed == nullptr) return;
-      const TWebWidget::Button* pressed = w.FindButton(w.pressed);
+      const TWebControlRegistry::Button* pressed = w.FindButton(w.pressed);
       const bool inside = over != nullptr && over->button == w.pressed;
       if (kind == 1) {
         if (inside != w.pressedInside) {
@@ -171,7 +171,7 @@ struct TForm::Impl final : ClientArea {
 
   // The DOM mirror's button with this id was pressed (by a screen reader, or a click on it).
   void Activate(int id) override {
-    for (const TWebWidget::Button& b : widget->buttons) {
+    for (const TWebControlRegistry::Button& b : widget->buttons) {
       if (b.id != id) continue;
       TBitBtn* button = b.button;
       Dispatch([&] { Click(button); });
@@ -225,7 +225,7 @@ void TForm::Build(const TFormLayout& layout, std::span<const TPublishedField> fi
   d->height = layout.clientHeight;
   d->color = layout.color;
   d->surface = std::make_unique<TWebSurface>(TWebSurface::Surface, d->width, d->height);
-  d->widget = std::make_unique<TWebWidget>(d->width, d->height, d->color);
+  d->widget = std::make_unique<TWebControlRegistry>(d->width, d->height, d->color);
   d->canvas = std::make_unique<TCanvas>(d->surface.get(), 0, 0, d->width, d->height);
   d->canvas->SetTextModel(&d->texts);
   Canvas = d->canvas.get();

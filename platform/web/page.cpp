@@ -3,6 +3,8 @@
 // page replays in one call when an event's handling ends (PageFlush).
 #include "platform/web/page.h"
 
+#include "platform/system_colors.h"
+
 #include <emscripten.h>
 
 #include <algorithm>
@@ -92,19 +94,8 @@ Rect Rect::Intersect(const Rect& o) const {
 }
 
 std::uint32_t Rgb(TColor color) {
-  if ((color & 0x80000000u) == 0) return color & 0xFFFFFFu;
-  // System colours by their classic index, as the desktop's Fusion palette has them.
-  switch (color & 0xFFu) {
-    case 5: return 0xFFFFFF;   // window background
-    case 8: return 0x000000;   // window text
-    case 13: return 0x308CC6;  // highlight
-    case 14: return 0xFFFFFF;  // highlighted text
-    case 16: return 0x9F9F9F;  // button shadow
-    case 18: return 0x000000;  // button text
-    case 20: return 0xFFFFFF;  // button highlight
-    case 15:                   // button face
-    default: return 0xEFEFEF;
-  }
+  const auto system = platform_detail::SystemColorOf(color);
+  return system ? platform_detail::FusionRgb(*system) : color & 0xFFFFFFu;
 }
 
 void PageFlush() {

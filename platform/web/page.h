@@ -46,12 +46,13 @@ struct Rect {
 
 }  // namespace web_detail
 
-// The client area's controls, as the form hands them to each control it builds (the control
-// site's parent). Ids number every control of the form in creation order; the DOM mirror keys its
+// The registry of the client area's controls (no widget: the controls are drawn on the controls
+// layer), as the form hands it to each control it builds (the control site's parent), and which
+// draws them. Ids number every control of the form in creation order; the DOM mirror keys its
 // elements by them.
-class TWebWidget {
+class TWebControlRegistry {
 public:
-  TWebWidget(int width, int height, TColor formColor)
+  TWebControlRegistry(int width, int height, TColor formColor)
       : layer(TWebSurface::Controls, width, height), color(formColor) {}
   TWebSurface layer;
   TColor color;

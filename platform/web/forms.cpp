@@ -10,6 +10,7 @@
 
 #include "platform/accessible_table.h"
 #include "platform/form_builder.h"
+#include "platform/form_core.h"
 #include "platform/text_model.h"
 #include "platform/web/page.h"
 
@@ -56,9 +57,7 @@ struct TForm::Impl final : ClientArea {
     painting = true;
     texts.Clear();
     web_detail::PageFill(TWebSurface::Surface, {0, 0, width, height}, color);
-    if (self->OnPaint) self->OnPaint(self);
-    for (const TWebControlRegistry::Box& b : widget->boxes)
-      if (b.box->OnPaint) b.box->OnPaint(b.box);
+    platform_detail::RunPaintHandlers(*self);
     widget->DrawControls();
     painting = false;
   }
@@ -86,12 +85,13 @@ struct TForm::Impl final : ClientArea {
     }
   }
 
-  // Runs an event's handler; the tables of the mirror follow in a task of their own, right after
-  // (one update for any number of events before it), so that the press shows without waiting for
-  // the DOM. Captions reach the mirror at once.
+  // Handles an event (the program's handlers in it each dispatched, see form_core.h); the tables
+  // of the mirror follow in a task of their own, right after (one update for any number of events
+  // before it), so that the press shows without waiting for the DOM. Captions reach the mirror at
+  // once.
   template <class F>
-  void Dispatch(F&& handler) {
-    handler();
+  void Handle(F&& handling) {
+    handling();
     web_detail::PageFlush();
     if (mirrorPending) return;
     mirrorPending = true;
@@ -116,7 +116,7 @@ struct TForm::Impl final : ClientArea {
   }
 
   void Click(TBitBtn* button) {
-    if (button->OnClick) button->OnClick(button);
+    if (button->OnClick) platform_detail::Dispatch([button] { button->OnClick(button); });
   }
 
   // A click is a press of the primary pointer (mouse button or touch) and its release on the same
@@ -124,7 +124,7 @@ struct TForm::Impl final : ClientArea {
   // 2 release, 3 cancel (the browser took the touch over). x, y in client-area pixels.
   void Pointer(int kind, double x, double y) override {
     TWebControlRegistry& w = *widget;
-    Dispatch([&] {
+    Handle([&] {
       const TWebControlRegistry::Button* over = ButtonAt(x, y);
       if (kind == 0) {
         if (over == nullptr) return;
@@ -152,20 +152,16 @@ struct TForm::Impl final : ClientArea {
     });
   }
 
-  // A key went down (vk: its virtual-key code, shift: TShiftFlag bits). With KeyPreview the form
-  // hears it first; a key it lets through reaches the focused control, where Space presses a
-  // button (as on the desktop).
+  // A key went down (vk: its virtual-key code, shift: TShiftFlag bits): routed as on the desktop
+  // (form_core.h), Space pressing a focused button.
   void Key(int vk, int shift) override {
-    Dispatch([&] {
-      std::uint16_t key = static_cast<std::uint16_t>(vk);
+    Handle([&] {
       TShiftState state;
       if (shift & 1) state |= ssShift;
       if (shift & 2) state |= ssAlt;
       if (shift & 4) state |= ssCtrl;
-      if (self->OnKeyDown) self->OnKeyDown(self, key, state);
-      if (key == VK_SPACE) {
-        if (auto* button = dynamic_cast<TBitBtn*>(active)) Click(button);
-      }
+      platform_detail::RouteKeyDown(*self, static_cast<std::uint16_t>(vk), state, active,
+                                    [this](TBitBtn& button) { Click(&button); });
     });
   }
 
@@ -174,7 +170,7 @@ struct TForm::Impl final : ClientArea {
     for (const TWebControlRegistry::Button& b : widget->buttons) {
       if (b.id != id) continue;
       TBitBtn* button = b.button;
-      Dispatch([&] { Click(button); });
+      Handle([&] { Click(button); });
       return;
     }
   }
@@ -213,7 +209,7 @@ TNativeWidget* TForm::Handle() const { return d->widget.get(); }
 const TSurface& TForm::Surface() const { return *d->surface; }
 
 void TForm::AfterConstruction() {
-  if (OnCreate) d->Dispatch([this] { OnCreate(this); });
+  if (OnCreate) d->Handle([this] { platform_detail::Dispatch([this] { OnCreate(this); }); });
 }
 
 void TForm::Build(const TFormLayout& layout, std::span<const TPublishedField> fields,

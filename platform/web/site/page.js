@@ -534,6 +534,10 @@ const rcPage = (() => {
       drawRow();
       mirrorLabels();
     },
+    // A handler of the program threw: said at the top of the page, which goes on.
+    handlerError(what) {
+      rcTell(`The program met an error (${what}) and goes on: reload the page if it misbehaves.`);
+    },
     // The first use of a face in a canvas reads it in: done while the program is still compiling.
     warmFonts() {
       for (const bold of [false, true]) {
@@ -731,15 +735,22 @@ function rcFailureSentence(e) {
   return `The program could not start (${reason}): reload the page, or try another browser.`;
 }
 
-// Shown at the top of the page, where it is seen; the window's area goes if it never showed.
+// A sentence shown at the top of the page, where it is seen; the first one stays.
+function rcTell(sentence) {
+  'use strict';
+  const p = document.getElementById('failure');
+  if (!p || !p.hidden) return false;
+  p.textContent = sentence;
+  p.hidden = false;
+  return true;
+}
+
+// The window's area goes too if it never showed.
 function rcFailed(e) {
   'use strict';
   console.error(e);
-  const p = document.getElementById('failure');
-  if (!p || !p.hidden) return;  // the first failure is the one to tell
-  p.textContent = rcFailureSentence(e);
-  p.hidden = false;
-  if (!window.rcStarted) document.getElementById('window')?.style.setProperty('display', 'none');
+  if (rcTell(rcFailureSentence(e)) && !window.rcStarted)
+    document.getElementById('window')?.style.setProperty('display', 'none');
 }
 
 rcStart();

@@ -58,8 +58,9 @@ export function launch({ accessibility = true, firefox = false } = {}) {
 export const startedOrFailed = () => window.rcMirrored || document.getElementById('failure')?.hidden === false;
 
 // The page with the program started, its client area painted and its mirror made. file: the page
-// opened from disk (site/file) instead of served; firefox: in Firefox ESR.
-export async function openPage(site, viewport, { file = null, firefox = false } = {}) {
+// opened from disk (site/file) instead of served; firefox: in Firefox ESR; client: the size of the
+// program's client area (the window's, unless another program is served).
+export async function openPage(site, viewport, { file = null, firefox = false, client = CLIENT } = {}) {
   const server = await serve(path.resolve(site));
   const browser = await launch({ firefox });
   const page = await browser.newPage();
@@ -79,7 +80,7 @@ export async function openPage(site, viewport, { file = null, firefox = false } 
   const clientOrigin = async (x, y) => page.$eval('#client', (e, x, y, w, h) => {
     const r = e.getBoundingClientRect();
     return { x: r.left + x * r.width / w, y: r.top + y * r.height / h };
-  }, x, y, CLIENT.width, CLIENT.height);
+  }, x, y, client.width, client.height);
 
   // The mirror's tables follow an event in a task of their own: one more task after it.
   const settle = () => page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));

@@ -11,6 +11,8 @@
 //   start          failures to start told at the top of the page (file://, missing files, strict
 //                  Content-Security-Policy, no JavaScript), and the one-file page from disk in
 //                  Chromium and Firefox ESR
+//   contract       the platform's contract on the page (the small form of contract_form.cpp, built
+//                  beside the site): paint order, key preview and routing, a throwing handler
 import { strict as assert } from 'node:assert';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -487,7 +489,52 @@ async function start() {
   }
 }
 
-const groups = { story, accessibility, scale, keyboard, touch, start };
+// The same rules as the desktop's platform tests pin (tests/platform/form_test.cpp), on the page.
+async function contract() {
+  const p = await openPage(path.join(site, '..', 'contract'), { width: 800, height: 700 },
+                           { client: { width: 400, height: 200 } });
+  try {
+    let seen = '';
+    // What the form's handlers heard since the last look.
+    const heard = async () => {
+      const now = await p.status();
+      assert.ok(now.startsWith(seen), `the log lost its start: ${now}`);
+      const news = now.slice(seen.length);
+      seen = now;
+      return news;
+    };
+    assert.match(await heard(), /^;paint form;paint box/, 'the form paints, then its box');
+    const COUNT = { x: 40, y: 20 }, PREVIEW = { x: 40, y: 60 }, FAIL = { x: 40, y: 100 };
+    const cases = [
+      // With key preview and the window holding the focus, the form hears every key.
+      ['G with no focused control', (q) => q.page.keyboard.press('KeyG'), ';key 71'],
+      ['Z, swallowed', (q) => q.page.keyboard.press('KeyZ'), ';key 90'],
+      ['a click on count', (q) => q.click(COUNT), ';click count'],
+      // The form hears Space first; let through, it presses the focused button.
+      ['Space on count', (q) => q.page.keyboard.press('Space'), ';key 32;click count'],
+      // Without key preview (the handler turns it off) the focused button takes Space, and the
+      // form hears the keys no control takes.
+      ['a click on preview', (q) => q.click(PREVIEW), ';click preview'],
+      ['G on preview without key preview', (q) => q.page.keyboard.press('KeyG'), ';key 71'],
+      ['Space on preview without key preview', (q) => q.page.keyboard.press('Space'), ';click preview'],
+      // A handler that throws is reported, and the page goes on.
+      ['a click on fail', (q) => q.click(FAIL), ';click fail'],
+      ['a click on count after', (q) => q.click(COUNT), ';click count'],
+    ];
+    for (const [what, act, expected] of cases) {
+      await act(p);
+      assert.equal(await heard(), expected, what);
+    }
+    const told = await p.page.$eval('#failure', (e) => (e.hidden ? '' : e.textContent));
+    assert.equal(told, 'The program met an error (the handler failed) and goes on: reload the page if it misbehaves.');
+    assert.ok(await p.page.$eval('#window', (e) => e.getClientRects().length > 0), 'the window went');
+    p.errors.length = 0;  // (the page's console had the error too)
+  } finally {
+    await p.close();
+  }
+}
+
+const groups = { story, accessibility, scale, keyboard, touch, start, contract };
 if (!(group in groups)) {
   console.error(`page_test: unknown group '${group}'`);
   process.exit(2);

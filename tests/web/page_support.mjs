@@ -142,6 +142,25 @@ export async function openPage(site, viewport, { file = null, firefox = false, c
         raw: px,
       };
     },
+    // The page as the browser shows it (the DOM over the canvases) in the client-area rectangle
+    // r ({ left, top, width, height }, at a scale of one), 0xRRGGBB per pixel, row by row.
+    async shown(r) {
+      const at = await clientOrigin(r.left, r.top);
+      const png = await page.screenshot({ clip: { x: at.x, y: at.y, width: r.width, height: r.height }, encoding: 'base64' });
+      return page.evaluate(async (png) => {
+        const img = new Image();
+        img.src = `data:image/png;base64,${png}`;
+        await img.decode();
+        const c = document.createElement('canvas');
+        [c.width, c.height] = [img.width, img.height];
+        const g = c.getContext('2d');
+        g.drawImage(img, 0, 0);
+        const d = g.getImageData(0, 0, c.width, c.height).data;
+        const out = [];
+        for (let i = 0; i < d.length; i += 4) out.push((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
+        return out;
+      }, png);
+    },
     async close() {
       await browser.close();
       server.close();

@@ -220,24 +220,10 @@ async function scale() {
     const rows = await q.page.$$eval('#controls canvas', (bands) => bands.reduce((n, b) => n + b.height, 0));
     assert.ok(rows > 0 && rows < CLIENT.height / 2, `the controls' bands have ${rows} rows`);
     const composed = await q.shot();
-    const box = await q.clientOrigin(0, 0);
-    const png = await q.page.screenshot({ clip: { ...box, ...CLIENT }, encoding: 'base64' });
-    const shown = await q.page.evaluate(async (png) => {
-      const img = new Image();
-      img.src = `data:image/png;base64,${png}`;
-      await img.decode();
-      const c = document.createElement('canvas');
-      [c.width, c.height] = [img.width, img.height];
-      const g = c.getContext('2d');
-      g.drawImage(img, 0, 0);
-      return [...g.getImageData(0, 0, c.width, c.height).data.filter((v, i) => i % 4 !== 3)];
-    }, png);
+    const shown = await q.shown({ left: 0, top: 0, ...CLIENT });
     let differ = 0;
     for (let y = 0; y < CLIENT.height; ++y) {
-      for (let x = 0; x < CLIENT.width; ++x) {
-        const i = 3 * (y * CLIENT.width + x);
-        if (((shown[i] << 16) | (shown[i + 1] << 8) | shown[i + 2]) !== composed.rgb(x, y)) ++differ;
-      }
+      for (let x = 0; x < CLIENT.width; ++x) differ += shown[y * CLIENT.width + x] !== composed.rgb(x, y) ? 1 : 0;
     }
     assert.equal(differ, 0, 'the page as shown differs from its layers composed');
     const form = composed.rgb(20, 300);
@@ -299,38 +285,19 @@ async function assertButtonsOverDrawn(p, what) {
   }
 }
 
-// The page's pixels (DOM and canvas as shown) in the client-area rectangle r, as 0xRRGGBB.
-async function shownPixels(p, r) {
-  const at = await p.clientOrigin(r.left, r.top);
-  const png = await p.page.screenshot({ clip: { x: at.x, y: at.y, width: r.width, height: r.height }, encoding: 'base64' });
-  return p.page.evaluate(async (png) => {
-    const img = new Image();
-    img.src = `data:image/png;base64,${png}`;
-    await img.decode();
-    const c = document.createElement('canvas');
-    [c.width, c.height] = [img.width, img.height];
-    const g = c.getContext('2d');
-    g.drawImage(img, 0, 0);
-    const d = g.getImageData(0, 0, c.width, c.height).data;
-    const out = [];
-    for (let i = 0; i < d.length; i += 4) out.push((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
-    return out;
-  }, png);
-}
-
 async function keyboard() {
   const p = await openPage(site, { width: 800, height: 700, deviceScaleFactor: 1 });
   try {
     await assertButtonsOverDrawn(p, 'at 800 px');
     const focused = () => p.page.evaluate(() => document.activeElement?.closest('button')?.textContent ?? '');
-    const unfocusedGo = await shownPixels(p, BUTTONS.GO);
+    const unfocusedGo = await p.shown(BUTTONS.GO);
     // Tab reaches restart, then GO, in the window's order; Shift+Tab goes back.
     await p.page.keyboard.press('Tab');
     assert.equal(await focused(), 'restart');
     await p.page.keyboard.press('Tab');
     assert.equal(await focused(), 'GO');
     // The focus shows on GO (its outline in the highlight colour), and only there.
-    const focusedGo = await shownPixels(p, BUTTONS.GO);
+    const focusedGo = await p.shown(BUTTONS.GO);
     const marked = focusedGo.filter((v, i) => v !== unfocusedGo[i]);
     assert.ok(marked.length >= 2 * (BUTTONS.GO.width + BUTTONS.GO.height), `${marked.length} pixels mark the focus`);
     assert.ok(focusedGo.includes(0x2670a0), 'the focus outline is in the highlight colour');

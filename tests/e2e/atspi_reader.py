@@ -239,6 +239,13 @@ def main():
         check("%s on GO: the message is shown anew" % key,
               wait_for(lambda: saw("object:state-changed:showing", text)) is not None, events)
     check("the focus stays on GO", focus_events == [], focus_events)
+    # A key press is a command of its own, also just after a click: both press.
+    xdotool("mousemove", "--window", window_id[0], "149", "28", "click", "1")
+    xdotool("key", "Return")
+    check("a click on GO and Return at once press it twice",
+          wait_for(lambda: message.get_name() == "Solution 4. Press GO for more") is not None,
+          message.get_name())
+    pump(0.5)  # the last listing's change is told a moment after its drawing
     # Shift+Tab back to restart: Enter clears the listing, told as one change of the table, and
     # pressed again it changes nothing and its message is shown again all the same.
     xdotool("key", "shift+Tab")

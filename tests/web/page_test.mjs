@@ -146,14 +146,18 @@ async function accessibility() {
         : (n.childIds ?? []).map((c) => text(byId.get(c))).join(''));
       return nodes.filter((n) => !n.ignored).map((n) => ({
         role: n.role?.value, name: n.name?.value ?? '', ...(n.role?.value === 'status' ? { text: text(n) } : {}),
+        ...(n.role?.value === 'cell' ? { description: n.description?.value ?? '' } : {}),
       }));
     };
     let nodes = await tree();
     const tables = nodes.filter((n) => n.role === 'table');
     assert.deepEqual(tables.map((n) => n.name), ['Solution listing']);
     assert.deepEqual(nodes.filter((n) => n.role === 'button').map((n) => n.name), ['restart', 'GO']);
-    // At the start the listing is one line, everyone on the near bank: one column.
+    // At the start the listing is one line, everyone on the near bank: one column, its cell
+    // described in the window's words.
     assert.deepEqual(nodes.filter((n) => n.role === 'columnheader').map((n) => n.name), ['near bank']);
+    assert.deepEqual(nodes.filter((n) => n.role === 'cell'), [{ role: 'cell', name: 'AaBbCc',
+      description: 'at the start: near bank: husbands A, B, C; wives a, b, c; far bank: empty' }]);
     assert.deepEqual(nodes.filter((n) => n.role === 'status').map((n) => n.text), [READY]);
     // Nothing of the canvas itself reaches the tree.
     assert.ok(!nodes.some((n) => n.role === 'canvas' || n.role === 'image'));
@@ -166,6 +170,10 @@ async function accessibility() {
     assert.equal(nodes.filter((n) => n.role === 'row').length, 1 + expectedRows(1).length);
     assert.deepEqual(nodes.filter((n) => n.role === 'columnheader').map((n) => n.name),
       ['number', 'near bank', 'crossing', 'far bank']);
+    // Each cell carries its row's description: the second row's four say the same.
+    const second = 'crossing 2: husband A comes back; near bank: husbands B, C; wives b, c; far bank: husband A; wife a';
+    assert.deepEqual(nodes.filter((n) => n.role === 'cell').slice(4, 8).map((n) => n.description),
+                     [second, second, second, second]);
     const shot = await p.shot();
     assertListingRows(shot, expectedRows(1).length, 'after the mirror\'s GO');
   } finally {

@@ -587,7 +587,9 @@ const rcPage = (() => {
       const b = element(id, 'button', () => {
         const e = document.createElement('button');
         e.type = 'button';
-        // A click with a count came from a pointer, which the program has had already.
+        // A click with a count came from a pointer, which the program has had already (browsers
+        // send the click of a captured pointer to the window's area; one that did not would
+        // otherwise press twice).
         e.addEventListener('click', (event) => {
           if (event.detail === 0) module._rc_activate(id);
         });

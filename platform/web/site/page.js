@@ -493,39 +493,40 @@ const rcPage = (() => {
 
   return {
     // Replays count commands of page.cpp's buffer from heap32[at] on (texts' bytes from
-    // heapu8[chars] on): one call for all the drawing of an event.
+    // heapu8[chars] on): one call for all the drawing of an event. The commands' opcodes and
+    // sizes (OP_...) come from protocol.txt, as page.cpp's do.
     replay(heap32, at, count, heapu8, chars) {
       const h = heap32, end = at + count;
       while (at < end) {
         switch (h[at]) {
-          case 1:  // fill
+          case OP_FILL:
             fill(h[at + 1], h[at + 2], h[at + 3], h[at + 4], h[at + 5], h[at + 6]);
-            at += 7;
+            at += OP_FILL_SIZE;
             break;
-          case 2:  // text
+          case OP_TEXT:
             text(h[at + 1], h[at + 2], h[at + 3], h[at + 4], h[at + 5], h[at + 6], h[at + 7],
                  h[at + 8], h[at + 9], h[at + 10], h[at + 11]);
-            at += 12;
+            at += OP_TEXT_SIZE;
             break;
-          case 3: {  // a text's number and bytes
+          case OP_DEFINE: {  // a text's number and bytes
             const from = chars + h[at + 2];
             texts[h[at + 1]] = decoder.decode(heapu8.subarray(from, from + h[at + 3]));
-            at += 4;
+            at += OP_DEFINE_SIZE;
             break;
           }
-          case 4:  // the texts' numbers start again
+          case OP_FORGET:  // the texts' numbers start again
             drawRow();
             mirrorLabels();
             texts = [];
             forgetPictures();
-            at += 1;
+            at += OP_FORGET_SIZE;
             break;
-          case 5:  // a label's mirror, changed after the drawing (see settleStyle)
+          case OP_MIRROR_LABEL:  // a label's mirror, changed after the drawing (see settleStyle)
             if (labels === LABELS_MAX) mirrorLabels();
             labelIds[labels] = h[at + 1];
             labelTexts[labels] = h[at + 2];
             labelStatus[labels++] = h[at + 3];
-            at += 4;
+            at += OP_MIRROR_LABEL_SIZE;
             break;
           default:
             throw new Error(`unknown drawing command ${h[at]}`);

@@ -197,10 +197,10 @@ public:
   // The box's content changed from `told` to what it shows now: the cells of every line that
   // changed go, and new lines get new objects, so that no screen reader keeps the text of a line
   // that is no longer there under an old object, and lines that stayed keep their objects. New
-  // columns renumber every cell: all go. The change is told as one change of the table's
-  // children each way: the first cell that goes, told as gone before it does, and the first new
-  // line's first cell. (A table's children are not cached by screen readers; an event per cell
-  // would flood them: Orca drops what waits, the message among it, once more than 50 wait.)
+  // columns renumber every cell: all go. What went is told once, by the first cell that goes
+  // (told as gone before it does), and each new line once, by its first cell: a screen reader
+  // reads a line as a whole, and an event per cell would flood it (Orca drops what waits, the
+  // message among it, once more than 50 wait; a full listing cleared was 72).
   void Update(const TTextGrid& told) {
     const TTextGrid& now = Grid();
     const int columns = static_cast<int>(now.columns.size());
@@ -231,9 +231,8 @@ public:
     }
     cellColumns_ = columns;
     cells_.resize(now.lines.size() * static_cast<std::size_t>(columns), 0);
-    const auto added = std::find(changed.begin(), changed.end(), true);
-    if (added != changed.end())
-      Tell(cellAt(static_cast<int>(added - changed.begin()), 0), QAccessible::ObjectCreated);
+    for (int row = 0; row < static_cast<int>(now.lines.size()); ++row)
+      if (changed[row]) Tell(cellAt(row, 0), QAccessible::ObjectCreated);
     const QString summary = Summary();
     if (summary != toldSummary_) {
       toldSummary_ = summary;
@@ -768,11 +767,13 @@ void ForgetStatusLine(QWidget* label) { StatusLines().erase(label); }
 
 namespace {
 
-// The last mouse click on a button that counted while a screen reader ran.
+// The last press of a button that counted while a screen reader ran: a mouse click (where it was
+// released) or an accessibility action.
 struct LastClick {
   const QWidget* button = nullptr;
   QElapsedTimer when;
   QPoint at;
+  bool byAction = false;
 };
 
 LastClick& Last() {
@@ -784,19 +785,26 @@ LastClick& Last() {
 // most of one to return); a person means a press as a new one after that.
 constexpr qint64 repeatMs = 1500;
 constexpr int repeatDistance = 4;
+// The clicks a screen reader sent before its action and that reach the program after it come
+// within a moment; a person's own click after an action press is a press of its own.
+constexpr qint64 lateClickMs = 400;
 
 }  // namespace
 
 bool RepeatedPress(const QWidget* button, bool mouse, QPoint at) {
   if (!QAccessible::isActive() || pressingByKey) return false;
   LastClick& last = Last();
-  const bool recent =
-      last.button == button && last.when.isValid() && last.when.elapsed() < repeatMs;
-  if (recent && (!mouse || (at - last.at).manhattanLength() <= repeatDistance)) return true;
-  // A press that counts is a command of its own: only a mouse click has fallbacks that follow.
-  last.button = mouse ? button : nullptr;
+  const bool recent = last.button == button && last.when.isValid() &&
+                      last.when.elapsed() < (last.byAction ? lateClickMs : repeatMs);
+  // After a click: its fallbacks, a click at (nearly) the same point or the action. After an
+  // action: the clicks the screen reader had sent before it and that arrive late; a second action
+  // is a press of its own (a script's presses in quick succession).
+  const bool near = (at - last.at).manhattanLength() <= repeatDistance;
+  if (recent && (last.byAction ? mouse : !mouse || near)) return true;
+  last.button = button;
   last.when.start();
   last.at = at;
+  last.byAction = !mouse;
   return false;
 }
 

@@ -245,6 +245,18 @@ def main():
     check("a click on GO and Return at once press it twice",
           wait_for(lambda: message.get_name() == "Solution 4. Press GO for more") is not None,
           message.get_name())
+    # A screen reader's click that arrives after its action press (one command) presses once;
+    # two actions in a row are two presses. (Past the time in which a click's own fallbacks come.)
+    pump(1.6)
+    go.do_action(0)
+    xdotool("mousemove", "--window", window_id[0], "149", "28", "click", "1")
+    pump(1.0)
+    check("an action on GO and a click on it at once press it once",
+          message.get_name() == "Solution 5. Press GO for more", message.get_name())
+    go.do_action(0)
+    check("a second action presses again",
+          wait_for(lambda: message.get_name() == "Solution 6. Press GO for more") is not None,
+          message.get_name())
     pump(0.5)  # the last listing's change is told a moment after its drawing
     # Shift+Tab back to restart: Enter clears the listing, told as one change of the table, and
     # pressed again it changes nothing and its message is shown again all the same.

@@ -39,6 +39,8 @@ settled() {
 }
 settled || die "the window never held still"
 xdotool mousemove --window "$wid" 149 28 click 1  # the centre of GO
+# The pointer off the window, so that GO is not shown hovered (the page's picture has no hover).
+xdotool mousemove 0 0
 sleep 0.2
 settled || die "the window never held still after GO"
 # -strip: no time stamps in the file, so that the same picture gives the same bytes.

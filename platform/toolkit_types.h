@@ -7,10 +7,10 @@
 // widget of their own: nullptr), and there is no icon object.
 #if defined(__EMSCRIPTEN__)
 class TWebSurface;
-class TWebWidget;
+class TWebControlRegistry;
 class TWebIcon;
 using TSurface = TWebSurface;
-using TNativeWidget = TWebWidget;
+using TNativeWidget = TWebControlRegistry;
 using TNativeIcon = TWebIcon;
 #else
 class QImage;

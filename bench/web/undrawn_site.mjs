@@ -21,8 +21,8 @@ let script = fs.readFileSync(file, 'utf8');
 // changed page.js is not timed half cut.
 for (const [from, to] of [
   ['    replay(heap32, at, count, heapu8, chars) {\n', '    replay(heap32, at, count, heapu8, chars) { return;\n'],
-  ['    mirrorButton(id, caption) {\n', '    mirrorButton(id, caption) { return;\n'],
-  ['    mirrorTable(id, name, caption, header, rows) {\n', '    mirrorTable(id, name, caption, header, rows) { return;\n'],
+  ['    mirrorButton(id, caption, left, top, w, h) {\n', '    mirrorButton(id, caption, left, top, w, h) { return;\n'],
+  ['    mirrorTable(id, name, caption, header, rows, descriptions) {\n', '    mirrorTable(id, name, caption, header, rows, descriptions) { return;\n'],
   ['    advance(text, px, bold, italic) {\n', '    advance(text, px, bold, italic) { return 8 * text.length;\n'],
   ['  prepare();\n', '\n'],
   ['      resize();\n      client.style.visibility = \'\';', '      client.style.visibility = \'\';'],

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/accessible_table.h"
 #include "platform/qt/dispatch.h"
 #include "platform/qt/qt_bridge.h"
 
@@ -27,7 +28,8 @@ class BoxAccessible;
 
 // What the accessibility layer keeps of a form: the interfaces of its paint boxes, made when a
 // screen reader first asks for them, what each box showed when it was last announced, and which
-// box holds the keyboard focus (none: the window itself).
+// paint box or button holds the keyboard focus a screen reader follows (neither: the window
+// itself; at most one of them).
 struct AccessibleForm {
   QWidget* window;
   TTextModel* texts;
@@ -35,6 +37,7 @@ struct AccessibleForm {
   std::map<const TPaintBox*, QAccessible::Id> boxes;
   std::map<const TPaintBox*, TTextGrid> told;
   const TPaintBox* focus = nullptr;
+  const QWidget* focusButton = nullptr;
 };
 
 std::map<const QObject*, AccessibleForm>& Forms() {
@@ -53,6 +56,15 @@ std::vector<const TPaintBox*> PaintBoxes(const AccessibleForm& entry) {
   for (const TComponent* c : entry.form->Components())
     if (const auto* box = dynamic_cast<const TPaintBox*>(c)) boxes.push_back(box);
   return boxes;
+}
+
+// The form's buttons' widgets, in creation order (the window's tab order).
+std::vector<QWidget*> Buttons(const AccessibleForm& entry) {
+  std::vector<QWidget*> buttons;
+  for (const TComponent* c : entry.form->Components())
+    if (const auto* button = dynamic_cast<const TBitBtn*>(c))
+      if (QWidget* widget = button->Handle()) buttons.push_back(widget);
+  return buttons;
 }
 
 AccessibleForm* FindForm(const QObject* widget) {
@@ -169,35 +181,32 @@ private:
 class BoxAccessible : public QAccessibleInterface, public QAccessibleTableInterface {
 public:
   BoxAccessible(QWidget* window, const TTextModel* texts, const TPaintBox* box)
-      : window_(window), texts_(texts), box_(box) {}
+      : window_(window), table_(*texts, *box) {}
   ~BoxAccessible() override {
     for (QAccessible::Id id : cells_) QAccessible::deleteAccessibleInterface(id);
     for (QAccessible::Id id : headers_) QAccessible::deleteAccessibleInterface(id);
     QAccessible::deleteAccessibleInterface(caption_);
   }
 
-  // What the box shows now; read again only after the model changed.
-  const TTextGrid& Grid() const {
-    if (!haveGrid_ || gridVersion_ != texts_->Version()) {
-      grid_ = texts_->Grid(box_->Left(), box_->Top(), box_->Left() + box_->Width(),
-                           box_->Top() + box_->Height());
-      gridVersion_ = texts_->Version();
-      haveGrid_ = true;
-    }
-    return grid_;
-  }
-  const TPaintBox& Box() const { return *box_; }
+  // What the box shows now (the shared reading of a paint box as a table).
+  const TTextGrid& Grid() const { return table_.Grid(); }
+  const TAccessibleTable& Table() const { return table_; }
+  const TPaintBox& Box() const { return table_.Box(); }
   QWidget* Widget() const { return window_; }
 
   // The box's content changed from `told` to what it shows now: the cells of every line that
-  // changed go (each telling so first), and the new lines are told as added, so that
-  // no screen reader keeps the text of a line that is no longer there under an old object, and
-  // lines that stayed keep their objects. New columns renumber every cell: all go.
+  // changed go, and new lines get new objects, so that no screen reader keeps the text of a line
+  // that is no longer there under an old object, and lines that stayed keep their objects. New
+  // columns renumber every cell: all go. What went is told once, by the first cell that goes
+  // (told as gone before it does), and each new line once, by its first cell: a screen reader
+  // reads a line as a whole, and an event per cell would flood it (Orca drops what waits, the
+  // message among it, once more than 50 wait; a full listing cleared was 72).
   void Update(const TTextGrid& told) {
     const TTextGrid& now = Grid();
     const int columns = static_cast<int>(now.columns.size());
     const bool sameColumns = told.columns == now.columns && cellColumns_ == columns;
     std::vector<bool> changed(now.lines.size(), true);
+    bool toldGone = false;
     for (int row = 0; row < RowsKept(); ++row) {
       const bool same = sameColumns && row < static_cast<int>(now.lines.size()) &&
                         row < static_cast<int>(told.lines.size()) &&
@@ -209,7 +218,8 @@ public:
       for (int column = 0; column < cellColumns_; ++column) {
         QAccessible::Id& id = cells_[row * cellColumns_ + column];
         if (id == 0) continue;
-        Tell(QAccessible::accessibleInterface(id), QAccessible::ObjectDestroyed);
+        if (!toldGone) Tell(QAccessible::accessibleInterface(id), QAccessible::ObjectDestroyed);
+        toldGone = true;
         QAccessible::deleteAccessibleInterface(id);
         id = 0;
       }
@@ -221,9 +231,6 @@ public:
     }
     cellColumns_ = columns;
     cells_.resize(now.lines.size() * static_cast<std::size_t>(columns), 0);
-    // Each new line is told once, by its first cell: a screen reader reads a line as a whole, and
-    // one event per cell would flood it (Orca drops the pending notifications, the message among
-    // them, once more than 50 events wait).
     for (int row = 0; row < static_cast<int>(now.lines.size()); ++row)
       if (changed[row]) Tell(cellAt(row, 0), QAccessible::ObjectCreated);
     const QString summary = Summary();
@@ -253,21 +260,24 @@ public:
     return cell != nullptr ? cell : this;
   }
 
+  // The program's callbacks run as handlers do (an exception is reported, not unwound into Qt).
   QString Summary() const {
     std::string summary;
-    if (box_->Summarize) Dispatch([&] { summary = box_->Summarize(); });
+    Dispatch([&] { summary = table_.Summary(); });
     return ToQString(summary);
   }
   QString ColumnName(int column) const {
-    const TTextGrid& grid = Grid();
-    if (!box_->NameColumn || column < 0 || column >= static_cast<int>(grid.columns.size()))
-      return {};
     std::string name;
-    Dispatch([&] { name = box_->NameColumn(grid.columns[static_cast<std::size_t>(column)]); });
+    Dispatch([&] { name = table_.ColumnName(column); });
     return ToQString(name);
   }
+  QString RowDescription(int row) const {
+    std::string description;
+    Dispatch([&] { description = table_.RowDescription(row); });
+    return ToQString(description);
+  }
   QAccessibleInterface* Header(int column) const {
-    if (!box_->NameColumn || column < 0 || column >= columnCount()) return nullptr;
+    if (!table_.HasHeaders() || column < 0 || column >= columnCount()) return nullptr;
     if (headers_.size() <= static_cast<std::size_t>(column)) headers_.resize(column + 1, 0);
     return Kept<BoxTextAccessible>(&headers_[column], [&] {
       return new BoxTextAccessible(this, QAccessible::ColumnHeader, column);
@@ -304,11 +314,12 @@ public:
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Description) return Summary();
     if (t != QAccessible::Name) return {};
-    return ToQString(box_->AccessibleName.empty() ? box_->Name() : box_->AccessibleName);
+    return ToQString(table_.Name());
   }
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override {
-    return OnScreen(Widget(), QRect(box_->Left(), box_->Top(), box_->Width(), box_->Height()));
+    const TPaintBox& box = Box();
+    return OnScreen(Widget(), QRect(box.Left(), box.Top(), box.Width(), box.Height()));
   }
   QAccessible::Role role() const override { return QAccessible::Table; }
   QAccessible::State state() const override {
@@ -323,7 +334,7 @@ public:
   }
 
   QAccessibleInterface* caption() const override {
-    if (!box_->Summarize) return nullptr;
+    if (!Box().Summarize) return nullptr;
     return Kept<BoxTextAccessible>(
         &caption_, [&] { return new BoxTextAccessible(this, QAccessible::StaticText, -1); });
   }
@@ -368,17 +379,13 @@ private:
   }
 
   QWidget* window_;
-  const TTextModel* texts_;
-  const TPaintBox* box_;
+  TAccessibleTable table_;
   mutable std::vector<QAccessible::Id> cells_;  // row * cellColumns_ + column
   mutable int cellColumns_ = 0;
   mutable std::vector<QAccessible::Id> headers_;
   mutable QAccessible::Id caption_ = 0;
   QString toldSummary_;
   int row_ = 0, column_ = 0;
-  mutable TTextGrid grid_;
-  mutable unsigned long gridVersion_ = 0;
-  mutable bool haveGrid_ = false;
 };
 
 QWindow* BoxPartAccessible::window() const { return box_->window(); }
@@ -409,17 +416,10 @@ QAccessible::State CellAccessible::state() const {
 }
 
 QString CellAccessible::text(QAccessible::Text t) const {
-  const TTextGrid& grid = box_->Grid();
   if (!InGrid()) return {};
-  const TTextGrid::Line& line = grid.lines[static_cast<std::size_t>(row_)];
-  if (t == QAccessible::Name) return ToQString(line.cells[static_cast<std::size_t>(column_)]);
-  if (t != QAccessible::Description || !box_->Box().DescribeLine) return {};
-  std::vector<TTextCell> cells;
-  for (std::size_t c = 0; c < line.cells.size(); ++c)
-    if (!line.cells[c].empty()) cells.push_back({grid.columns[c], line.cells[c]});
-  std::string description;
-  Dispatch([&] { description = box_->Box().DescribeLine(row_, cells); });
-  return ToQString(description);
+  if (t == QAccessible::Name) return ToQString(box_->Table().Cell(row_, column_));
+  if (t != QAccessible::Description) return {};
+  return box_->RowDescription(row_);
 }
 
 QRect CellAccessible::rect() const {
@@ -491,8 +491,10 @@ public:
   }
   QAccessible::State state() const override {
     QAccessible::State s = QAccessibleWidget::state();
-    // While a paint box holds the keyboard focus, the window does not.
-    if (const AccessibleForm* entry = FindForm(widget()); entry && entry->focus) s.focused = false;
+    // While a paint box or a button holds the keyboard focus, the window does not.
+    if (const AccessibleForm* entry = FindForm(widget());
+        entry && (entry->focus || entry->focusButton))
+      s.focused = false;
     return s;
   }
 
@@ -518,17 +520,26 @@ public:
 // A button of a form: Qt's own reading, except that its press action clicks at once. Qt's
 // animates the click over a tenth of a second and drops further presses in that time, so that
 // presses by action in quick succession would be lost.
+// Described by the form's status line, so that the message is heard again with the button
+// ("where am I", or focus coming back to it); focused while Tab has left a screen reader on it.
 class ButtonAccessible : public QAccessibleWidget {
 public:
   explicit ButtonAccessible(QWidget* button) : QAccessibleWidget(button, QAccessible::Button) {}
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name)
       return Button()->text().replace(QLatin1String("&&"), QLatin1String("&"));
+    if (t == QAccessible::Description)
+      if (const AccessibleForm* entry = FindForm(widget()->window()))
+        if (const QLabel* status = StatusLine(*entry)) return status->text();
     return QAccessibleWidget::text(t);
   }
   QAccessible::State state() const override {
     QAccessible::State s = QAccessibleWidget::state();
     s.pressed = Button()->isDown();
+    if (const AccessibleForm* entry = FindForm(widget()->window())) {
+      s.focusable = s.focusable || QAccessible::isActive();
+      s.focused = entry->focusButton == widget() || (s.focused && entry->focus == nullptr);
+    }
     return s;
   }
   QStringList actionNames() const override {
@@ -578,15 +589,29 @@ void Announce(const QObject* widget) {
 constexpr int announceDelayMs = 100;
 
 // Moves the keyboard focus by Tab (forward) or Backtab: from the window into the first paint
-// box, from box to box, and from the last back to the window; the new holder is told as focused.
+// box, from box to box, on to each button in tab order, and from the last back to the window; the
+// new holder is told as focused. Qt's own focus stays where it was (the buttons take none by
+// Tab, and the window's pixels do not change).
 void TabFocus(AccessibleForm& entry, bool forward) {
-  std::vector<const TPaintBox*> stops = PaintBoxes(entry);
-  stops.insert(stops.begin(), nullptr);  // the window itself
-  const auto at = std::find(stops.begin(), stops.end(), entry.focus);
+  struct Stop {
+    const TPaintBox* box;
+    const QWidget* button;
+    bool operator==(const Stop&) const = default;
+  };
+  std::vector<Stop> stops{{nullptr, nullptr}};  // the window itself
+  for (const TPaintBox* box : PaintBoxes(entry)) stops.push_back({box, nullptr});
+  for (const QWidget* button : Buttons(entry)) stops.push_back({nullptr, button});
+  const auto at = std::find(stops.begin(), stops.end(), Stop{entry.focus, entry.focusButton});
   const std::size_t here = at == stops.end() ? 0 : static_cast<std::size_t>(at - stops.begin());
   const std::size_t next = (here + (forward ? 1 : stops.size() - 1)) % stops.size();
   if (entry.focus != nullptr) BoxInterface(entry, entry.focus)->focused = false;
-  entry.focus = stops[next];
+  entry.focus = stops[next].box;
+  entry.focusButton = stops[next].button;
+  if (entry.focusButton != nullptr) {
+    Tell(QAccessible::queryAccessibleInterface(const_cast<QWidget*>(entry.focusButton)),
+         QAccessible::Focus);
+    return;
+  }
   if (entry.focus == nullptr) {
     Tell(QAccessible::queryAccessibleInterface(entry.window), QAccessible::Focus);
     return;
@@ -594,6 +619,24 @@ void TabFocus(AccessibleForm& entry, bool forward) {
   BoxAccessible* box = BoxInterface(entry, entry.focus);
   box->focused = true;
   Tell(box->FocusTarget(), QAccessible::Focus);
+}
+
+// Whether a button is being pressed by a key of the screen reader's user (PressFocusedButton):
+// such a press is a command of its own, never a repeat of a click.
+bool pressingByKey = false;
+
+// Enter, Return or Space on the button holding the focus presses it, once per key press (a key
+// held down repeats nothing). The focus stays on the button, so the next press is one key again.
+bool PressFocusedButton(AccessibleForm& entry, const QKeyEvent& key) {
+  const bool press =
+      key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter || key.key() == Qt::Key_Space;
+  if (!press || key.isAutoRepeat()) return press;
+  auto* button = qobject_cast<QAbstractButton*>(const_cast<QWidget*>(entry.focusButton));
+  if (button == nullptr || !button->isEnabled()) return true;
+  pressingByKey = true;
+  button->click();
+  pressingByKey = false;
+  return true;
 }
 
 // A key for the box holding the focus: the arrows move by one cell, Home and End to the first
@@ -618,9 +661,9 @@ bool MoveInBox(AccessibleForm& entry, const QKeyEvent& key) {
 }
 
 // Keys of a form's window while a screen reader runs: Tab and Backtab move the focus between the
-// window and its paint boxes, and a box with the focus takes its navigation keys. They go no
-// further (no control, no key handler sees them); any other key, and every key without a screen
-// reader, goes on as before.
+// window, its paint boxes and its buttons; a box with the focus takes its navigation keys, a
+// button Enter and Space. They go no further (no control, no key handler sees them); any other
+// key, and every key without a screen reader, goes on as before.
 class KeyNavigation : public QObject {
 public:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -634,17 +677,29 @@ public:
         TabFocus(entry, key->key() == Qt::Key_Tab);
         return true;
       }
+      if (entry.focusButton != nullptr) return PressFocusedButton(entry, *key);
       return entry.focus != nullptr && MoveInBox(entry, *key);
     }
     return false;
   }
 };
 
+QtMessageHandler bridgeHandler = nullptr;  // the handler in place before BridgeMessageHandler
+
+// Qt's AT-SPI bridge hands each key to the screen reader first and waits for its answer; when a
+// busy screen reader answers late, the bridge says so on standard error and delivers the key
+// itself, as it would have anyway. Nothing went wrong for the user: the line is not passed on.
+void BridgeMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (text.startsWith(QLatin1String("QSpiApplication::keyEventError"))) return;
+  if (bridgeHandler != nullptr) bridgeHandler(type, context, text);
+}
+
 }  // namespace
 
 void RegisterAccessibleForm(QWidget* window, TTextModel* texts, const TComponent* form) {
   static const bool factoryInstalled = [] {
     QAccessible::installFactory(FormFactory);
+    bridgeHandler = qInstallMessageHandler(BridgeMessageHandler);
     return true;
   }();
   static_cast<void>(factoryInstalled);
@@ -712,11 +767,13 @@ void ForgetStatusLine(QWidget* label) { StatusLines().erase(label); }
 
 namespace {
 
-// The last mouse click on a button that counted while a screen reader ran.
+// The last press of a button that counted while a screen reader ran: a mouse click (where it was
+// released) or an accessibility action.
 struct LastClick {
   const QWidget* button = nullptr;
   QElapsedTimer when;
   QPoint at;
+  bool byAction = false;
 };
 
 LastClick& Last() {
@@ -728,24 +785,33 @@ LastClick& Last() {
 // most of one to return); a person means a press as a new one after that.
 constexpr qint64 repeatMs = 1500;
 constexpr int repeatDistance = 4;
+// The clicks a screen reader sent before its action and that reach the program after it come
+// within a moment; a person's own click after an action press is a press of its own.
+constexpr qint64 lateClickMs = 400;
 
 }  // namespace
 
 bool RepeatedPress(const QWidget* button, bool mouse, QPoint at) {
-  if (!QAccessible::isActive()) return false;
+  if (!QAccessible::isActive() || pressingByKey) return false;
   LastClick& last = Last();
-  const bool recent =
-      last.button == button && last.when.isValid() && last.when.elapsed() < repeatMs;
-  if (recent && (!mouse || (at - last.at).manhattanLength() <= repeatDistance)) return true;
-  // A press that counts is a command of its own: only a mouse click has fallbacks that follow.
-  last.button = mouse ? button : nullptr;
+  const bool recent = last.button == button && last.when.isValid() &&
+                      last.when.elapsed() < (last.byAction ? lateClickMs : repeatMs);
+  // After a click: its fallbacks, a click at (nearly) the same point or the action. After an
+  // action: the clicks the screen reader had sent before it and that arrive late; a second action
+  // is a press of its own (a script's presses in quick succession).
+  const bool near = (at - last.at).manhattanLength() <= repeatDistance;
+  if (recent && (last.byAction ? mouse : !mouse || near)) return true;
+  last.button = button;
   last.when.start();
   last.at = at;
+  last.byAction = !mouse;
   return false;
 }
 
 void ForgetButton(const QWidget* button) {
   if (Last().button == button) Last().button = nullptr;
+  for (auto& [window, entry] : Forms())
+    if (entry.focusButton == button) entry.focusButton = nullptr;
 }
 
 }  // namespace platform_detail

@@ -35,11 +35,13 @@ void ForgetStatusLine(QWidget* label);
 // One press per press while a screen reader runs. A screen reader's click command (Orca's flat
 // review click) synthesises a mouse click, judges it failed when the pointer has not visibly moved
 // by the time it looks, and then clicks again at the object's centre and finally presses the
-// object's action: one command, two or three presses. So while a screen reader is active, a press
-// of a button within a short time of a mouse click on it, by a mouse click at (nearly) the same
-// point or through the accessibility action, is a repeat of that command and is dropped. `mouse`
-// with the global point of the release; false for the action (or a key). Without a screen reader
-// every press counts, as before. Forget a button before its widget goes.
+// object's action: one command, two or three presses, whose clicks may also reach the program
+// after the action. So while a screen reader is active, a press of a button within a short time
+// of a mouse click on it, by a mouse click at (nearly) the same point or through the
+// accessibility action, is a repeat of that command and is dropped, as is a mouse click within a
+// short time of an action on it. `mouse` with the global point of the release; false for the
+// action. A key pressing a focused button always counts. Without a screen reader every press
+// counts, as before. Forget a button before its widget goes.
 bool RepeatedPress(const QWidget* button, bool mouse, QPoint at);
 void ForgetButton(const QWidget* button);
 

@@ -25,8 +25,6 @@
 
 namespace platform_detail {
 
-namespace {
-
 // An error that escapes a handler is reported on standard error and in a message box, and the
 // message loop goes on. The box is modeless: a nested loop could re-enter the handlers.
 void ReportHandlerError(const char* what) {
@@ -37,19 +35,6 @@ void ReportHandlerError(const char* what) {
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(Qt::NonModal);
   box->show();
-}
-
-}  // namespace
-
-void Dispatch(const std::function<void()>& handler) {
-  if (!handler) return;
-  try {
-    handler();
-  } catch (const std::exception& e) {
-    ReportHandlerError(e.what());
-  } catch (...) {
-    ReportHandlerError("unknown exception in an event handler");
-  }
 }
 
 const char* ProgramName() { return program_invocation_short_name; }

@@ -1,13 +1,10 @@
-// Internal to platform/: running event handlers, defined with the event loop in application.cpp.
+// Internal to platform/qt/: running event handlers (platform_detail::Dispatch, whose report the
+// desktop gives on standard error and in a modeless message box, in application.cpp).
 #pragma once
 
-#include <functional>
+#include "platform/form_core.h"
 
 namespace platform_detail {
-
-// Runs an event handler; an exception escaping it is reported on standard error and in a
-// modeless message box, and the event loop goes on (Qt must not be unwound through).
-void Dispatch(const std::function<void()>& handler);
 
 // The program's short name, for messages on standard error.
 const char* ProgramName();

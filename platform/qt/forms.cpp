@@ -141,10 +141,7 @@ TShiftState ShiftState(Qt::KeyboardModifiers m) {
 
 // Runs OnKeyDown for a key press; true if the handler set Key to 0.
 bool KeyDown(TForm& form, const QKeyEvent& event) {
-  std::uint16_t key = VirtualKey(event.key());
-  if (key == 0 || !form.OnKeyDown) return false;
-  Dispatch([&] { form.OnKeyDown(&form, key, ShiftState(event.modifiers())); });
-  return key == 0;
+  return platform_detail::RunKeyDown(form, VirtualKey(event.key()), ShiftState(event.modifiers()));
 }
 
 }  // namespace
@@ -314,11 +311,7 @@ void TForm::Impl::RunPaintHandlers() {
   surface.fill(ToQColor(color));
   texts.Clear();
   painting = true;
-  if (self->OnPaint) Dispatch([this] { self->OnPaint(self); });
-  for (TComponent* c : self->Components()) {
-    auto* box = dynamic_cast<TPaintBox*>(c);
-    if (box != nullptr && box->OnPaint) Dispatch([box] { box->OnPaint(box); });
-  }
+  platform_detail::RunPaintHandlers(*self);
   painting = false;
 }
 

@@ -18,6 +18,7 @@
 
 #include "platform/canvas_core.h"
 #include "platform/qt/qt_bridge.h"
+#include "platform/system_colors.h"
 #include "platform/text_model.h"
 
 namespace platform_detail {
@@ -27,19 +28,19 @@ QColor ToQColor(TColor color) {
     return QColor(static_cast<int>((color >> 16) & 0xFF), static_cast<int>((color >> 8) & 0xFF),
                   static_cast<int>(color & 0xFF));
   }
-  // System colours by their classic index; only the few a window of ours can meet.
+  // A system colour is its role in the application's palette.
   const QPalette palette = QGuiApplication::palette();
-  switch (color & 0xFFu) {
-    case 5: return palette.color(QPalette::Base);        // window background
-    case 8: return palette.color(QPalette::WindowText);  // window text
-    case 13: return palette.color(QPalette::Highlight);
-    case 14: return palette.color(QPalette::HighlightedText);
-    case 16: return palette.color(QPalette::Dark);  // button shadow
-    case 18: return palette.color(QPalette::ButtonText);
-    case 20: return palette.color(QPalette::Light);  // button highlight
-    case 15:                                         // button face
-    default: return palette.color(QPalette::Button);
+  switch (*SystemColorOf(color)) {
+    case SystemColor::WindowBackground: return palette.color(QPalette::Base);
+    case SystemColor::WindowText: return palette.color(QPalette::WindowText);
+    case SystemColor::Highlight: return palette.color(QPalette::Highlight);
+    case SystemColor::HighlightedText: return palette.color(QPalette::HighlightedText);
+    case SystemColor::ButtonShadow: return palette.color(QPalette::Dark);
+    case SystemColor::ButtonText: return palette.color(QPalette::ButtonText);
+    case SystemColor::ButtonHighlight: return palette.color(QPalette::Light);
+    case SystemColor::ButtonFace: return palette.color(QPalette::Button);
   }
+  return palette.color(QPalette::Button);
 }
 
 namespace {

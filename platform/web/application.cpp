@@ -2,12 +2,15 @@
 // browser's own event loop then runs the program.
 #include "platform/application.h"
 
+#include <emscripten.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/form_core.h"
 #include "platform/forms.h"
 #include "platform/web/page.h"
 
@@ -49,6 +52,18 @@ std::vector<std::uint8_t> XpmToRgba(const char* const* xpm, int& width, int& hei
 TApplication theApplication;
 
 }  // namespace
+
+// clang-format off
+EM_JS(void, rc_page_handler_error, (const char* what), {
+  Module.rcPage.handlerError(UTF8ToString(what));
+});
+// clang-format on
+
+// On standard error (the browser's console) and at the top of the page; the page goes on.
+void platform_detail::ReportHandlerError(const char* what) {
+  std::fprintf(stderr, "river-crossing: %s\n", what);
+  rc_page_handler_error(what);
+}
 
 TApplication* Application = &theApplication;
 

@@ -17,8 +17,8 @@ int Advance(const std::string& text, const web_detail::PageFont& font) {
 }
 
 // Every form's paint boxes, for a box to leave its form's list when it goes.
-std::vector<std::pair<const TPaintBox*, TWebWidget*>>& BoxHomes() {
-  static std::vector<std::pair<const TPaintBox*, TWebWidget*>> homes;
+std::vector<std::pair<const TPaintBox*, TWebControlRegistry*>>& BoxHomes() {
+  static std::vector<std::pair<const TPaintBox*, TWebControlRegistry*>> homes;
   return homes;
 }
 
@@ -26,7 +26,7 @@ std::vector<std::pair<const TPaintBox*, TWebWidget*>>& BoxHomes() {
 
 // ---- The controls layer -----------------------------------------------------------------------
 
-void TWebWidget::DrawLabel(const Label& l, int oldWidth, int oldHeight) const {
+void TWebControlRegistry::DrawLabel(const Label& l, int oldWidth, int oldHeight) const {
   if (!shown) return;
   const TLabel& label = *l.label;
   // What the caption no longer covers shows the surface again.
@@ -42,7 +42,7 @@ void TWebWidget::DrawLabel(const Label& l, int oldWidth, int oldHeight) const {
 // The desktop's push button (its Fusion look at 96 dpi): a one-pixel outline with rounded
 // corners around a face that shades from near white at the top to the button colour below;
 // pressed, the face is darker. The caption is centred, its cell's top rounded down.
-void TWebWidget::DrawButton(const Button& b) const {
+void TWebControlRegistry::DrawButton(const Button& b) const {
   if (!shown) return;
   const TBitBtn& button = *b.button;
   const auto ly = layer.layer();
@@ -87,13 +87,13 @@ void TWebWidget::DrawButton(const Button& b) const {
                        {l + 1, t + 1, r - 1, bt - 1});
 }
 
-void TWebWidget::DrawControls() const {
+void TWebControlRegistry::DrawControls() const {
   web_detail::PageClear(layer.layer(), {0, 0, layer.width(), layer.height()});
   for (const Label& l : labels) DrawLabel(l, 0, 0);
   for (const Button& b : buttons) DrawButton(b);
 }
 
-const TWebWidget::Button* TWebWidget::FindButton(const TBitBtn* button) const {
+const TWebControlRegistry::Button* TWebControlRegistry::FindButton(const TBitBtn* button) const {
   for (const Button& b : buttons)
     if (b.button == button) return &b;
   return nullptr;
@@ -131,7 +131,7 @@ TPaintBox::~TPaintBox() {
 // ---- TLabel ----------------------------------------------------------------------------------
 
 struct TLabel::Impl {
-  TWebWidget* widget;
+  TWebControlRegistry* widget;
   int id;
   web_detail::PageFont font;
   bool autoSize;
@@ -147,9 +147,10 @@ TLabel::TLabel(const TControlSite& site, int left, int top, int width, int heigh
 
 TLabel::~TLabel() {
   auto& labels = d->widget->labels;
-  labels.erase(std::remove_if(labels.begin(), labels.end(),
-                              [this](const TWebWidget::Label& l) { return l.label == this; }),
-               labels.end());
+  labels.erase(
+      std::remove_if(labels.begin(), labels.end(),
+                     [this](const TWebControlRegistry::Label& l) { return l.label == this; }),
+      labels.end());
   web_detail::MirrorRemove(d->id);
 }
 
@@ -160,7 +161,7 @@ void TLabel::SetCaption(const std::string& caption) {
     width_ = Advance(caption, d->font);
     height_ = d->font.cell;
   }
-  for (const TWebWidget::Label& l : d->widget->labels)
+  for (const TWebControlRegistry::Label& l : d->widget->labels)
     if (l.label == this) d->widget->DrawLabel(l, oldWidth, oldHeight);
   web_detail::MirrorText(d->id, caption, d->statusLine);
 }
@@ -178,7 +179,7 @@ TNativeWidget* TLabel::Handle() const { return nullptr; }
 // ---- TBitBtn ---------------------------------------------------------------------------------
 
 struct TBitBtn::Impl {
-  TWebWidget* widget;
+  TWebControlRegistry* widget;
   int id;
 };
 
@@ -190,15 +191,16 @@ TBitBtn::TBitBtn(const TControlSite& site, int left, int top, int width, int hei
   // The page has no tab order of its own for the canvas: its buttons are reached by pointer, and
   // by assistive technology through their DOM mirror.
   d->widget->buttons.push_back({this, d->id, web_detail::ResolveFont(font), font.Color});
-  web_detail::MirrorButton(d->id, caption);
+  web_detail::MirrorButton(d->id, caption, {left, top, left + width, top + height});
 }
 
 TBitBtn::~TBitBtn() {
-  TWebWidget* w = d->widget;
+  TWebControlRegistry* w = d->widget;
   if (w->pressed == this) w->pressed = nullptr;
-  w->buttons.erase(std::remove_if(w->buttons.begin(), w->buttons.end(),
-                                  [this](const TWebWidget::Button& b) { return b.button == this; }),
-                   w->buttons.end());
+  w->buttons.erase(
+      std::remove_if(w->buttons.begin(), w->buttons.end(),
+                     [this](const TWebControlRegistry::Button& b) { return b.button == this; }),
+      w->buttons.end());
   web_detail::MirrorRemove(d->id);
 }
 

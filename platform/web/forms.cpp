@@ -8,7 +8,9 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/accessible_table.h"
 #include "platform/form_builder.h"
+#include "platform/form_core.h"
 #include "platform/text_model.h"
 #include "platform/web/page.h"
 
@@ -38,7 +40,7 @@ struct TForm::Impl final : ClientArea {
   TColor color = clBtnFace;
   int width = 0, height = 0;
   std::unique_ptr<TWebSurface> surface;
-  std::unique_ptr<TWebWidget> widget;
+  std::unique_ptr<TWebControlRegistry> widget;
   std::unique_ptr<TCanvas> canvas;
   TTextModel texts;
   TWinControl* active = nullptr;
@@ -55,45 +57,41 @@ struct TForm::Impl final : ClientArea {
     painting = true;
     texts.Clear();
     web_detail::PageFill(TWebSurface::Surface, {0, 0, width, height}, color);
-    if (self->OnPaint) self->OnPaint(self);
-    for (const TWebWidget::Box& b : widget->boxes)
-      if (b.box->OnPaint) b.box->OnPaint(b.box);
+    platform_detail::RunPaintHandlers(*self);
     widget->DrawControls();
     painting = false;
   }
 
   // The DOM mirror of each paint box: its texts as a table, when they changed.
   void SyncMirror() {
-    for (const TWebWidget::Box& b : widget->boxes) {
+    for (const TWebControlRegistry::Box& b : widget->boxes) {
       auto it = std::find_if(mirrored.begin(), mirrored.end(),
                              [&](const auto& m) { return m.first == b.id; });
       if (it == mirrored.end()) it = mirrored.insert(mirrored.end(), {b.id, ~0ul});
       if (it->second == texts.Version()) continue;
       it->second = texts.Version();
-      const TPaintBox& box = *b.box;
-      const TTextGrid grid =
-          texts.Grid(box.Left(), box.Top(), box.Left() + box.Width(), box.Top() + box.Height());
-      std::string header, rows;
-      if (box.NameColumn) {
-        for (std::size_t c = 0; c < grid.columns.size(); ++c)
-          header += (c == 0 ? "" : "\x1f") + box.NameColumn(grid.columns[c]);
+      const TAccessibleTable table(texts, *b.box);
+      std::string header, rows, descriptions;
+      if (table.HasHeaders()) {
+        for (int c = 0; c < table.Columns(); ++c)
+          header += (c == 0 ? "" : "\x1f") + table.ColumnName(c);
       }
-      for (std::size_t l = 0; l < grid.lines.size(); ++l) {
-        if (l > 0) rows += '\x1e';
-        for (std::size_t c = 0; c < grid.lines[l].cells.size(); ++c)
-          rows += (c == 0 ? "" : "\x1f") + grid.lines[l].cells[c];
+      for (int r = 0; r < table.Rows(); ++r) {
+        if (r > 0) rows += '\x1e', descriptions += '\x1e';
+        for (int c = 0; c < table.Columns(); ++c) rows += (c == 0 ? "" : "\x1f") + table.Cell(r, c);
+        descriptions += table.RowDescription(r);
       }
-      const std::string name = box.AccessibleName.empty() ? box.Name() : box.AccessibleName;
-      web_detail::MirrorTable(b.id, name, box.Summarize ? box.Summarize() : "", header, rows);
+      web_detail::MirrorTable(b.id, table.Name(), table.Summary(), header, rows, descriptions);
     }
   }
 
-  // Runs an event's handler; the tables of the mirror follow in a task of their own, right after
-  // (one update for any number of events before it), so that the press shows without waiting for
-  // the DOM. Captions reach the mirror at once.
+  // Handles an event (the program's handlers in it each dispatched, see form_core.h); the tables
+  // of the mirror follow in a task of their own, right after (one update for any number of events
+  // before it), so that the press shows without waiting for the DOM. Captions reach the mirror at
+  // once.
   template <class F>
-  void Dispatch(F&& handler) {
-    handler();
+  void Handle(F&& handling) {
+    handling();
     web_detail::PageFlush();
     if (mirrorPending) return;
     mirrorPending = true;
@@ -107,8 +105,8 @@ struct TForm::Impl final : ClientArea {
   }
   bool mirrorPending = false;
 
-  const TWebWidget::Button* ButtonAt(double x, double y) const {
-    for (const TWebWidget::Button& b : widget->buttons) {
+  const TWebControlRegistry::Button* ButtonAt(double x, double y) const {
+    for (const TWebControlRegistry::Button& b : widget->buttons) {
       const TBitBtn& btn = *b.button;
       if (x >= btn.Left() && x < btn.Left() + btn.Width() && y >= btn.Top() &&
           y < btn.Top() + btn.Height())
@@ -118,16 +116,16 @@ struct TForm::Impl final : ClientArea {
   }
 
   void Click(TBitBtn* button) {
-    if (button->OnClick) button->OnClick(button);
+    if (button->OnClick) platform_detail::Dispatch([button] { button->OnClick(button); });
   }
 
   // A click is a press of the primary pointer (mouse button or touch) and its release on the same
   // button; the button shows pressed while the pointer is over it. kind: 0 press, 1 move,
   // 2 release, 3 cancel (the browser took the touch over). x, y in client-area pixels.
   void Pointer(int kind, double x, double y) override {
-    TWebWidget& w = *widget;
-    Dispatch([&] {
-      const TWebWidget::Button* over = ButtonAt(x, y);
+    TWebControlRegistry& w = *widget;
+    Handle([&] {
+      const TWebControlRegistry::Button* over = ButtonAt(x, y);
       if (kind == 0) {
         if (over == nullptr) return;
         w.pressed = over->button;
@@ -137,7 +135,7 @@ struct TForm::Impl final : ClientArea {
         return;
       }
       if (w.pressed == nullptr) return;
-      const TWebWidget::Button* pressed = w.FindButton(w.pressed);
+      const TWebControlRegistry::Button* pressed = w.FindButton(w.pressed);
       const bool inside = over != nullptr && over->button == w.pressed;
       if (kind == 1) {
         if (inside != w.pressedInside) {
@@ -154,29 +152,25 @@ struct TForm::Impl final : ClientArea {
     });
   }
 
-  // A key went down (vk: its virtual-key code, shift: TShiftFlag bits). With KeyPreview the form
-  // hears it first; a key it lets through reaches the focused control, where Space presses a
-  // button (as on the desktop).
+  // A key went down (vk: its virtual-key code, shift: TShiftFlag bits): routed as on the desktop
+  // (form_core.h), Space pressing a focused button.
   void Key(int vk, int shift) override {
-    Dispatch([&] {
-      std::uint16_t key = static_cast<std::uint16_t>(vk);
+    Handle([&] {
       TShiftState state;
       if (shift & 1) state |= ssShift;
       if (shift & 2) state |= ssAlt;
       if (shift & 4) state |= ssCtrl;
-      if (self->OnKeyDown) self->OnKeyDown(self, key, state);
-      if (key == VK_SPACE) {
-        if (auto* button = dynamic_cast<TBitBtn*>(active)) Click(button);
-      }
+      platform_detail::RouteKeyDown(*self, static_cast<std::uint16_t>(vk), state, active,
+                                    [this](TBitBtn& button) { Click(&button); });
     });
   }
 
   // The DOM mirror's button with this id was pressed (by a screen reader, or a click on it).
   void Activate(int id) override {
-    for (const TWebWidget::Button& b : widget->buttons) {
+    for (const TWebControlRegistry::Button& b : widget->buttons) {
       if (b.id != id) continue;
       TBitBtn* button = b.button;
-      Dispatch([&] { Click(button); });
+      Handle([&] { Click(button); });
       return;
     }
   }
@@ -215,7 +209,7 @@ TNativeWidget* TForm::Handle() const { return d->widget.get(); }
 const TSurface& TForm::Surface() const { return *d->surface; }
 
 void TForm::AfterConstruction() {
-  if (OnCreate) d->Dispatch([this] { OnCreate(this); });
+  if (OnCreate) d->Handle([this] { platform_detail::Dispatch([this] { OnCreate(this); }); });
 }
 
 void TForm::Build(const TFormLayout& layout, std::span<const TPublishedField> fields,
@@ -227,7 +221,7 @@ void TForm::Build(const TFormLayout& layout, std::span<const TPublishedField> fi
   d->height = layout.clientHeight;
   d->color = layout.color;
   d->surface = std::make_unique<TWebSurface>(TWebSurface::Surface, d->width, d->height);
-  d->widget = std::make_unique<TWebWidget>(d->width, d->height, d->color);
+  d->widget = std::make_unique<TWebControlRegistry>(d->width, d->height, d->color);
   d->canvas = std::make_unique<TCanvas>(d->surface.get(), 0, 0, d->width, d->height);
   d->canvas->SetTextModel(&d->texts);
   Canvas = d->canvas.get();

@@ -3,6 +3,9 @@
 // page replays in one call when an event's handling ends (PageFlush).
 #include "platform/web/page.h"
 
+#include "platform/system_colors.h"
+#include "platform/web/page_protocol.h"
+
 #include <emscripten.h>
 
 #include <algorithm>
@@ -25,13 +28,14 @@ EM_JS(void, rc_page_icon, (const void* rgba, int w, int h), {
 EM_JS(void, rc_mirror_remove, (int id), {
   Module.rcPage.mirrorRemove(id);
 });
-EM_JS(void, rc_mirror_button, (int id, const char* caption), {
-  Module.rcPage.mirrorButton(id, UTF8ToString(caption));
+EM_JS(void, rc_mirror_button, (int id, const char* caption, int l, int t, int w, int h), {
+  Module.rcPage.mirrorButton(id, UTF8ToString(caption), l, t, w, h);
 });
 EM_JS(void, rc_mirror_table,
-      (int id, const char* name, const char* caption, const char* header, const char* rows), {
+      (int id, const char* name, const char* caption, const char* header, const char* rows,
+       const char* descriptions), {
   Module.rcPage.mirrorTable(id, UTF8ToString(name), UTF8ToString(caption), UTF8ToString(header),
-                            UTF8ToString(rows));
+                            UTF8ToString(rows), UTF8ToString(descriptions));
 });
 // clang-format on
 
@@ -39,18 +43,18 @@ namespace web_detail {
 
 namespace {
 
-// The command buffer: each command an opcode and its operands, 32-bit integers; the page's
-// replay (page.js) reads the same layout. A text is sent once by its bytes (Define) and named by
-// its number from then on, so that the page decodes each distinct text once and a press hands it
-// no strings at all.
-enum Op : std::int32_t {
-  Fill = 1,        // layer, left, top, right, bottom, 0xRRGGBB (-1: transparent)
-  Text = 2,        // layer, x, baseline, text, font (px * 4 + bold * 2 + italic), 0xRRGGBB,
-                   // clipped, clip left, top, right, bottom
-  Define = 3,      // text, byte offset into the chars, byte length
-  Forget = 4,      // every text's number is void from here on
-  MirrorLabel = 5  // id, text, status (1: a live status region)
-};
+// The command buffer: each command an opcode and its operands, 32-bit integers, as protocol.txt
+// lists them (the generated page_protocol.h here, the page's replay its constants). A text is sent
+// once by its bytes (Define) and named by its number from then on, so that the page decodes each
+// distinct text once and a press hands it no strings at all.
+using namespace protocol;
+
+// Appends command `op` with its operands, as many as the protocol gives it.
+template <Op op, class... Operands>
+void Emit(std::vector<std::int32_t>& ops, Operands... operands) {
+  static_assert(sizeof...(Operands) == protocol::operands[op], "the protocol's operand count");
+  ops.insert(ops.end(), {static_cast<std::int32_t>(op), static_cast<std::int32_t>(operands)...});
+}
 
 struct Commands {
   std::vector<std::int32_t> ops;
@@ -63,12 +67,11 @@ struct Commands {
     if (auto it = numbers.find(text); it != numbers.end()) return it->second;
     if (numbers.size() >= 4096) {
       numbers.clear();
-      ops.push_back(Forget);
+      Emit<Forget>(ops);
     }
     const auto number = static_cast<std::int32_t>(numbers.size());
     numbers.emplace(text, number);
-    ops.insert(ops.end(), {Define, number, static_cast<std::int32_t>(chars.size()),
-                           static_cast<std::int32_t>(text.size())});
+    Emit<Define>(ops, number, chars.size(), text.size());
     chars += text;
     return number;
   }
@@ -91,19 +94,8 @@ Rect Rect::Intersect(const Rect& o) const {
 }
 
 std::uint32_t Rgb(TColor color) {
-  if ((color & 0x80000000u) == 0) return color & 0xFFFFFFu;
-  // System colours by their classic index, as the desktop's Fusion palette has them.
-  switch (color & 0xFFu) {
-    case 5: return 0xFFFFFF;   // window background
-    case 8: return 0x000000;   // window text
-    case 13: return 0x308CC6;  // highlight
-    case 14: return 0xFFFFFF;  // highlighted text
-    case 16: return 0x9F9F9F;  // button shadow
-    case 18: return 0x000000;  // button text
-    case 20: return 0xFFFFFF;  // button highlight
-    case 15:                   // button face
-    default: return 0xEFEFEF;
-  }
+  const auto system = platform_detail::SystemColorOf(color);
+  return system ? platform_detail::FusionRgb(*system) : color & 0xFFFFFFu;
 }
 
 void PageFlush() {
@@ -117,13 +109,12 @@ void PageFlush() {
 
 void PageFill(TWebSurface::Layer layer, const Rect& r, TColor color) {
   if (r.Empty()) return;
-  Buffer().ops.insert(Buffer().ops.end(), {Fill, layer, r.left, r.top, r.right, r.bottom,
-                                           static_cast<std::int32_t>(Rgb(color))});
+  Emit<Fill>(Buffer().ops, layer, r.left, r.top, r.right, r.bottom, Rgb(color));
 }
 
 void PageClear(TWebSurface::Layer layer, const Rect& r) {
   if (r.Empty()) return;
-  Buffer().ops.insert(Buffer().ops.end(), {Fill, layer, r.left, r.top, r.right, r.bottom, -1});
+  Emit<Fill>(Buffer().ops, layer, r.left, r.top, r.right, r.bottom, -1);
 }
 
 void PageText(TWebSurface::Layer layer, int x, int baseline, const std::string& text,
@@ -137,9 +128,8 @@ void PageText(TWebSurface::Layer layer, int x, int baseline, const std::string& 
                       top - margin >= clip.top && top + font.cell + margin <= clip.bottom;
   Commands& c = Buffer();
   const std::int32_t number = c.Number(text);
-  c.ops.insert(c.ops.end(), {Text, layer, x, baseline, number, FontKey(font),
-                             static_cast<std::int32_t>(Rgb(color)), inside ? 0 : 1, clip.left,
-                             clip.top, clip.right, clip.bottom});
+  Emit<Text>(c.ops, layer, x, baseline, number, FontKey(font), Rgb(color), inside ? 0 : 1,
+             clip.left, clip.top, clip.right, clip.bottom);
 }
 
 double PageTextAdvance(const std::string& text, const PageFont& font) {
@@ -171,21 +161,24 @@ void MirrorRemove(int id) {
   rc_mirror_remove(id);
 }
 
-void MirrorButton(int id, const std::string& caption) {
+void MirrorButton(int id, const std::string& caption, const Rect& place) {
   PageFlush();
-  rc_mirror_button(id, caption.c_str());
+  rc_mirror_button(id, caption.c_str(), place.left, place.top, place.right - place.left,
+                   place.bottom - place.top);
 }
 
 void MirrorText(int id, const std::string& text, bool status) {
   Commands& c = Buffer();
   const std::int32_t number = c.Number(text);
-  c.ops.insert(c.ops.end(), {MirrorLabel, id, number, status ? 1 : 0});
+  Emit<MirrorLabel>(c.ops, id, number, status ? 1 : 0);
 }
 
 void MirrorTable(int id, const std::string& name, const std::string& caption,
-                 const std::string& header, const std::string& rows) {
+                 const std::string& header, const std::string& rows,
+                 const std::string& descriptions) {
   PageFlush();
-  rc_mirror_table(id, name.c_str(), caption.c_str(), header.c_str(), rows.c_str());
+  rc_mirror_table(id, name.c_str(), caption.c_str(), header.c_str(), rows.c_str(),
+                  descriptions.c_str());
 }
 
 }  // namespace web_detail

@@ -46,12 +46,13 @@ struct Rect {
 
 }  // namespace web_detail
 
-// The client area's controls, as the form hands them to each control it builds (the control
-// site's parent). Ids number every control of the form in creation order; the DOM mirror keys its
+// The registry of the client area's controls (no widget: the controls are drawn on the controls
+// layer), as the form hands it to each control it builds (the control site's parent), and which
+// draws them. Ids number every control of the form in creation order; the DOM mirror keys its
 // elements by them.
-class TWebWidget {
+class TWebControlRegistry {
 public:
-  TWebWidget(int width, int height, TColor formColor)
+  TWebControlRegistry(int width, int height, TColor formColor)
       : layer(TWebSurface::Controls, width, height), color(formColor) {}
   TWebSurface layer;
   TColor color;
@@ -110,12 +111,15 @@ void PageShow(const std::string& caption, int width, int height, TColor color);
 void PageIcon(const std::uint8_t* rgba, int width, int height);
 
 // The DOM mirror for assistive technology, one element per control, keyed by its id.
-void MirrorButton(int id, const std::string& caption);
+// A button, lying over the drawn one at `place` (client-area pixels).
+void MirrorButton(int id, const std::string& caption, const Rect& place);
 void MirrorText(int id, const std::string& text, bool status);
 // rows: cells separated by '\x1f', rows by '\x1e'; header likewise (one row, "" for none);
-// caption: what the table shows as a whole ("" for none).
+// caption: what the table shows as a whole ("" for none); descriptions: how each row is said,
+// separated by '\x1e' ("" for none).
 void MirrorTable(int id, const std::string& name, const std::string& caption,
-                 const std::string& header, const std::string& rows);
+                 const std::string& header, const std::string& rows,
+                 const std::string& descriptions);
 // The control with this id is gone.
 void MirrorRemove(int id);
 

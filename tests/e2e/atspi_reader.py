@@ -209,8 +209,14 @@ def main():
     check("Tab and the arrows move the focus from cell to cell, each described by its line",
           got is not None and [(r, n) for r, n, _ in got[-3:]] == want_focus
           and got[-1][2].startswith("crossing 2: husband A comes back"), focus_events)
-    xdotool("key", "Tab")
-    focus.deregister("object:state-changed:focused")
+    # Tab goes on from the listing to restart, then GO, each described by the message.
+    for key, name in (("Tab", "restart"), ("Tab", "GO")):
+        focus_events.clear()
+        xdotool("key", key)
+        got = wait_for(lambda: focus_events and focus_events)
+        check("Tab moves the focus on to " + name, got is not None
+              and got[-1] == (Atspi.Role.PUSH_BUTTON, name, "Solution 3. Press GO for more"),
+              focus_events)
 
     events.clear()
     check("restart pressed through its action", restart.do_action(0))
@@ -221,6 +227,56 @@ def main():
     check("restart: the message told its name changed",
           wait_for(lambda: saw("object:property-change:accessible-name",
                                "press GO for solution")) is not None, events)
+
+    # Enter and Space press GO, which keeps the focus; each message is told.
+    focus_events.clear()
+    for n, key in ((1, "Return"), (2, "space")):
+        events.clear()
+        xdotool("key", key)
+        text = "Solution %d. Press GO for more" % n
+        check("%s on GO presses it: %s" % (key, text),
+              wait_for(lambda: message.get_name() == text) is not None, message.get_name())
+        check("%s on GO: the message is shown anew" % key,
+              wait_for(lambda: saw("object:state-changed:showing", text)) is not None, events)
+    check("the focus stays on GO", focus_events == [], focus_events)
+    # A key press is a command of its own, also just after a click: both press.
+    xdotool("mousemove", "--window", window_id[0], "149", "28", "click", "1")
+    xdotool("key", "Return")
+    check("a click on GO and Return at once press it twice",
+          wait_for(lambda: message.get_name() == "Solution 4. Press GO for more") is not None,
+          message.get_name())
+    # A screen reader's click that arrives after its action press (one command) presses once;
+    # two actions in a row are two presses. (Past the time in which a click's own fallbacks come.)
+    pump(1.6)
+    go.do_action(0)
+    xdotool("mousemove", "--window", window_id[0], "149", "28", "click", "1")
+    pump(1.0)
+    check("an action on GO and a click on it at once press it once",
+          message.get_name() == "Solution 5. Press GO for more", message.get_name())
+    go.do_action(0)
+    check("a second action presses again",
+          wait_for(lambda: message.get_name() == "Solution 6. Press GO for more") is not None,
+          message.get_name())
+    pump(0.5)  # the last listing's change is told a moment after its drawing
+    # Shift+Tab back to restart: Enter clears the listing, told as one change of the table, and
+    # pressed again it changes nothing and its message is shown again all the same.
+    xdotool("key", "shift+Tab")
+    check("Shift+Tab moves the focus back to restart",
+          wait_for(lambda: focus_events and focus_events[-1][1] == "restart") is not None,
+          focus_events)
+    for press in (1, 2):
+        events.clear()
+        xdotool("key", "Return")
+        check("Return on restart (%d): the message is shown" % press,
+              wait_for(lambda: saw("object:state-changed:showing", "press GO for solution"))
+              is not None, events)
+        pump(0.5)
+        changes = [e for e in events if e[0].startswith("object:children-changed") and e[1] == LISTING]
+        check("Return on restart (%d): the listing told %d change" % (press, 2 - press),
+              len(changes) == 2 - press, changes, events)
+    check("after restart by key the table is empty", Atspi.Table.get_n_rows(listing) == 0,
+          dump(listing))
+    focus.deregister("object:state-changed:focused")
     for kind in ("object:children-changed", "object:state-changed",
                  "object:property-change:accessible-name"):
         listener.deregister(kind)

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Drives the program with Orca running and checks what Orca says: run inside a private D-Bus session.
 
-Usage: orca_driver.py PROGRAM WORKDIR
+Usage: orca_driver.py PROGRAM WORKDIR [laptop]
+With "laptop", Orca runs with its laptop keyboard layout (Caps Lock the Orca key) and only the
+keyboard's presses are checked: Tab to GO, ten presses by Enter, "where am I", restart.
 The caller has started the X server (DISPLAY) and a window manager, and set HOME and the XDG_*
 directories to ones of the test's own. Here: the accessibility bus, speech-dispatcher with
 espeak-ng (audio to a file), Orca with its debug file (through orca_line_log.py), then the program.
@@ -9,6 +11,7 @@ Keys and clicks go in with xdotool, a few presses through AT-SPI actions. What O
 from the SPEECH OUTPUT lines of its debug file. Prints PASS/FAIL lines, the speech heard in
 WORKDIR/speech.txt, and exits 0 only if every check passed. Every wait is bounded.
 """
+import json
 import os
 import re
 import shutil
@@ -24,6 +27,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 TIMEOUT = 15.0
 
 prog, work = sys.argv[1:3]
+laptop = sys.argv[3:4] == ["laptop"]
 debug_file = os.path.join(work, "orca-debug.txt")
 
 
@@ -102,7 +106,48 @@ def click(window, x, y):
     xdotool("mousemove", "--window", window, str(x), str(y), "click", "1")
 
 
+def laptop_settings():
+    """Orca's settings (in the test's own XDG_DATA_HOME) for its laptop keyboard layout."""
+    folder = os.path.join(os.environ["XDG_DATA_HOME"], "orca")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "user-settings.conf"), "w") as f:
+        json.dump({"general": {"keyboardLayout": 2, "orcaModifierKeys": ["Caps_Lock", "Shift_Lock"],
+                               "firstStart": False},
+                   "profiles": {"default": {"profile": ["Default", "default"],
+                                            "pronunciations": {}, "keybindings": {}}},
+                   "pronunciations": {}, "keybindings": {}}, f)
+
+
+def keyboard_only(window, message):
+    """Tab to GO, ten presses by Return, where am I (Orca+Return), Shift+Tab and Return on restart."""
+    for name in ("Solution listing", "restart", "GO"):
+        heard = Heard()
+        xdotool("key", "--window", window, "Tab")
+        check("Tab reaches %s" % name, heard.wait(name) is not None, heard.lines())
+    for n in range(1, 11):
+        heard = Heard()
+        xdotool("key", "--window", window, "Return")
+        check("Return %d on GO: Orca says Solution %d. Press GO for more" % (n, n),
+              heard.wait("Solution %d. Press GO for more" % n) is not None,
+              "message: " + message.get_name(), heard.lines())
+    heard = Heard()
+    xdotool("keydown", "--window", window, "Caps_Lock")
+    xdotool("key", "--window", window, "Return")
+    xdotool("keyup", "--window", window, "Caps_Lock")
+    check("where am I (Caps Lock+Return) on GO says the message",
+          heard.wait("GO push button Solution 10. Press GO for more") is not None, heard.lines())
+    heard = Heard()
+    xdotool("key", "--window", window, "shift+Tab")
+    heard.wait("restart")
+    heard = Heard()
+    xdotool("key", "--window", window, "Return")
+    check("Return on restart: Orca says press GO for solution",
+          heard.wait("press GO for solution") is not None, heard.lines())
+
+
 def main():
+    if laptop:
+        laptop_settings()
     started.append(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"]))
     if not check("the accessibility bus starts", wait_for(a11y_bus_up) is not None):
         return
@@ -139,6 +184,9 @@ def main():
                         and o.get_name() == "GO")
     message = frame and find(frame, lambda o: o.get_name().startswith("press GO"))
     if not check("GO and the message are found over AT-SPI", None not in (frame, go, message)):
+        return
+    if laptop:
+        keyboard_only(window, message)
         return
 
     heard = Heard()
@@ -196,7 +244,26 @@ def main():
     check("Right names the column it enters",
           heard.wait("near bank") is not None and any("BbCc" in s for s in heard.lines()),
           heard.lines())
-    xdotool("key", "--window", window, "Tab")
+
+    # Tab on to restart and GO; Enter and Space press GO, which keeps the focus, each press
+    # spoken; "where am I" on GO says the message.
+    for name in ("restart", "GO"):
+        heard = Heard()
+        xdotool("key", "--window", window, "Tab")
+        check("Tab moves on to %s: Orca says its name and the message" % name,
+              heard.wait(name) is not None
+              and heard.wait("Solution 2. Press GO for more", 3) is not None, heard.lines())
+    for n, key in ((3, "Return"), (4, "space"), (5, "Return")):
+        heard = Heard()
+        xdotool("key", "--window", window, key)
+        check("%s on GO: Orca says Solution %d. Press GO for more" % (key, n),
+              heard.wait("Solution %d. Press GO for more" % n) is not None,
+              "message: " + message.get_name(), heard.lines())
+    heard = Heard()
+    xdotool("key", "--window", window, "KP_Enter")  # (not a press: Orca's "where am I")
+    check("where am I on GO says the message",
+          heard.wait("Solution 5. Press GO for more") is not None
+          and message.get_name() == "Solution 5. Press GO for more", heard.lines())
 
     # To the end: restart, 1560 presses of GO through its action with no waits, then one more.
     heard = Heard()
@@ -221,9 +288,23 @@ def main():
           "message: " + message.get_name(), heard.lines()[-5:])
     print("1561 presses until Orca's last word: %.1f s" % (time.monotonic() - began), flush=True)
 
+    # By key: GO again says the same message again; restart clears the full listing and says its
+    # message.
+    heard = Heard()
+    xdotool("key", "--window", window, "Return")
+    check("Return on GO after the end: Orca says No more solutions. Press restart again",
+          heard.wait("No more solutions. Press restart") is not None, heard.lines())
+    heard = Heard()
+    xdotool("key", "--window", window, "shift+Tab")
+    heard.wait("restart")
+    heard = Heard()
+    xdotool("key", "--window", window, "Return")
+    check("Return on restart after the end: Orca says press GO for solution",
+          heard.wait("press GO for solution") is not None, heard.lines())
+
     heard = Heard()
     click(window, 16 + 37, 16 + 12)
-    check("restart after the end: Orca says press GO for solution",
+    check("restart clicked after the end: Orca says press GO for solution",
           heard.wait("press GO for solution") is not None, heard.lines())
 
 

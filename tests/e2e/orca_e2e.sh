@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # End-to-end test: what a real screen reader (Orca) says of the window, in its own Xvfb, window manager and D-Bus session.
 #
-# Usage: orca_e2e.sh PROGRAM OUTDIR
+# Usage: orca_e2e.sh PROGRAM OUTDIR [laptop]   (laptop: Orca's laptop layout, the keyboard only)
 # orca_driver.py starts the accessibility bus, speech-dispatcher (espeak-ng, audio into a file),
 # Orca and the program, drives the window with xdotool and AT-SPI, and checks Orca's SPEECH OUTPUT
 # lines; what Orca said is kept in OUTDIR/orca-work/speech.txt. Exit 0 only if all passed
 # (77 = skipped: Orca or the X tools are missing outside CI).
 set -uo pipefail
 
-if [ $# -ne 2 ]; then
-  echo "usage: $0 PROGRAM OUTDIR" >&2
+if [ $# -lt 2 ] || [ $# -gt 3 ] || { [ $# -eq 3 ] && [ "$3" != laptop ]; }; then
+  echo "usage: $0 PROGRAM OUTDIR [laptop]" >&2
   exit 2
 fi
 prog=$1
 out=$2
+layout=${3:-}
 here=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source=SCRIPTDIR/../support/xsession.sh
 source "$here/../support/xsession.sh"
@@ -51,4 +52,4 @@ xs_remove_on_exit "$runtime_dir"
 # and XDG directories (also when run as root), so nothing of the user's own desktop takes part.
 xs_program_env "$runtime_dir" HOME="$work/home" XDG_CONFIG_HOME="$work/config" \
   XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" \
-  timeout 280 dbus-run-session -- /usr/bin/python3 "$here/orca_driver.py" "$prog" "$work" </dev/null
+  timeout 280 dbus-run-session -- /usr/bin/python3 "$here/orca_driver.py" "$prog" "$work" $layout </dev/null

@@ -326,6 +326,25 @@ TEST_F(FormTest, KeyPreviewSwallowsOnlyKeysSetToZero) {
             4);
 }
 
+// Without key preview the form hears the keys no control takes: a focused button takes Space
+// (and presses it), G goes on to the form; with the window holding the focus the form hears Space
+// too. The page keeps the same rules (tests/web/page_test.mjs contract).
+TEST_F(FormTest, WithoutKeyPreviewTheFormHearsWhatNoControlTakes) {
+  form->KeyPreview = false;
+  form->SetActiveControl(form->button);
+  QTest::keyClick(window(), Qt::Key_G);
+  QTest::keyClick(window(), Qt::Key_Space);
+  EXPECT_EQ(form->log, (std::vector<std::string>{"click"}));
+  ASSERT_EQ(form->keys.size(), 1u);
+  EXPECT_EQ(form->keys[0].first, 'G');
+
+  form->SetActiveControl(nullptr);
+  QTest::keyClick(window(), Qt::Key_Space);
+  EXPECT_EQ(form->log, (std::vector<std::string>{"click"}));
+  ASSERT_EQ(form->keys.size(), 2u);
+  EXPECT_EQ(form->keys[1].first, VK_SPACE);
+}
+
 struct KeyCase {
   Qt::Key key;
   Qt::KeyboardModifiers modifiers;

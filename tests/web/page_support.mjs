@@ -7,23 +7,28 @@ import puppeteer from 'puppeteer-core';
 
 export const CLIENT = { width: 695, height: 672 };
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.ttf': 'font/ttf', '.txt': 'text/plain', '.png': 'image/png', '.css': 'text/css' };
+                '.ttf': 'font/ttf', '.txt': 'text/plain', '.png': 'image/png', '.svg': 'image/svg+xml',
+                '.css': 'text/css' };
 
-// A static server for dir on 127.0.0.1 at a free port; counts the bytes it sends. isolated: the
-// page is cross-origin isolated, which gives it a clock of microseconds (for the benchmark).
-export async function serve(dir, { isolated = false } = {}) {
-  const stats = { bytes: 0 };
+// A static server for dir on 127.0.0.1 at a free port; counts the bytes it sends and keeps the
+// paths it had to refuse (missing). isolated: the page is cross-origin isolated, which gives it a
+// clock of microseconds (for the benchmark); omit: files served as missing; headers: sent with
+// every file.
+export async function serve(dir, { isolated = false, omit = [], headers: extra = {} } = {}) {
+  const stats = { bytes: 0, missing: [] };
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     const file = path.join(dir, name.endsWith('/') ? `${name}index.html` : name);
-    if (!file.startsWith(path.resolve(dir)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    if (!file.startsWith(path.resolve(dir)) || !fs.existsSync(file) || !fs.statSync(file).isFile() ||
+        omit.includes(path.basename(file))) {
+      stats.missing.push(name);
       res.writeHead(404).end();
       return;
     }
     const body = fs.readFileSync(file);
     stats.bytes += body.length;
     const headers = { 'Content-Type': TYPES[path.extname(file)] ?? 'application/octet-stream',
-                      'Cache-Control': 'no-store' };
+                      'Cache-Control': 'no-store', ...extra };
     if (isolated) Object.assign(headers, { 'Cross-Origin-Opener-Policy': 'same-origin',
                                            'Cross-Origin-Embedder-Policy': 'require-corp' });
     res.writeHead(200, headers);
@@ -34,8 +39,13 @@ export async function serve(dir, { isolated = false } = {}) {
 }
 
 // Chromium as root needs --no-sandbox; the rest keeps it from reaching out to the network.
-// accessibility: build the accessibility tree as when a screen reader runs.
-export function launch({ accessibility = true } = {}) {
+// accessibility: build the accessibility tree as when a screen reader runs. firefox: Firefox ESR
+// instead (over WebDriver BiDi), for the pages that must open in both.
+export function launch({ accessibility = true, firefox = false } = {}) {
+  if (firefox) {
+    return puppeteer.launch({ browser: 'firefox', headless: true,
+                              executablePath: process.env.RC_FIREFOX ?? '/usr/bin/firefox-esr' });
+  }
   return puppeteer.launch({
     executablePath: process.env.RC_CHROMIUM ?? '/usr/bin/chromium',
     headless: true,
@@ -45,26 +55,33 @@ export function launch({ accessibility = true } = {}) {
   });
 }
 
-// The page with the program started, its client area painted and its mirror made.
-export async function openPage(site, viewport) {
+// Whether the page has started (its mirror made) or has failed to (its sentence shown).
+export const startedOrFailed = () => window.rcMirrored || document.getElementById('failure')?.hidden === false;
+
+// The page with the program started, its client area painted and its mirror made. file: the page
+// opened from disk (site/file) instead of served; firefox: in Firefox ESR; client: the size of the
+// program's client area (the window's, unless another program is served).
+export async function openPage(site, viewport, { file = null, firefox = false, client = CLIENT } = {}) {
   const server = await serve(path.resolve(site));
-  const browser = await launch();
+  const browser = await launch({ firefox });
   const page = await browser.newPage();
   await page.setViewport(viewport);
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
-  await page.goto(server.url);
-  await page.waitForFunction(() => window.rcMirrored || document.getElementById('failure'),
-                             { timeout: 60000 });
-  const failure = await page.$eval('body', () => document.getElementById('failure')?.textContent);
+  await page.goto(file ? `file://${path.resolve(site, file)}` : server.url);
+  await page.waitForFunction(startedOrFailed, { timeout: 60000 });
+  const failure = await page.$eval('body', () => {
+    const e = document.getElementById('failure');
+    return e && !e.hidden ? e.textContent : '';
+  });
   if (failure) throw new Error(failure);
-  const cdp = await page.createCDPSession();
+  const cdp = firefox ? null : await page.createCDPSession();
 
   // Client-area logical pixel (x, y) in page coordinates, whatever the page's scale.
   const clientOrigin = async (x, y) => page.$eval('#client', (e, x, y, w, h) => {
     const r = e.getBoundingClientRect();
     return { x: r.left + x * r.width / w, y: r.top + y * r.height / h };
-  }, x, y, CLIENT.width, CLIENT.height);
+  }, x, y, client.width, client.height);
 
   // The mirror's tables follow an event in a task of their own: one more task after it.
   const settle = () => page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
@@ -125,6 +142,25 @@ export async function openPage(site, viewport) {
         equals: (other) => px.equals(other.raw),
         raw: px,
       };
+    },
+    // The page as the browser shows it (the DOM over the canvases) in the client-area rectangle
+    // r ({ left, top, width, height }, at a scale of one), 0xRRGGBB per pixel, row by row.
+    async shown(r) {
+      const at = await clientOrigin(r.left, r.top);
+      const png = await page.screenshot({ clip: { x: at.x, y: at.y, width: r.width, height: r.height }, encoding: 'base64' });
+      return page.evaluate(async (png) => {
+        const img = new Image();
+        img.src = `data:image/png;base64,${png}`;
+        await img.decode();
+        const c = document.createElement('canvas');
+        [c.width, c.height] = [img.width, img.height];
+        const g = c.getContext('2d');
+        g.drawImage(img, 0, 0);
+        const d = g.getImageData(0, 0, c.width, c.height).data;
+        const out = [];
+        for (let i = 0; i < d.length; i += 4) out.push((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
+        return out;
+      }, png);
     },
     async close() {
       await browser.close();

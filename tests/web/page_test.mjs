@@ -4,21 +4,32 @@
 //   accessibility  Chromium's accessibility tree, and a press of the mirror's GO button
 //   scale          device pixel ratios 2 and 1.5, texts from pictures as drawn directly, the
 //                  controls' layer as the browser shows it, and a 400 px wide viewport driven by touch
+//   keyboard       the story by keyboard alone on the mirror's buttons (over the drawn ones), the
+//                  focus shown, presses that change nothing said again
+//   touch          a phone's viewport: taps, a pinch over the listing that zooms, a drag that
+//                  scrolls to the message in landscape
+//   start          failures to start told at the top of the page (file://, missing files, strict
+//                  Content-Security-Policy, no JavaScript), and the one-file page from disk in
+//                  Chromium and Firefox ESR
+//   contract       the platform's contract on the page (the small form of contract_form.cpp, built
+//                  beside the site): paint order, key preview and routing, a throwing handler
 import { strict as assert } from 'node:assert';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { openPage, CLIENT } from './page_support.mjs';
+import { openPage, CLIENT, launch, serve, startedOrFailed } from './page_support.mjs';
 
 const [group, site, crossings] = process.argv.slice(2);
 if (!group || !site || !crossings) {
-  console.error('usage: node page_test.mjs story|accessibility|scale SITE_DIR CROSSINGS');
+  console.error('usage: node page_test.mjs story|accessibility|scale|keyboard|touch|start SITE_DIR CROSSINGS');
   process.exit(2);
 }
 
 // The window's geometry (ui/Unit1.cpp's layout table): the listing box and the two buttons.
 const LISTBOX = { left: 328, top: 8, width: 360, height: 600 };
+const BUTTONS = { restart: { left: 16, top: 16, width: 75, height: 25 },
+                  GO: { left: 112, top: 16, width: 75, height: 25 } };
 const GO = { x: 112 + 37, y: 16 + 12 };
 const RESTART = { x: 16 + 37, y: 16 + 12 };
 const READY = 'press GO for solution';
@@ -135,14 +146,18 @@ async function accessibility() {
         : (n.childIds ?? []).map((c) => text(byId.get(c))).join(''));
       return nodes.filter((n) => !n.ignored).map((n) => ({
         role: n.role?.value, name: n.name?.value ?? '', ...(n.role?.value === 'status' ? { text: text(n) } : {}),
+        ...(n.role?.value === 'cell' ? { description: n.description?.value ?? '' } : {}),
       }));
     };
     let nodes = await tree();
     const tables = nodes.filter((n) => n.role === 'table');
     assert.deepEqual(tables.map((n) => n.name), ['Solution listing']);
     assert.deepEqual(nodes.filter((n) => n.role === 'button').map((n) => n.name), ['restart', 'GO']);
-    // At the start the listing is one line, everyone on the near bank: one column.
+    // At the start the listing is one line, everyone on the near bank: one column, its cell
+    // described in the window's words.
     assert.deepEqual(nodes.filter((n) => n.role === 'columnheader').map((n) => n.name), ['near bank']);
+    assert.deepEqual(nodes.filter((n) => n.role === 'cell'), [{ role: 'cell', name: 'AaBbCc',
+      description: 'at the start: near bank: husbands A, B, C; wives a, b, c; far bank: empty' }]);
     assert.deepEqual(nodes.filter((n) => n.role === 'status').map((n) => n.text), [READY]);
     // Nothing of the canvas itself reaches the tree.
     assert.ok(!nodes.some((n) => n.role === 'canvas' || n.role === 'image'));
@@ -155,6 +170,10 @@ async function accessibility() {
     assert.equal(nodes.filter((n) => n.role === 'row').length, 1 + expectedRows(1).length);
     assert.deepEqual(nodes.filter((n) => n.role === 'columnheader').map((n) => n.name),
       ['number', 'near bank', 'crossing', 'far bank']);
+    // Each cell carries its row's description: the second row's four say the same.
+    const second = 'crossing 2: husband A comes back; near bank: husbands B, C; wives b, c; far bank: husband A; wife a';
+    assert.deepEqual(nodes.filter((n) => n.role === 'cell').slice(4, 8).map((n) => n.description),
+                     [second, second, second, second]);
     const shot = await p.shot();
     assertListingRows(shot, expectedRows(1).length, 'after the mirror\'s GO');
   } finally {
@@ -209,24 +228,10 @@ async function scale() {
     const rows = await q.page.$$eval('#controls canvas', (bands) => bands.reduce((n, b) => n + b.height, 0));
     assert.ok(rows > 0 && rows < CLIENT.height / 2, `the controls' bands have ${rows} rows`);
     const composed = await q.shot();
-    const box = await q.clientOrigin(0, 0);
-    const png = await q.page.screenshot({ clip: { ...box, ...CLIENT }, encoding: 'base64' });
-    const shown = await q.page.evaluate(async (png) => {
-      const img = new Image();
-      img.src = `data:image/png;base64,${png}`;
-      await img.decode();
-      const c = document.createElement('canvas');
-      [c.width, c.height] = [img.width, img.height];
-      const g = c.getContext('2d');
-      g.drawImage(img, 0, 0);
-      return [...g.getImageData(0, 0, c.width, c.height).data.filter((v, i) => i % 4 !== 3)];
-    }, png);
+    const shown = await q.shown({ left: 0, top: 0, ...CLIENT });
     let differ = 0;
     for (let y = 0; y < CLIENT.height; ++y) {
-      for (let x = 0; x < CLIENT.width; ++x) {
-        const i = 3 * (y * CLIENT.width + x);
-        if (((shown[i] << 16) | (shown[i + 1] << 8) | shown[i + 2]) !== composed.rgb(x, y)) ++differ;
-      }
+      for (let x = 0; x < CLIENT.width; ++x) differ += shown[y * CLIENT.width + x] !== composed.rgb(x, y) ? 1 : 0;
     }
     assert.equal(differ, 0, 'the page as shown differs from its layers composed');
     const form = composed.rgb(20, 300);
@@ -271,7 +276,240 @@ async function scale() {
   }
 }
 
-const groups = { story, accessibility, scale };
+// Each mirror's button lies over its drawn button, to the browser's unit of layout (1/64 CSS px).
+async function assertButtonsOverDrawn(p, what) {
+  const scale = await p.page.$eval('#client', (e) => e.getBoundingClientRect().width) / CLIENT.width;
+  const placed = await p.page.$$eval('#mirror button', (bs) => bs.map((b) => {
+    const r = b.getBoundingClientRect();
+    return { name: b.textContent, left: r.left, top: r.top, width: r.width, height: r.height };
+  }));
+  assert.deepEqual(placed.map((b) => b.name), ['restart', 'GO']);
+  for (const b of placed) {
+    const drawn = BUTTONS[b.name];
+    const origin = await p.clientOrigin(drawn.left, drawn.top);
+    for (const [got, want] of [[b.left, origin.x], [b.top, origin.y], [b.width, drawn.width * scale],
+                               [b.height, drawn.height * scale]])
+      assert.ok(Math.abs(got - want) <= 1 / 64, `${what}: ${b.name} at ${JSON.stringify(b)}, drawn at ${JSON.stringify(origin)}`);
+  }
+}
+
+async function keyboard() {
+  const p = await openPage(site, { width: 800, height: 700, deviceScaleFactor: 1 });
+  try {
+    await assertButtonsOverDrawn(p, 'at 800 px');
+    const focused = () => p.page.evaluate(() => document.activeElement?.closest('button')?.textContent ?? '');
+    const unfocusedGo = await p.shown(BUTTONS.GO);
+    // Tab reaches restart, then GO, in the window's order; Shift+Tab goes back.
+    await p.page.keyboard.press('Tab');
+    assert.equal(await focused(), 'restart');
+    await p.page.keyboard.press('Tab');
+    assert.equal(await focused(), 'GO');
+    // The focus shows on GO (its outline in the highlight colour), and only there.
+    const focusedGo = await p.shown(BUTTONS.GO);
+    const marked = focusedGo.filter((v, i) => v !== unfocusedGo[i]);
+    assert.ok(marked.length >= 2 * (BUTTONS.GO.width + BUTTONS.GO.height), `${marked.length} pixels mark the focus`);
+    assert.ok(focusedGo.includes(0x2670a0), 'the focus outline is in the highlight colour');
+    // Enter and Space each press GO once; the focus stays on it.
+    for (const [n, key] of [[1, 'Enter'], [2, 'Space'], [3, 'Enter']]) {
+      await p.page.keyboard.press(key);
+      assert.equal(await p.status(), solutionText(n));
+      assert.equal(await focused(), 'GO');
+      const rows = expectedRows(n);
+      assert.deepEqual((await p.table()).rows, rows);
+      assertListingRows(await p.shot(), rows.length, `solution ${n} by ${key}`);
+    }
+    await p.page.keyboard.down('Shift');
+    await p.page.keyboard.press('Tab');
+    await p.page.keyboard.up('Shift');
+    assert.equal(await focused(), 'restart');
+    await p.page.keyboard.press('Space');
+    assert.equal(await p.status(), READY);
+    assertListingRows(await p.shot(), 0, 'after restart by Space');
+    // A press that changes nothing is said again: the announcer's text changes with each one.
+    const announced = () => p.page.$eval('#announcer', (e) => e.textContent);
+    const said = [];
+    for (let i = 0; i < 3; ++i) {
+      await p.page.keyboard.press('Enter');
+      said.push(await announced());
+    }
+    assert.deepEqual(said.map((t) => t.trim()), [READY, READY, READY]);
+    assert.ok(said[0] !== said[1] && said[1] !== said[2], `the repeats read ${JSON.stringify(said)}`);
+    // The message can be heard again with a button: it is each button's description.
+    const { nodes } = await p.cdp.send('Accessibility.getFullAXTree');
+    assert.deepEqual(nodes.filter((n) => n.role?.value === 'button').map((n) => [n.name?.value, n.description?.value]),
+                     [['restart', READY], ['GO', READY]]);
+    // A mouse click presses once and gives the mirror's button no focus (Space then presses nothing).
+    await p.page.evaluate(() => document.activeElement.blur());
+    await p.click(GO);
+    assert.equal(await p.status(), solutionText(1));
+    assert.equal(await focused(), '');
+    await p.page.keyboard.press('Space');
+    assert.equal(await p.status(), solutionText(1));
+  } finally {
+    await p.close();
+  }
+}
+
+// Fingers (lists of [x, y] page points, one list per step) put down, moved and lifted through the
+// browser's own touch input, as a phone's screen gives it.
+async function gesture(p, steps) {
+  const send = (type, points) => p.cdp.send('Input.dispatchTouchEvent',
+    { type, touchPoints: points.map(([x, y], id) => ({ x, y, id })) });
+  await send('touchStart', steps[0]);
+  for (const points of steps.slice(1)) {
+    await send('touchMove', points);
+    await new Promise((resolve) => setTimeout(resolve, 16));
+  }
+  await send('touchEnd', []);
+  await new Promise((resolve) => setTimeout(resolve, 300));
+}
+
+async function touch() {
+  const p = await openPage(site, { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  try {
+    await assertButtonsOverDrawn(p, 'at 390 px');
+    // Only the buttons keep touches to themselves.
+    const actions = await p.page.evaluate(() => ['client', 'window'].map((id) => getComputedStyle(document.getElementById(id)).touchAction)
+      .concat([...document.querySelectorAll('#mirror button')].map((b) => getComputedStyle(b).touchAction)));
+    assert.deepEqual(actions, ['auto', 'auto', 'none', 'none']);
+    await p.tap(GO);
+    await p.tap(GO);
+    assert.equal(await p.status(), solutionText(2));
+    assert.equal((await p.table()).rows.length, expectedRows(2).length);
+    // A pinch over the listing zooms the page.
+    const c = await p.clientOrigin(LISTBOX.left + 180, LISTBOX.top + 200);
+    await gesture(p, Array.from({ length: 11 }, (_, i) => [[c.x - 20 - 8 * i, c.y], [c.x + 20 + 8 * i, c.y]]));
+    const zoom = await p.page.evaluate(() => window.visualViewport.scale);
+    assert.ok(zoom > 1.5, `pinch over the listing: scale ${zoom}`);
+    assert.equal(await p.status(), solutionText(2), 'the pinch pressed something');
+  } finally {
+    await p.close();
+  }
+  // Landscape: the message line lies below the fold, and a drag over the picture scrolls to it.
+  const q = await openPage(site, { width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  try {
+    const message = async () => (await q.clientOrigin(16, 624 + 25)).y;
+    assert.ok(await message() > 390, 'the message is below the fold');
+    const x = (await q.clientOrigin(500, 0)).x;
+    await gesture(q, Array.from({ length: 11 }, (_, i) => [[x, 350 - 30 * i]]));
+    assert.ok(await message() <= 390, `after the drag the message ends at ${await message()}`);
+  } finally {
+    await q.close();
+  }
+}
+
+async function start() {
+  const b = await launch();
+  try {
+    const page = await b.newPage();
+    await page.setViewport({ width: 800, height: 600 });
+    // The sentence: shown, at the top of the viewport, nothing of the window's area around it.
+    const told = async (url, { javaScript = true } = {}) => {
+      await page.setJavaScriptEnabled(javaScript);
+      await page.goto(url);
+      if (javaScript) await page.waitForFunction(startedOrFailed, { timeout: 60000 });
+      return page.evaluate(() => {
+        const shown = [...document.querySelectorAll('.failure')].filter((e) => e.getClientRects().length > 0);
+        return { texts: shown.map((e) => e.textContent), tops: shown.map((e) => e.getBoundingClientRect().top),
+                 window: document.getElementById('window').getClientRects().length > 0 };
+      });
+    };
+    const cases = [
+      ['opened from disk', `file://${path.resolve(site, 'index.html')}`, {},
+       /^The page cannot load its program from a file on disk: open this page from a web server, or use the one-file version \(river-crossing\.html\)\.$/],
+      ['no program', null, { omit: ['river-crossing.wasm'] }, /^The site lacks river-crossing\.wasm \(HTTP 404\)/],
+      ['no bold face', null, { omit: ['LiberationSans-Bold.ttf'] }, /^The site lacks LiberationSans-Bold\.ttf/],
+      ['no inline script', null, { headers: { 'Content-Security-Policy': "script-src 'self'" } }, /Content-Security-Policy/],
+      ['no WebAssembly', null, { headers: { 'Content-Security-Policy': "script-src 'self' 'unsafe-inline'" } }, /'wasm-unsafe-eval'/],
+    ];
+    for (const [what, url, options, sentence] of cases) {
+      const server = url ? null : await serve(path.resolve(site), options);
+      try {
+        const r = await told(url ?? server.url);
+        assert.equal(r.texts.length, 1, `${what}: ${JSON.stringify(r)}`);
+        assert.match(r.texts[0], sentence, what);
+        assert.ok(r.tops[0] < 100 && !r.window, `${what}: ${JSON.stringify(r)}`);
+      } finally {
+        server?.close();
+      }
+    }
+    // Without JavaScript the page says it needs it.
+    const server = await serve(path.resolve(site));
+    try {
+      const r = await told(server.url, { javaScript: false });
+      assert.deepEqual(r.texts, ['This page needs JavaScript: turn it on for this site and load the page again.']);
+      // Served whole, the page asks for nothing the site lacks (no /favicon.ico), and says what it is.
+      await page.setJavaScriptEnabled(true);
+      await page.goto(server.url);
+      await page.waitForFunction(() => window.rcMirrored, { timeout: 60000 });
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      assert.deepEqual(server.stats.missing, []);
+      assert.match(await page.$eval('meta[name=description]', (m) => m.content), /river-crossing puzzle/);
+    } finally {
+      server.close();
+    }
+  } finally {
+    await b.close();
+  }
+  // The one-file page from disk runs GO in both browsers.
+  for (const firefox of [false, true]) {
+    const p = await openPage(site, { width: 800, height: 700 }, { file: 'river-crossing.html', firefox });
+    try {
+      await p.click(GO);
+      assert.equal(await p.status(), solutionText(1), `one file, ${firefox ? 'Firefox' : 'Chromium'}`);
+      assert.deepEqual((await p.table()).rows, expectedRows(1));
+    } finally {
+      await p.close();
+    }
+  }
+}
+
+// The same rules as the desktop's platform tests pin (tests/platform/form_test.cpp), on the page.
+async function contract() {
+  const p = await openPage(path.join(site, '..', 'contract'), { width: 800, height: 700 },
+                           { client: { width: 400, height: 200 } });
+  try {
+    let seen = '';
+    // What the form's handlers heard since the last look.
+    const heard = async () => {
+      const now = await p.status();
+      assert.ok(now.startsWith(seen), `the log lost its start: ${now}`);
+      const news = now.slice(seen.length);
+      seen = now;
+      return news;
+    };
+    assert.match(await heard(), /^;paint form;paint box/, 'the form paints, then its box');
+    const COUNT = { x: 40, y: 20 }, PREVIEW = { x: 40, y: 60 }, FAIL = { x: 40, y: 100 };
+    const cases = [
+      // With key preview and the window holding the focus, the form hears every key.
+      ['G with no focused control', (q) => q.page.keyboard.press('KeyG'), ';key 71'],
+      ['Z, swallowed', (q) => q.page.keyboard.press('KeyZ'), ';key 90'],
+      ['a click on count', (q) => q.click(COUNT), ';click count'],
+      // The form hears Space first; let through, it presses the focused button.
+      ['Space on count', (q) => q.page.keyboard.press('Space'), ';key 32;click count'],
+      // Without key preview (the handler turns it off) the focused button takes Space, and the
+      // form hears the keys no control takes.
+      ['a click on preview', (q) => q.click(PREVIEW), ';click preview'],
+      ['G on preview without key preview', (q) => q.page.keyboard.press('KeyG'), ';key 71'],
+      ['Space on preview without key preview', (q) => q.page.keyboard.press('Space'), ';click preview'],
+      // A handler that throws is reported, and the page goes on.
+      ['a click on fail', (q) => q.click(FAIL), ';click fail'],
+      ['a click on count after', (q) => q.click(COUNT), ';click count'],
+    ];
+    for (const [what, act, expected] of cases) {
+      await act(p);
+      assert.equal(await heard(), expected, what);
+    }
+    const told = await p.page.$eval('#failure', (e) => (e.hidden ? '' : e.textContent));
+    assert.equal(told, 'The program met an error (the handler failed) and goes on: reload the page if it misbehaves.');
+    assert.ok(await p.page.$eval('#window', (e) => e.getClientRects().length > 0), 'the window went');
+    p.errors.length = 0;  // (the page's console had the error too)
+  } finally {
+    await p.close();
+  }
+}
+
+const groups = { story, accessibility, scale, keyboard, touch, start, contract };
 if (!(group in groups)) {
   console.error(`page_test: unknown group '${group}'`);
   process.exit(2);

@@ -7,6 +7,9 @@
 
 const rcPage = (() => {
   'use strict';
+  // The window's area on the page: the client area's canvases, and above them the mirror, whose
+  // buttons lie over the drawn ones (so that a screen reader exploring by touch finds them there).
+  const frame = document.getElementById('window');
   const client = document.getElementById('client');
   const surface = document.getElementById('surface');
   const surfaceG = surface.getContext('2d', { alpha: false });
@@ -389,25 +392,27 @@ const rcPage = (() => {
   }
 
   function listen() {
-    // The primary pointer only (left mouse button, first touch); the release goes to the client
-    // area even outside it, so that a press released elsewhere is no click.
+    // The primary pointer only (left mouse button, first touch), over the client area or a
+    // mirror's button on it: the program presses its drawn buttons. The release goes to the
+    // window's area even outside it, so that a press released elsewhere is no click (and the
+    // browser's click then goes to the area too, not to a mirror's button).
     let pointer = null;
-    client.addEventListener('pointerdown', (e) => {
+    frame.addEventListener('pointerdown', (e) => {
       if (!e.isPrimary || e.button !== 0 || pointer !== null) return;
       pointer = e.pointerId;
-      client.setPointerCapture(e.pointerId);
+      frame.setPointerCapture(e.pointerId);
       e.preventDefault();
       point(0, e);
     });
-    client.addEventListener('pointermove', (e) => {
+    frame.addEventListener('pointermove', (e) => {
       if (e.pointerId === pointer) point(1, e);
     });
-    client.addEventListener('pointerup', (e) => {
+    frame.addEventListener('pointerup', (e) => {
       if (e.pointerId !== pointer) return;
       pointer = null;
       point(2, e);
     });
-    client.addEventListener('pointercancel', (e) => {
+    frame.addEventListener('pointercancel', (e) => {
       if (e.pointerId !== pointer) return;
       pointer = null;
       point(3, e);
@@ -462,47 +467,66 @@ const rcPage = (() => {
     }
     labels = 0;
   }
+  // The status line is a live region, and the description of every button (a screen reader says
+  // it with the button, so the message can be heard again by going back to one). A caption that
+  // the program sets again unchanged (a press that changed nothing) is said again through the
+  // announcer, a live region of its own, its text made to differ each time by a trailing blank.
+  const announcer = document.getElementById('announcer');
+  let statusLine = null;
   function mirrorText(id, text, status) {
-    const p = element(id, 'div', () => document.createElement('div'));
-    if (status && p.getAttribute('role') !== 'status') p.setAttribute('role', 'status');
-    if (p.textContent !== text) p.textContent = text;
+    const p = element(id, 'div', () => {
+      const e = document.createElement('div');
+      e.className = 'sr-only';
+      return e;
+    });
+    if (status && p.getAttribute('role') !== 'status') {
+      p.setAttribute('role', 'status');
+      statusLine = p;
+      for (const b of mirror.querySelectorAll('button')) b.setAttribute('aria-describedby', p.id);
+    }
+    if (p.textContent !== text) {
+      p.textContent = text;
+    } else if (status && announcer) {
+      announcer.textContent = announcer.textContent === text ? `${text}\u00a0` : text;
+    }
   }
 
   return {
     // Replays count commands of page.cpp's buffer from heap32[at] on (texts' bytes from
-    // heapu8[chars] on): one call for all the drawing of an event.
+    // heapu8[chars] on): one call for all the drawing of an event. The commands' opcodes and
+    // sizes (OP_...) come from protocol.txt, as page.cpp's do.
     replay(heap32, at, count, heapu8, chars) {
       const h = heap32, end = at + count;
       while (at < end) {
         switch (h[at]) {
-          case 1:  // fill
+          case OP_FILL:
             fill(h[at + 1], h[at + 2], h[at + 3], h[at + 4], h[at + 5], h[at + 6]);
-            at += 7;
+            at += OP_FILL_SIZE;
             break;
-          case 2:  // text
+          case OP_TEXT:
             text(h[at + 1], h[at + 2], h[at + 3], h[at + 4], h[at + 5], h[at + 6], h[at + 7],
                  h[at + 8], h[at + 9], h[at + 10], h[at + 11]);
-            at += 12;
+            at += OP_TEXT_SIZE;
             break;
-          case 3: {  // a text's number and bytes
+          case OP_DEFINE: {  // a text's number and bytes
             const from = chars + h[at + 2];
             texts[h[at + 1]] = decoder.decode(heapu8.subarray(from, from + h[at + 3]));
-            at += 4;
+            at += OP_DEFINE_SIZE;
             break;
           }
-          case 4:  // the texts' numbers start again
+          case OP_FORGET:  // the texts' numbers start again
             drawRow();
             mirrorLabels();
             texts = [];
             forgetPictures();
-            at += 1;
+            at += OP_FORGET_SIZE;
             break;
-          case 5:  // a label's mirror, changed after the drawing (see settleStyle)
+          case OP_MIRROR_LABEL:  // a label's mirror, changed after the drawing (see settleStyle)
             if (labels === LABELS_MAX) mirrorLabels();
             labelIds[labels] = h[at + 1];
             labelTexts[labels] = h[at + 2];
             labelStatus[labels++] = h[at + 3];
-            at += 4;
+            at += OP_MIRROR_LABEL_SIZE;
             break;
           default:
             throw new Error(`unknown drawing command ${h[at]}`);
@@ -510,6 +534,10 @@ const rcPage = (() => {
       }
       drawRow();
       mirrorLabels();
+    },
+    // A handler of the program threw: said at the top of the page, which goes on.
+    handlerError(what) {
+      rcTell(`The program met an error (${what}) and goes on: reload the page if it misbehaves.`);
     },
     // The first use of a face in a canvas reads it in: done while the program is still compiling.
     warmFonts() {
@@ -528,8 +556,8 @@ const rcPage = (() => {
       document.title = caption;
       width = w;
       height = h;
-      client.style.width = `min(${w}px, 100vw)`;
-      client.style.aspectRatio = `${w} / ${h}`;
+      frame.style.width = `min(${w}px, 100vw)`;
+      frame.style.aspectRatio = `${w} / ${h}`;
       client.style.background = css(rgb);
       resize();
       client.style.visibility = '';
@@ -548,27 +576,42 @@ const rcPage = (() => {
       link.href = c.toDataURL('image/png');
       document.head.appendChild(link);
     },
-    mirrorButton(id, caption) {
+    // A button of the mirror lies exactly over the drawn one (left, top, w, h in client-area
+    // pixels). It takes the keyboard focus by Tab, shows it in the window's style, and Enter or
+    // Space presses it, as does a screen reader; a pointer never focuses or presses it itself:
+    // the pointer's press reaches the program's drawn button (see listen), whose look it changes.
+    mirrorButton(id, caption, left, top, w, h) {
       if (mirrorWaiting !== null) {
-        mirrorWaiting.push(() => this.mirrorButton(id, caption));
+        mirrorWaiting.push(() => this.mirrorButton(id, caption, left, top, w, h));
         return;
       }
       const b = element(id, 'button', () => {
         const e = document.createElement('button');
         e.type = 'button';
-        e.tabIndex = -1;  // as on the canvas, Tab never lands on a button; readers still press it
-        e.addEventListener('click', () => module._rc_activate(id));
+        // A click with a count came from a pointer, which the program has had already (browsers
+        // send the click of a captured pointer to the window's area; one that did not would
+        // otherwise press twice).
+        e.addEventListener('click', (event) => {
+          if (event.detail === 0) module._rc_activate(id);
+        });
+        e.addEventListener('mousedown', (event) => event.preventDefault());
+        if (statusLine) e.setAttribute('aria-describedby', statusLine.id);
         return e;
       });
+      const pct = (v, of) => `${(100 * v) / of}%`;
+      Object.assign(b.style, { left: pct(left, width), top: pct(top, height), width: pct(w, width),
+                               height: pct(h, height) });
       b.textContent = caption;
     },
-    mirrorTable(id, name, caption, header, rows) {
+    // descriptions: how a screen reader should say each row, given to each of its cells.
+    mirrorTable(id, name, caption, header, rows, descriptions) {
       if (mirrorWaiting !== null) {
-        mirrorWaiting.push(() => this.mirrorTable(id, name, caption, header, rows));
+        mirrorWaiting.push(() => this.mirrorTable(id, name, caption, header, rows, descriptions));
         return;
       }
       const t = element(id, 'table', () => {
         const e = document.createElement('table');
+        e.className = 'sr-only';
         e.append(document.createElement('caption'), document.createElement('thead'),
                  document.createElement('tbody'));
         return e;
@@ -576,9 +619,11 @@ const rcPage = (() => {
       if (t.getAttribute('aria-label') !== name) t.setAttribute('aria-label', name);
       if (t.caption.textContent !== caption) t.caption.textContent = caption;
       // Only what changed is touched: a screen reader keeps its place in rows that stay.
+      const said = descriptions === '' ? [] : descriptions.split('\x1e');
       const fill = (section, lines, tag) => {
         while (section.rows.length > lines.length) section.lastElementChild.remove();
         lines.forEach((cells, i) => {
+          const description = tag === 'td' ? said[i] ?? '' : '';
           const tr = section.rows[i] ?? section.appendChild(document.createElement('tr'));
           while (tr.cells.length > cells.length) tr.lastElementChild.remove();
           cells.forEach((text, j) => {
@@ -588,6 +633,9 @@ const rcPage = (() => {
               if (tag === 'th') cell.scope = 'col';
             }
             if (cell.textContent !== text) cell.textContent = text;
+            if (description === '') cell.removeAttribute('aria-description');
+            else if (cell.getAttribute('aria-description') !== description)
+              cell.setAttribute('aria-description', description);
           });
         });
       };
@@ -635,12 +683,14 @@ async function rcStart() {
   'use strict';
   performance.mark('rc-start');  // marks for a look at where the start goes (DevTools, benchmarks)
   try {
-    const fonts = Promise.all(window.rcEarly.faces).then((loaded) => {
+    const early = window.rcEarly;
+    if (!early) throw new RcNoEarlyStart();
+    const fonts = Promise.all(early.faces).then((loaded) => {
       for (const f of loaded) document.fonts.add(f);
       rcPage.warmFonts();
       performance.mark('rc-fonts');
     });
-    const program = window.rcEarly.program.then((compiled) => {
+    const program = early.program.then((compiled) => {
       performance.mark('rc-compiled');
       return compiled;
     });
@@ -654,12 +704,14 @@ async function rcStart() {
         return {};
       },
       onRuntimeInitialized: () => performance.mark('rc-instantiated'),
+      onAbort: (what) => rcFailed(new Error(`the program stopped: ${what}`)),
       preRun: [(m) => {
         m.addRunDependency('fonts');
         fonts.then(() => m.removeRunDependency('fonts'), (e) => rcFailed(e));
       }],
     });
     performance.mark('rc-started');
+    window.rcStarted = true;
     rcPage.started(module);
     requestAnimationFrame(() => { window.rcFirstPaint = performance.now(); });
   } catch (e) {
@@ -667,14 +719,41 @@ async function rcStart() {
   }
 }
 
+// index.html's own script did not run (it starts the fetches): a Content-Security-Policy that
+// forbids inline scripts.
+class RcNoEarlyStart extends Error {}
+
+// What a person reads when the page cannot start: what happened and what to do, in one sentence.
+function rcFailureSentence(e) {
+  'use strict';
+  const reason = String(e?.message ?? e);
+  if (location.protocol === 'file:' && !window.rcEarly?.oneFile)
+    return 'The page cannot load its program from a file on disk: open this page from a web ' +
+      'server, or use the one-file version (river-crossing.html).';
+  if (e instanceof RcNoEarlyStart || /Content.Security.Policy|unsafe-eval/i.test(reason))
+    return 'The site\'s Content-Security-Policy keeps the program from running: the server ' +
+      'must allow the page\'s own inline script and \'wasm-unsafe-eval\' in script-src.';
+  if (e?.rcMissing)
+    return `The site lacks ${e.rcMissing} (${reason}): copy the whole site to the server again.`;
+  return `The program could not start (${reason}): reload the page, or try another browser.`;
+}
+
+// A sentence shown at the top of the page, where it is seen; the first one stays.
+function rcTell(sentence) {
+  'use strict';
+  const p = document.getElementById('failure');
+  if (!p || !p.hidden) return false;
+  p.textContent = sentence;
+  p.hidden = false;
+  return true;
+}
+
+// The window's area goes too if it never showed.
 function rcFailed(e) {
   'use strict';
-  if (document.getElementById('failure')) return;
-  const p = document.createElement('p');
-  p.id = 'failure';
-  p.textContent = `The program could not start: ${e}`;
-  document.body.appendChild(p);
   console.error(e);
+  if (rcTell(rcFailureSentence(e)) && !window.rcStarted)
+    document.getElementById('window')?.style.setProperty('display', 'none');
 }
 
 rcStart();

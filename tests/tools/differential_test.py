@@ -379,6 +379,11 @@ REGRESSIONS = [
                  {"label": "U", "role": "husband", "rows": False}, {"label": "u", "partner": "U", "role": "wife"}],
      "boat": {"capacity": 4, "forbidden": [["j", "U", "m"]]}, "rules": [{"jealous": "wife"}],
      "boat_bank_counts": False},
+    # The goal's arrangement is the start's, reached at another place in the pattern: the goal,
+    # kept as one state, was judged against the start's arrangement (counted 0, not 1).
+    {"persons": [{"label": "A", "start": "far", "rows_on": {"every": 2, "crossings": [1, 2]}},
+                 {"label": "B"}],
+     "boat": {"capacity": 2, "start": "far"}, "goal": {"far": ["A"], "boat": "near"}},
 ]
 
 

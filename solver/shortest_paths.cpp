@@ -107,6 +107,7 @@ void ShortestPaths::Pop(StateSpace::StateId s) {
 // open: how many states of the path before s have their twin at a layer after s's. When none
 // has, no state after s can repeat an arrangement of that path, and the completions from s do
 // not depend on it: they are memoised.
+template <bool phased>
 std::uint64_t ShortestPaths::Completions(StateSpace::StateId s, std::uint32_t open) {
   if (open == 0 && countMemo[s] != unknown) return countMemo[s];
   std::uint64_t total = 0;
@@ -117,10 +118,13 @@ std::uint64_t ShortestPaths::Completions(StateSpace::StateId s, std::uint32_t op
     const std::uint32_t openHere = open + (twinLayer[s] != 0 ? 1 : 0);
     for (const StateSpace::Move& move : puzzle.Moves(s)) {
       if (!onDag[move.to] || puzzle.FromStart(move.to) != layer + 1 ||
-          seen[StateSpace::Rank(move.to)] != 0 || Repeats(s, move))
+          seen[StateSpace::Rank(move.to)] != 0)
         continue;
+      if constexpr (phased) {
+        if (Repeats(s, move)) continue;
+      }
       Push(move.to);
-      total += Completions(move.to, openHere - closingAt[layer + 1]);
+      total += Completions<phased>(move.to, openHere - closingAt[layer + 1]);
       Pop(move.to);
     }
   }
@@ -132,11 +136,13 @@ std::uint64_t ShortestPaths::CountWithoutRepeats() {
   if (!Solvable()) return 0;
   countMemo.assign(onDag.size(), unknown);
   Push(puzzle.Start());
-  const std::uint64_t total = Completions(puzzle.Start(), 0);
+  const std::uint64_t total = puzzle.Phased() ? Completions<true>(puzzle.Start(), 0)
+                                              : Completions<false>(puzzle.Start(), 0);
   Pop(puzzle.Start());
   return total;
 }
 
+template <bool phased>
 bool ShortestPaths::CanFinish(StateSpace::StateId s, std::uint32_t open) {
   if (open == 0 && finishMemo[s] != 2) return finishMemo[s] != 0;
   bool can = s == puzzle.Goal();
@@ -145,10 +151,13 @@ bool ShortestPaths::CanFinish(StateSpace::StateId s, std::uint32_t open) {
     const std::uint32_t openHere = open + (twinLayer[s] != 0 ? 1 : 0);
     for (const StateSpace::Move& move : puzzle.Moves(s)) {
       if (!onDag[move.to] || puzzle.FromStart(move.to) != layer + 1 ||
-          seen[StateSpace::Rank(move.to)] != 0 || Repeats(s, move))
+          seen[StateSpace::Rank(move.to)] != 0)
         continue;
+      if constexpr (phased) {
+        if (Repeats(s, move)) continue;
+      }
       Push(move.to);
-      can = CanFinish(move.to, openHere - closingAt[layer + 1]);
+      can = CanFinish<phased>(move.to, openHere - closingAt[layer + 1]);
       Pop(move.to);
       if (can) break;
     }

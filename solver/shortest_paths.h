@@ -37,12 +37,18 @@ private:
   bool Repeats(StateSpace::StateId s, const StateSpace::Move& move) const;
   void Push(StateSpace::StateId s);
   void Pop(StateSpace::StateId s);
+  // phased: whether crossings into the goal are checked for what they bring back (Repeats).
+  template <bool phased>
   std::uint64_t Completions(StateSpace::StateId s, std::uint32_t open);
+  template <bool phased>
   bool CanFinish(StateSpace::StateId s, std::uint32_t open);
+  bool CanFinish(StateSpace::StateId s, std::uint32_t open) {
+    return puzzle.Phased() ? CanFinish<true>(s, open) : CanFinish<false>(s, open);
+  }
 
   const StateSpace& puzzle;
   std::uint32_t length = 0;
-  std::vector<std::uint8_t> onDag;       // by state: on some shortest path
+  std::vector<std::uint8_t> onDag;       // by state: on some shortest path (2: a phased goal)
   std::vector<std::uint32_t> twinLayer;  // by state: layer of its twin (same arrangement,
                                          // other side; in a phased puzzle, for the goal's
                                          // arrangement, the goal) when later on the graph,

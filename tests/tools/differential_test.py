@@ -397,6 +397,16 @@ REGRESSIONS = [
                  {"label": "A", "count": 1, "rows": False, "weight": 1}],
      "boat": {"capacity": 2, "start": "far", "max_weight_change": 3}, "rules": [{"jealous": "wife"}],
      "boat_bank_counts": False, "goal": {"far": ["F", "V", "A"]}},
+    # The same among the shortest solutions (their count without repeats).
+    {"persons": [{"label": "K", "role": "husband", "weight": 3, "time": 8, "partner": "C",
+                  "rows_on": {"every": 3, "crossings": [1, 2]}},
+                 {"label": "k", "partner": "K", "role": "wife", "weight": 3, "time": 5, "start": "far",
+                  "rows_on": {"every": 1, "crossings": [1]}},
+                 {"label": "C", "role": "husband", "weight": 2, "time": 6},
+                 {"label": "c", "partner": "C", "role": "wife", "weight": 2, "time": 4,
+                  "rows_on": {"every": 3, "crossings": [1, 2]}}],
+     "boat": {"capacity": 4, "max_weight": 5}, "rules": [{"jealous": "wife"}, {"jealous": ["K"]}],
+     "goal": {"far": ["c"]}},
 ]
 
 

@@ -15,7 +15,14 @@ constexpr std::uint64_t ticksPerReport = std::uint64_t{1} << 20;
 bool Counter::Handles(const StateSpace& puzzle, NoRepeat rule) {
   if (puzzle.Described().timeLimit.has_value()) return false;
   const StateSpace::StateId goal = puzzle.Goal();
-  return rule == NoRepeat::State || goal == StateSpace::noState || !puzzle.IsState(goal ^ 1);
+  if (rule == NoRepeat::State || goal == StateSpace::noState) return true;
+  if (!puzzle.Phased()) return !puzzle.IsState(goal ^ 1);
+  // The goal has a rank of its own; its arrangement at any other phase is another state.
+  const Group arrangement = puzzle.Arrangement(goal);
+  for (StateSpace::StateId s = 0; s < puzzle.StateSlots(); ++s) {
+    if (s != goal && puzzle.IsState(s) && puzzle.Arrangement(s) == arrangement) return false;
+  }
+  return true;
 }
 
 Counter::Counter(const StateSpace& p, int maxCrossings, NoRepeat rule)

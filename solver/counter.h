@@ -20,7 +20,8 @@ namespace solver {
 class Counter {
 public:
   // Whether the counter can count this puzzle: not under a time limit, and (by arrangement)
-  // not where the goal's arrangement can stand with the boat on the other side, since it counts
+  // not where the goal's arrangement can stand in another state (the boat on the other side, or
+  // another phase), since it counts
   // the last crossing unsearched. Otherwise count with a Lister.
   static bool Handles(const StateSpace& puzzle, NoRepeat rule);
 

@@ -47,6 +47,10 @@ void Fastest(const StateSpace& puzzle, ShortestAnswer& answer, NoRepeat rule) {
     if (s == goal) return true;
     for (const StateSpace::Move& move : puzzle.Moves(s)) {
       if (!onSchedule(s, move) || seen[StateSpace::Rank(move.to)] != 0) continue;
+      if (move.to == goal && puzzle.Phased()) {
+        const std::uint32_t arrival = puzzle.GoalArrivalRank(s, move.load);
+        if (arrival != GroupIndex::none && seen[arrival] != 0) continue;
+      }
       seen[StateSpace::Rank(move.to)] = 1;
       path.push_back(move.load);
       if (walk(move.to)) return true;

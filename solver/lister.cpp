@@ -8,7 +8,9 @@
 namespace solver {
 
 Lister::Lister(const StateSpace& p, int maxCrossings, NoRepeat rule)
-    : puzzle(p), seenShift(rule == NoRepeat::State ? 0 : 1) {
+    : puzzle(p),
+      seenShift(rule == NoRepeat::State ? 0 : 1),
+      phasedArrangements(p.Phased() && rule == NoRepeat::Arrangement) {
   if (!maxCrossingsRange.Contains(maxCrossings)) {
     throw std::invalid_argument(
         "the number of crossings must be from " + std::to_string(maxCrossingsRange.low) + " to " +
@@ -69,7 +71,19 @@ Lister::Status Lister::Next(std::uint64_t budget) {
       states[k] = move.to;
       banks[k] = puzzle.Arrangement(move.to);
       depth = k;
-      if (move.to == goal) return status = Status::Found;
+      if (move.to == goal) [[unlikely]] {
+        // The goal has a rank of its own; in a phased puzzle its arrangement may still stand on
+        // the path at the phase this crossing arrives in.
+        if (phasedArrangements) {
+          const std::uint32_t arrival = puzzle.GoalArrivalRank(states[k - 1], move.load);
+          if (arrival != GroupIndex::none && seen[arrival] != 0) {
+            seen[rank] = 0;
+            depth = k - 1;
+            continue;
+          }
+        }
+        return status = Status::Found;
+      }
       next[k + 1] = 0;
       descended = true;
       break;

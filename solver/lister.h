@@ -51,6 +51,7 @@ private:
   const StateSpace& puzzle;
   std::uint32_t limit;
   std::uint32_t seenShift;  // seen is indexed by state >> seenShift: 1 by arrangement, 0 by state
+  bool phasedArrangements;  // by arrangement in a phased puzzle: the goal's arrival is checked
   std::uint32_t depth = 0;
   Status status = Status::Paused;
   bool started = false;

@@ -365,10 +365,12 @@ void Reader::ReadPattern(const json& value, const std::string& p, Kind& kind) co
 // The state space must be able to number the phases (see StateSpace): a pattern's length, and
 // the loads' weights where a load follows the last one's.
 void Reader::CheckPhases(const Definition& d) const {
+  // Only the patterns of those who row count, as for the rule (RowersByCrossing), and none
+  // where nobody needs to row.
   std::uint64_t period = 1;
-  for (std::size_t k = 0; k < persons.KindCount(); ++k) {
+  for (std::size_t k = 0; k < persons.KindCount() && d.boat.needsRower; ++k) {
     const Kind& kind = persons.Kinds()[k];
-    if (kind.rowPeriod == 0) continue;
+    if (!kind.rows || kind.rowPeriod == 0) continue;
     period = std::lcm(period, static_cast<std::uint64_t>(kind.rowPeriod));
     if (period > 720)
       Fail("/persons/" + std::to_string(k) + "/rows_on/every",

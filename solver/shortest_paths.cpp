@@ -22,10 +22,15 @@ ShortestPaths::ShortestPaths(const StateSpace& p) : puzzle(p) {
   }
   // A path of the graph visits each state at the layer of its distance from the start, so an
   // arrangement can repeat on a shortest path only as its two states, both on the graph.
+  // In a phased puzzle the goal has a rank of its own, and a state of its arrangement at another
+  // phase may come back as the goal (arriving at that phase): its twin is the goal.
+  const Group goalArrangement = puzzle.Arrangement(goal);
   for (StateSpace::StateId s = 0; s < slots; ++s) {
     const StateSpace::StateId twin = s ^ 1;
     if (onDag[s] && onDag[twin] && puzzle.FromStart(twin) > puzzle.FromStart(s))
       twinLayer[s] = puzzle.FromStart(twin);
+    else if (puzzle.Phased() && onDag[s] && s != goal && puzzle.Arrangement(s) == goalArrangement)
+      twinLayer[s] = length;
   }
   closingAt.assign(length + 2, 0);
   seen.assign(puzzle.RankSlots(), 0);
@@ -83,6 +88,12 @@ BigCount ShortestPaths::CountAll() const {
   return paths[puzzle.Goal()];
 }
 
+bool ShortestPaths::Repeats(StateSpace::StateId s, const StateSpace::Move& move) const {
+  if (move.to != puzzle.Goal() || !puzzle.Phased()) return false;
+  const std::uint32_t arrival = puzzle.GoalArrivalRank(s, move.load);
+  return arrival != GroupIndex::none && seen[arrival] != 0;
+}
+
 void ShortestPaths::Push(StateSpace::StateId s) {
   seen[StateSpace::Rank(s)] = 1;
   if (twinLayer[s] != 0) ++closingAt[twinLayer[s]];
@@ -96,6 +107,7 @@ void ShortestPaths::Pop(StateSpace::StateId s) {
 // open: how many states of the path before s have their twin at a layer after s's. When none
 // has, no state after s can repeat an arrangement of that path, and the completions from s do
 // not depend on it: they are memoised.
+template <bool phased>
 std::uint64_t ShortestPaths::Completions(StateSpace::StateId s, std::uint32_t open) {
   if (open == 0 && countMemo[s] != unknown) return countMemo[s];
   std::uint64_t total = 0;
@@ -108,8 +120,11 @@ std::uint64_t ShortestPaths::Completions(StateSpace::StateId s, std::uint32_t op
       if (!onDag[move.to] || puzzle.FromStart(move.to) != layer + 1 ||
           seen[StateSpace::Rank(move.to)] != 0)
         continue;
+      if constexpr (phased) {
+        if (Repeats(s, move)) continue;
+      }
       Push(move.to);
-      total += Completions(move.to, openHere - closingAt[layer + 1]);
+      total += Completions<phased>(move.to, openHere - closingAt[layer + 1]);
       Pop(move.to);
     }
   }
@@ -121,11 +136,13 @@ std::uint64_t ShortestPaths::CountWithoutRepeats() {
   if (!Solvable()) return 0;
   countMemo.assign(onDag.size(), unknown);
   Push(puzzle.Start());
-  const std::uint64_t total = Completions(puzzle.Start(), 0);
+  const std::uint64_t total = puzzle.Phased() ? Completions<true>(puzzle.Start(), 0)
+                                              : Completions<false>(puzzle.Start(), 0);
   Pop(puzzle.Start());
   return total;
 }
 
+template <bool phased>
 bool ShortestPaths::CanFinish(StateSpace::StateId s, std::uint32_t open) {
   if (open == 0 && finishMemo[s] != 2) return finishMemo[s] != 0;
   bool can = s == puzzle.Goal();
@@ -136,8 +153,11 @@ bool ShortestPaths::CanFinish(StateSpace::StateId s, std::uint32_t open) {
       if (!onDag[move.to] || puzzle.FromStart(move.to) != layer + 1 ||
           seen[StateSpace::Rank(move.to)] != 0)
         continue;
+      if constexpr (phased) {
+        if (Repeats(s, move)) continue;
+      }
       Push(move.to);
-      can = CanFinish(move.to, openHere - closingAt[layer + 1]);
+      can = CanFinish<phased>(move.to, openHere - closingAt[layer + 1]);
       Pop(move.to);
       if (can) break;
     }
@@ -164,7 +184,7 @@ std::vector<std::uint32_t> ShortestPaths::First(bool& repeats) {
     bool moved = false;
     for (const StateSpace::Move& move : puzzle.Moves(s)) {
       if (!onDag[move.to] || puzzle.FromStart(move.to) != layer + 1 ||
-          seen[StateSpace::Rank(move.to)] != 0)
+          seen[StateSpace::Rank(move.to)] != 0 || Repeats(s, move))
         continue;
       Push(move.to);
       const std::uint32_t openNext = openHere - closingAt[layer + 1];

@@ -32,16 +32,27 @@ public:
 private:
   static constexpr std::uint64_t unknown = ~std::uint64_t{0};
 
+  // A crossing into the goal of a phased puzzle that brings back an arrangement of the path
+  // (the goal's own rank never is on it).
+  bool Repeats(StateSpace::StateId s, const StateSpace::Move& move) const;
   void Push(StateSpace::StateId s);
   void Pop(StateSpace::StateId s);
+  // phased: whether crossings into the goal are checked for what they bring back (Repeats).
+  template <bool phased>
   std::uint64_t Completions(StateSpace::StateId s, std::uint32_t open);
+  template <bool phased>
   bool CanFinish(StateSpace::StateId s, std::uint32_t open);
+  bool CanFinish(StateSpace::StateId s, std::uint32_t open) {
+    return puzzle.Phased() ? CanFinish<true>(s, open) : CanFinish<false>(s, open);
+  }
 
   const StateSpace& puzzle;
   std::uint32_t length = 0;
-  std::vector<std::uint8_t> onDag;       // by state: on some shortest path
+  std::vector<std::uint8_t> onDag;       // by state: on some shortest path (2: a phased goal)
   std::vector<std::uint32_t> twinLayer;  // by state: layer of its twin (same arrangement,
-                                         // other side) when later on the graph, else 0
+                                         // other side; in a phased puzzle, for the goal's
+                                         // arrangement, the goal) when later on the graph,
+                                         // else 0
   std::vector<std::uint32_t> closingAt;  // by layer: path states whose twin is there
   std::vector<std::uint8_t> seen;        // by rank: arrangement on the current path
   std::vector<std::uint64_t> countMemo;  // by state: completions with nothing open

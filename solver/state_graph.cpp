@@ -2,6 +2,10 @@
 // it to mark its states and crossings.
 #include "solver/state_graph.h"
 
+#include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
 #include <unordered_map>
 
 #include "solver/fastest.h"
@@ -31,6 +35,23 @@ StateGraph BuildStateGraph(const StateSpace& puzzle) {
     for (const StateSpace::Move& move : puzzle.Moves(node.id))
       graph.edges.push_back({i, nodeOf[move.to], move.load, false});
   }
+  if (!puzzle.Phased()) return graph;
+  // With phases a crossing back is not always undone by the same load going over again (that
+  // leads to another phase): the crossings back are edges too, where no edge joins the two
+  // states with that load yet.
+  std::set<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>> joined;
+  for (const StateGraph::Edge& e : graph.edges) joined.emplace(e.from, e.load, e.to);
+  for (std::uint32_t i = 0; i < graph.nodes.size(); ++i) {
+    if (!graph.nodes[i].boatFar) continue;
+    for (const StateSpace::Move& move : puzzle.Moves(graph.nodes[i].id)) {
+      if (joined.emplace(nodeOf[move.to], move.load, i).second)
+        graph.edges.push_back({nodeOf[move.to], i, move.load, false});
+    }
+  }
+  std::stable_sort(graph.edges.begin(), graph.edges.end(),
+                   [](const StateGraph::Edge& a, const StateGraph::Edge& b) {
+                     return a.from != b.from ? a.from < b.from : a.load < b.load;
+                   });
   return graph;
 }
 
@@ -50,12 +71,10 @@ std::size_t MarkPath(StateGraph& graph, const StateSpace& puzzle,
   // Nodes by state, edges by the states they join and their load.
   std::unordered_map<StateSpace::StateId, std::uint32_t> nodeOf;
   for (std::uint32_t i = 0; i < graph.nodes.size(); ++i) nodeOf.emplace(graph.nodes[i].id, i);
-  std::unordered_map<std::uint64_t, std::size_t> edgeOf;
-  auto key = [](std::uint32_t nearNode, std::uint32_t load) {
-    return std::uint64_t{nearNode} << 32 | load;
-  };
+  // (With phases one load can join a near-side state to two far-side ones: one over, one back.)
+  std::map<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>, std::size_t> edgeOf;
   for (std::size_t e = 0; e < graph.edges.size(); ++e)
-    edgeOf.emplace(key(graph.edges[e].from, graph.edges[e].load), e);
+    edgeOf.emplace(std::tuple{graph.edges[e].from, graph.edges[e].load, graph.edges[e].to}, e);
 
   StateSpace::StateId s = puzzle.Start();
   if (path.empty()) return 0;
@@ -67,9 +86,10 @@ std::size_t MarkPath(StateGraph& graph, const StateSpace& puzzle,
       if (move.load == load) taken = &move;
     }
     if (taken == nullptr) break;
-    // A load from the near-side state reaches one state only, so it names the edge.
-    const StateSpace::StateId nearSide = StateSpace::BoatFar(s) ? taken->to : s;
-    graph.edges[edgeOf.at(key(nodeOf.at(nearSide), load))].onPath = true;
+    const bool back = StateSpace::BoatFar(s);
+    const std::uint32_t nearNode = nodeOf.at(back ? taken->to : s);
+    const std::uint32_t farNode = nodeOf.at(back ? s : taken->to);
+    graph.edges[edgeOf.at(std::tuple{nearNode, load, farNode})].onPath = true;
     s = taken->to;
     graph.nodes[nodeOf.at(s)].onPath = true;
     ++marked;

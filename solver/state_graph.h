@@ -19,8 +19,9 @@ struct StateGraph {
     std::uint32_t fromStart;  // crossings from the start (breadth-first)
     bool onPath;              // reached by the marked path (MarkPath)
   };
-  // One edge per pair of states a crossing joins (a crossing can always be undone by the same
-  // load coming back), written from the state with the boat near to the one with it far.
+  // One edge per pair of states and load a crossing joins (without phases a crossing can always
+  // be undone by the same load coming back; with them the crossings back are edges too), written
+  // from the state with the boat near to the one with it far.
   struct Edge {
     std::uint32_t from, to;  // indices into nodes
     std::uint32_t load;      // index into StateSpace::Loads()

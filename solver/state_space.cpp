@@ -53,10 +53,20 @@ bool StateSpace::ArrangementIsSafe(Group far, bool boatFar) const {
 bool StateSpace::LoadIsLegal(Group load) const { return legality.LoadIsLegal(load); }
 
 StateSpace::StateId StateSpace::StateOf(Group far, bool boatFar) const {
-  const std::uint32_t rank = rankOf.Find(far);
+  const bool goal = phased && far == definition.goal && boatFar == definition.goalBoatFar;
+  const std::uint32_t rank = rankOf.Find(goal ? GoalKey() : far);
   if (rank == GroupIndex::none) return noState;
   const StateId s = 2 * rank + (boatFar ? 1 : 0);
   return fromStart[s] != unreachable ? s : noState;
+}
+
+std::uint32_t StateSpace::GoalArrivalRank(StateId from, std::uint32_t load) const {
+  if (!phased) return Rank(goalState);
+  const std::uint32_t place = phaseOf[Rank(from)] / static_cast<std::uint32_t>(weightSlots);
+  const std::uint32_t next =
+      (place + 1) % static_cast<std::uint32_t>(period) * static_cast<std::uint32_t>(weightSlots) +
+      loadSlot[load];
+  return rankOf.Find(definition.goal | static_cast<Group>(next) << phaseShift);
 }
 
 std::optional<int> StateSpace::MinimumCrossings() const {
@@ -164,9 +174,10 @@ std::size_t StateSpace::FindPhasedMoves(StateId s, const std::uint32_t* list, st
     if (!legality.StepIsLegal(step)) continue;
     const Group to = back ? far - loads[load] : far + loads[load];
     std::uint32_t next = nextPlace * static_cast<std::uint32_t>(weightSlots) + loadSlot[load];
-    if (to == definition.goal && !back == definition.goalBoatFar) next = 0;
     found[n] = {load, 0};
-    arrivals[n++] = to | static_cast<Group>(next) << phaseShift;
+    arrivals[n++] = to == definition.goal && !back == definition.goalBoatFar
+                        ? GoalKey()
+                        : to | static_cast<Group>(next) << phaseShift;
   }
   return n;
 }
@@ -225,7 +236,7 @@ void StateSpace::Build(Scope scope) {
     phaseShift = static_cast<int>(std::bit_width(Everyone()));
     const auto phases =
         static_cast<std::uint64_t>(period) * static_cast<std::uint64_t>(weightSlots);
-    if (phaseShift + std::bit_width(phases - 1) > 64 || phases > maxPhases)
+    if (phaseShift + std::bit_width(phases) > 64 || phases > maxPhases)
       throw std::invalid_argument("too many phases (crossing patterns and loads before)");
     arrangementMask = (Group{1} << phaseShift) - 1;
   }
@@ -236,8 +247,7 @@ void StateSpace::Build(Scope scope) {
   }
 
   // Breadth first from the start; each arrangement gets the next rank when first seen.
-  rankOf.Span(phased ? (static_cast<Group>(period * weightSlots - 1) << phaseShift) | Everyone()
-                     : Everyone());
+  rankOf.Span(phased ? GoalKey() | Everyone() : Everyone());
   // key: the arrangement, with its phase above it in a phased puzzle.
   auto rank = [this](Group key) {
     const std::uint32_t known = rankOf.Find(key);
@@ -277,7 +287,7 @@ void StateSpace::Build(Scope scope) {
         fromStart[move.to] = fromStart[s] + 1;
         queue.push_back(move.to);
         goalFound = minimumOnly && side == (definition.goalBoatFar ? 1 : 0) &&
-                    arrivals[i] == definition.goal;
+                    (arrivals[i] & arrangementMask) == definition.goal;
         if (goalFound) break;
       }
     }

@@ -21,7 +21,8 @@ namespace solver {
 // pattern of crossings, or whose loads follow the last one's weight, also the crossing's place in
 // the pattern and the last load's weight (its phase: two states of one arrangement may then
 // differ in it; the goal's arrangement with the boat on the goal's side is one state, the goal,
-// whatever its phase, and no crossing leaves it). State ids are dense,
+// whatever its phase, with a phase of its own that no other state has, and no crossing leaves
+// it). State ids are dense,
 // 0 .. StateSlots() - 1, the two sides of an arrangement side by side, some slots unused
 // (IsState false). Built once in the constructor; immutable afterwards, so one StateSpace may be
 // shared by any number of listers and readers.
@@ -82,7 +83,7 @@ public:
   std::uint32_t StateSlots() const { return static_cast<std::uint32_t>(2 * arrangements.size()); }
   bool IsState(StateId s) const { return s < StateSlots() && fromStart[s] != unreachable; }
   // noState unless the state is reachable from the start (in a phased puzzle: the state of the
-  // first phase, that of the start and of the goal).
+  // first phase, that of the start, or the goal).
   StateId StateOf(Group far, bool boatFar) const;
   // The puzzle's states carry a phase (see above).
   bool Phased() const { return phased; }
@@ -94,6 +95,11 @@ public:
   StateId Start() const { return startState; }  // the described start (everyone near by default)
   // Who the goal wants on the far bank, with the boat on its side; noState when unreachable.
   StateId Goal() const { return goalState; }
+  // What a crossing into the goal (load from state from) must not find on the path under
+  // NoRepeat::Arrangement: the rank of the goal's arrangement at the phase the crossing arrives
+  // in, GroupIndex::none when no state has that rank; Rank(Goal()) in a puzzle without phases.
+  // (The goal's own rank is never on a path before it.)
+  std::uint32_t GoalArrivalRank(StateId from, std::uint32_t load) const;
 
   // The crossings out of a state, in load order: the load (index into Loads()) and the state
   // it leads to. Only legal crossings: the load stands on the boat's bank and may cross, and
@@ -142,6 +148,10 @@ private:
   std::size_t FindMoves(StateId s, Move* found, Group* arrivals, MoveCache& cache) const;
   // FindMoves in a phased puzzle, from the loads that can leave the state's bank; arrivals are
   // keys (the arrangement with the phase above it).
+  // The goal's key in rankOf: its arrangement with the phase after the last.
+  Group GoalKey() const {
+    return definition.goal | static_cast<Group>(period * weightSlots) << phaseShift;
+  }
   std::size_t FindPhasedMoves(StateId s, const std::uint32_t* list, std::uint32_t count,
                               Move* found, Group* arrivals) const;
 

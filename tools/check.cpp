@@ -489,20 +489,29 @@ Verdict Judge(const Request& request, const solver::StateSpace& puzzle,
     if (const std::string broken = rules.Broken(step); !broken.empty()) return fail(at, broken);
     const Group farAfter = step.FarAfter();
     Phase phase{(k + 1) % period, rules.PreviousKeys(c.load)};
-    for (std::size_t j = 0; j < after.size(); ++j) {
+    // A repeat the rule forbids may come after an earlier return to the same banks that it
+    // allows (the boat on the other side, another phase): every step is looked at for it, and
+    // only then the first return remarked on.
+    auto when = [](std::size_t j) {
+      return j == 0 ? std::string("the start") : "after crossing " + std::to_string(j);
+    };
+    for (std::size_t j = 0; j < after.size() && request.noRepeatGiven; ++j) {
       if (after[j].first != farAfter) continue;
       const bool samePhase =
           phases[j].place == phase.place && phases[j].previousKey == phase.previousKey;
-      const std::string when = j == 0 ? "the start" : "after crossing " + std::to_string(j);
       const bool sameSide = after[j].second == c.over;
-      if (request.noRepeatGiven && samePhase && (sameSide || !byState))
-        return fail(at, "the banks would be as " + std::string(j == 0 ? "at the start" : when) +
-                            " (" + puzzle.Text(persons.Everyone() - farAfter) + " | " +
+      if (samePhase && (sameSide || !byState))
+        return fail(at, "the banks would be as " +
+                            (j == 0 ? std::string("at the start") : when(j)) + " (" +
+                            puzzle.Text(persons.Everyone() - farAfter) + " | " +
                             puzzle.Text(farAfter) + ")" +
                             (byState ? ", the boat on the same side, and that may not come back"
                                      : ", and the banks may not come back"));
+    }
+    for (std::size_t j = 0; j < after.size(); ++j) {
+      if (after[j].first != farAfter) continue;
       v.remarks.push_back("it comes back to the banks " +
-                          (j == 0 ? std::string("of the start") : when) + " at crossing " +
+                          (j == 0 ? std::string("of the start") : when(j)) + " at crossing " +
                           std::to_string(at));
       break;
     }

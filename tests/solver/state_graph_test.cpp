@@ -4,8 +4,10 @@
 
 #include <set>
 #include <string>
+#include <variant>
 
 #include "rule.h"
+#include "solver/read_definition.h"
 #include "solver/shortest.h"
 #include "solver/state_graph.h"
 
@@ -96,4 +98,32 @@ TEST(VariantsStateGraph, PathMarkedAsFarAsItKeepsToTheGraph) {
   StateGraph graph = solver::BuildStateGraph(puzzle);
   EXPECT_EQ(solver::MarkPath(graph, puzzle, {}), 0u);
   for (const StateGraph::Node& n : graph.nodes) EXPECT_FALSE(n.onPath);
+}
+
+// With phases a crossing back is not undone by the same load going over: the crossings back are
+// edges of their own, and the first solution is marked along them to the goal. (The goal's
+// arrangement is the start's, at another place in the rowers' pattern.)
+TEST(VariantsStateGraph, PhasedCrossingsBackAreEdgesTheFirstSolutionKeepsTo) {
+  const auto read = solver::ReadDefinition(
+      R"({"persons": [{"label": "A", "start": "far", "rows_on": {"every": 2, "crossings": [1, 2]}},
+          {"label": "B"}], "boat": {"capacity": 2, "start": "far"},
+          "goal": {"far": ["A"], "boat": "near"}})");
+  ASSERT_TRUE(std::holds_alternative<solver::Definition>(read));
+  const StateSpace puzzle(std::get<solver::Definition>(read));
+  StateGraph graph = solver::BuildStateGraph(puzzle);
+  const std::vector<std::uint32_t> path = solver::BestPath(puzzle);
+  ASSERT_EQ(path.size(), 3u);
+  EXPECT_EQ(solver::MarkPath(graph, puzzle, path), 3u);
+  // near side's far bank | load | far side's far bank: over from nobody across (AB, B), back
+  // into it (A), back from everyone across (A into B across, B into the goal).
+  std::multiset<std::string> edges, marked;
+  for (const StateGraph::Edge& e : graph.edges) {
+    const std::string text = puzzle.Text(graph.nodes[e.from].far) + "|" +
+                             puzzle.Text(puzzle.Loads()[e.load]) + "|" +
+                             puzzle.Text(graph.nodes[e.to].far);
+    edges.insert(text);
+    if (e.onPath) marked.insert(text);
+  }
+  EXPECT_EQ(edges, (std::multiset<std::string>{"|AB|AB", "|A|A", "|B|B", "B|A|AB", "A|B|AB"}));
+  EXPECT_EQ(marked, (std::multiset<std::string>{"|AB|AB", "|A|A", "A|B|AB"}));
 }

@@ -1206,6 +1206,11 @@ TEST(CrossingsCheck, BrokenSolutionsNameTheFirstBrokenRule) {
        "CC -->\n<-- C\nCC -->\n<-- CC\n",
        "crossing 4: the banks would be as after crossing 2 (MMMCC | C), the boat on the same "
        "side, and that may not come back"},
+      // The same state again after the banks came back with the boat on the other side.
+      {{"--missionaries", "3", "--no-repeat=state"},
+       "MC -->\n<-- M\nCC -->\n<-- C\nMM -->\n<-- MC\nMM -->\n<-- MM\n",
+       "crossing 8: the banks would be as after crossing 6 (MMCC | MC), the boat on the same "
+       "side, and that may not come back"},
       // Described puzzles: their own rules, the boat's and the time limit.
       {{"--puzzle", Example("wolf-goat-cabbage.json")},
        "FW -->\n",

@@ -379,6 +379,34 @@ REGRESSIONS = [
                  {"label": "U", "role": "husband", "rows": False}, {"label": "u", "partner": "U", "role": "wife"}],
      "boat": {"capacity": 4, "forbidden": [["j", "U", "m"]]}, "rules": [{"jealous": "wife"}],
      "boat_bank_counts": False},
+    # The goal's arrangement is the start's, reached at another place in the pattern: the goal,
+    # kept as one state, was judged against the start's arrangement (counted 0, not 1).
+    {"persons": [{"label": "A", "start": "far", "rows_on": {"every": 2, "crossings": [1, 2]}},
+                 {"label": "B"}],
+     "boat": {"capacity": 2, "start": "far"}, "goal": {"far": ["A"], "boat": "near"}},
+    # The goal reached at a place in the pattern (or after a load's weight) at which its
+    # arrangement, the boat on the other side, is already on the path: a repeat, counted.
+    {"persons": [{"label": "J", "rows_on": {"every": 3, "crossings": [1, 2, 3]}},
+                 {"label": "R", "start": "far", "rows_on": {"every": 1, "crossings": [1]}}, {"label": "W"}],
+     "boat": {"capacity": 3, "start": "near"}, "rules": [{"apart": ["R", "W"]}], "goal": ["W", "J"],
+     "boat_bank_counts": False},
+    {"persons": [{"label": "V", "role": "husband", "start": "far", "weight": 3},
+                 {"label": "v", "partner": "V", "role": "wife", "weight": 0},
+                 {"label": "F", "role": "husband", "start": "far", "weight": 0},
+                 {"label": "f", "partner": "F", "role": "wife", "rows": False, "start": "far", "weight": 0},
+                 {"label": "A", "count": 1, "rows": False, "weight": 1}],
+     "boat": {"capacity": 2, "start": "far", "max_weight_change": 3}, "rules": [{"jealous": "wife"}],
+     "boat_bank_counts": False, "goal": {"far": ["F", "V", "A"]}},
+    # The same among the shortest solutions (their count without repeats).
+    {"persons": [{"label": "K", "role": "husband", "weight": 3, "time": 8, "partner": "C",
+                  "rows_on": {"every": 3, "crossings": [1, 2]}},
+                 {"label": "k", "partner": "K", "role": "wife", "weight": 3, "time": 5, "start": "far",
+                  "rows_on": {"every": 1, "crossings": [1]}},
+                 {"label": "C", "role": "husband", "weight": 2, "time": 6},
+                 {"label": "c", "partner": "C", "role": "wife", "weight": 2, "time": 4,
+                  "rows_on": {"every": 3, "crossings": [1, 2]}}],
+     "boat": {"capacity": 4, "max_weight": 5}, "rules": [{"jealous": "wife"}, {"jealous": ["K"]}],
+     "goal": {"far": ["c"]}},
 ]
 
 

@@ -276,6 +276,26 @@ def main():
               len(changes) == 2 - press, changes, events)
     check("after restart by key the table is empty", Atspi.Table.get_n_rows(listing) == 0,
           dump(listing))
+
+    # A cell read between a press and the moment its change is told (a screen reader gathering
+    # the window, as flat review does) is the new line's already: it stays once the change is told.
+    events.clear()
+    go.do_action(0)
+    early = Atspi.Table.get_accessible_at(listing, 0, 0)
+    told = wait_for(lambda: saw_added_cells())
+    pump(0.3)
+
+    def extents(cell):
+        try:
+            e = cell.get_extents(Atspi.CoordType.SCREEN)
+            return (e.x, e.y, e.width, e.height)
+        except GLib.Error as error:
+            return error.message
+    now = Atspi.Table.get_accessible_at(listing, 0, 0)
+    check("a cell read before the change was told stays the table's (its place, its text)",
+          early is not None and told and extents(early) == extents(now)
+          and extents(now)[3] > 0 and early.get_name() == "1",
+          early and extents(early), extents(now), early and early.get_name())
     focus.deregister("object:state-changed:focused")
     for kind in ("object:children-changed", "object:state-changed",
                  "object:property-change:accessible-name"):

@@ -148,8 +148,7 @@ private:
 // box's DescribeLine makes of its whole line, the form a speech synthesiser says well.
 class CellAccessible : public BoxPartAccessible, public QAccessibleTableCellInterface {
 public:
-  CellAccessible(const BoxAccessible* box, int row, int column)
-      : BoxPartAccessible(box), row_(row), column_(column) {}
+  CellAccessible(const BoxAccessible* box, int row, int column);
 
   bool isValid() const override;
   QString text(QAccessible::Text t) const override;
@@ -170,9 +169,16 @@ public:
   int rowExtent() const override { return 1; }
   QAccessibleInterface* table() const override;
 
+  // Whether the cell was made while its box showed `columns` and, on the cell's row, `line`.
+  bool MadeFrom(const std::vector<int>& columns, const TTextGrid::Line& line) const {
+    return madeColumns_ == columns && madeLine_ == line;
+  }
+
 private:
   bool InGrid() const;
   int row_, column_;
+  std::vector<int> madeColumns_;
+  TTextGrid::Line madeLine_{};
 };
 
 // A paint box as a table of the lines of text it shows, read from the form's text model each time
@@ -195,7 +201,7 @@ public:
   QWidget* Widget() const { return window_; }
 
   // The box's content changed from `told` to what it shows now: the cells of every line that
-  // changed go, and new lines get new objects, so that no screen reader keeps the text of a line
+  // changed go (except those made since from the line as it is now), and new lines get new objects, so that no screen reader keeps the text of a line
   // that is no longer there under an old object, and lines that stayed keep their objects. New
   // columns renumber every cell: all go. What went is told once, by the first cell that goes
   // (told as gone before it does), and each new line once, by its first cell: a screen reader
@@ -204,7 +210,8 @@ public:
   void Update(const TTextGrid& told) {
     const TTextGrid& now = Grid();
     const int columns = static_cast<int>(now.columns.size());
-    const bool sameColumns = told.columns == now.columns && cellColumns_ == columns;
+    const bool sameLayout = cellColumns_ == columns;  // cells_ indexed as the box is now
+    const bool sameColumns = told.columns == now.columns && sameLayout;
     std::vector<bool> changed(now.lines.size(), true);
     bool toldGone = false;
     for (int row = 0; row < RowsKept(); ++row) {
@@ -218,6 +225,13 @@ public:
       for (int column = 0; column < cellColumns_; ++column) {
         QAccessible::Id& id = cells_[row * cellColumns_ + column];
         if (id == 0) continue;
+        // A cell a screen reader asked for after the change (the change is told a moment later)
+        // already belongs to the new line: it stays, or the reader would find it gone while it
+        // reads (flat review lost the lines it had just gathered).
+        if (sameLayout && row < static_cast<int>(now.lines.size()) &&
+            static_cast<const CellAccessible*>(QAccessible::accessibleInterface(id))
+                ->MadeFrom(now.columns, now.lines[row]))
+          continue;
         if (!toldGone) Tell(QAccessible::accessibleInterface(id), QAccessible::ObjectDestroyed);
         toldGone = true;
         QAccessible::deleteAccessibleInterface(id);
@@ -227,7 +241,7 @@ public:
     if (!sameColumns) {
       for (QAccessible::Id id : headers_) QAccessible::deleteAccessibleInterface(id);
       headers_.clear();
-      cells_.clear();
+      if (!sameLayout) cells_.clear();  // every cell went above
     }
     cellColumns_ = columns;
     cells_.resize(now.lines.size() * static_cast<std::size_t>(columns), 0);
@@ -387,6 +401,14 @@ private:
   QString toldSummary_;
   int row_ = 0, column_ = 0;
 };
+
+CellAccessible::CellAccessible(const BoxAccessible* box, int row, int column)
+    : BoxPartAccessible(box), row_(row), column_(column) {
+  const TTextGrid& grid = box->Grid();
+  madeColumns_ = grid.columns;
+  if (row < static_cast<int>(grid.lines.size()))
+    madeLine_ = grid.lines[static_cast<std::size_t>(row)];
+}
 
 QWindow* BoxPartAccessible::window() const { return box_->window(); }
 QAccessibleInterface* BoxPartAccessible::parent() const { return const_cast<BoxAccessible*>(box_); }

@@ -81,6 +81,15 @@ def saw(kind, name):
     return any(t.startswith(kind) and n == name for t, n in events)
 
 
+def alive(cell):
+    """Whether the program still has the object (its extents can be read)."""
+    try:
+        cell.get_extents(Atspi.CoordType.SCREEN)
+        return True
+    except GLib.Error:
+        return False
+
+
 def saw_added_cells():
     """children-changed:add events from the listing (the new lines' cells)."""
     return [e for e in events if e[0] == "object:children-changed:add" and e[1] == LISTING]
@@ -141,6 +150,7 @@ def main():
     listener.register("object:property-change:accessible-name")
     pump(0.5)  # the program learns of the listeners
 
+    previous = None
     for n in (1, 2, 3):
         events.clear()
         check("GO %d pressed through its action" % n, go.do_action(0))
@@ -158,6 +168,15 @@ def main():
               "read:     %s" % table_rows(listing), "expected: %s" % want)
         cells = children(listing)
         columns = Atspi.Table.get_n_columns(listing)
+        if previous:
+            # The last press's cells: those of a line that changed are gone, the others stay.
+            old_rows, old_cells = previous
+            kept = [alive(cell) for cell in old_cells]
+            expect = [r < len(want) and old_rows[r] == want[r]
+                      for r in range(len(old_rows)) for _ in range(columns)]
+            check("GO %d: the cells of the lines that changed are gone, the others stay" % n,
+                  kept == expect and False in expect, kept, expect)
+        previous = (want, cells)
         check("GO %d: the cells are the table's children, row by row" % n,
               [c.get_name() for c in cells] == [c for row in want for c in row],
               [c.get_name() for c in cells])
@@ -276,6 +295,26 @@ def main():
               len(changes) == 2 - press, changes, events)
     check("after restart by key the table is empty", Atspi.Table.get_n_rows(listing) == 0,
           dump(listing))
+
+    # A cell read between a press and the moment its change is told (a screen reader gathering
+    # the window, as flat review does) is the new line's already: it stays once the change is told.
+    events.clear()
+    go.do_action(0)
+    early = Atspi.Table.get_accessible_at(listing, 0, 0)
+    told = wait_for(lambda: saw_added_cells())
+    pump(0.3)
+
+    def extents(cell):
+        try:
+            e = cell.get_extents(Atspi.CoordType.SCREEN)
+            return (e.x, e.y, e.width, e.height)
+        except GLib.Error as error:
+            return error.message
+    now = Atspi.Table.get_accessible_at(listing, 0, 0)
+    check("a cell read before the change was told stays the table's (its place, its text)",
+          early is not None and told and extents(early) == extents(now)
+          and extents(now)[3] > 0 and early.get_name() == "1",
+          early and extents(early), extents(now), early and early.get_name())
     focus.deregister("object:state-changed:focused")
     for kind in ("object:children-changed", "object:state-changed",
                  "object:property-change:accessible-name"):

@@ -228,6 +228,11 @@ def main():
     check("Tab and the arrows move the focus from cell to cell, each described by its line",
           got is not None and [(r, n) for r, n, _ in got[-3:]] == want_focus
           and got[-1][2].startswith("crossing 2: husband A comes back"), focus_events)
+    # One object holds the focus: while a cell of the listing has it, the table does not claim it
+    # too (a screen reader would announce the table again on every move).
+    check("while a cell holds the focus, the table does not claim it",
+          got is not None and not listing.get_state_set().contains(Atspi.StateType.FOCUSED),
+          [s.value_nick for s in listing.get_state_set().get_states()])
     # Tab goes on from the listing to restart, then GO, each described by the message.
     for key, name in (("Tab", "restart"), ("Tab", "GO")):
         focus_events.clear()

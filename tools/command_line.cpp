@@ -97,9 +97,9 @@ void DataError(std::string_view file, std::size_t line, std::size_t column,
 
 namespace {
 
-// One argument of the command line: an option with its value, or an operand (spec null).
+// One argument of the command line: an option with its value, or an operand (row null).
 struct Argument {
-  const OptionSpec* spec = nullptr;
+  const OptionRow* row = nullptr;
   std::string_view text;   // as written (an option without its "=value")
   std::string_view value;  // an option's value
 };
@@ -114,7 +114,7 @@ struct Argument {
   const std::string_view name = written.substr(2);
   std::string matches;
   int count = 0;
-  for (const OptionSpec& o : Options()) {
+  for (const OptionRow& o : Options()) {
     if (o.name.empty() || name.empty() || !o.name.starts_with(name)) continue;
     // An option getopt_long found (named in full or by a prefix of its own) and still refused
     // was given a value it does not take.
@@ -133,12 +133,12 @@ struct Argument {
 // ends the options; operands are kept in their place among the options ('-' first in the short
 // options), whatever POSIXLY_CORRECT says, so that messages name what came first.
 std::vector<Argument> ReadArguments(int argc, char** argv) {
-  const std::span<const OptionSpec> specs = Options();
+  const std::span<const OptionRow> rows = Options();
   std::vector<option> longOptions;
   std::string shortOptions = "-:";
-  const OptionSpec* byLetter[128] = {};
-  for (std::size_t i = 0; i < specs.size(); ++i) {
-    const OptionSpec& o = specs[i];
+  const OptionRow* byLetter[128] = {};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const OptionRow& o = rows[i];
     if (o.name.empty()) continue;
     // The names are string literals: data() ends in a NUL.
     longOptions.push_back({o.name.data(), o.value.empty() ? no_argument : required_argument,
@@ -162,11 +162,11 @@ std::vector<Argument> ReadArguments(int argc, char** argv) {
       arguments.push_back({nullptr, optarg, {}});
       continue;
     }
-    const OptionSpec* spec = code >= firstCode ? &specs[static_cast<std::size_t>(code - firstCode)]
-                                               : byLetter[static_cast<unsigned char>(code)];
+    const OptionRow* row = code >= firstCode ? &rows[static_cast<std::size_t>(code - firstCode)]
+                                             : byLetter[static_cast<unsigned char>(code)];
     const std::string_view written =
         code >= firstCode ? arg.substr(0, arg.find('=')) : std::string_view(arg).substr(0, 2);
-    arguments.push_back({spec, written, optarg != nullptr ? optarg : std::string_view()});
+    arguments.push_back({row, written, optarg != nullptr ? optarg : std::string_view()});
   }
   for (int i = optind; i < argc; ++i) arguments.push_back({nullptr, argv[i], {}});
   return arguments;
@@ -244,7 +244,7 @@ Request ReadRequest(int argc, char** argv) {
 
   // --help and --version stand alone.
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const Task task = arguments[i].spec ? TaskOf(arguments[i].spec->option) : Task::listOne;
+    const Task task = arguments[i].row ? TaskOf(arguments[i].row->option) : Task::listOne;
     if (task == Task::help || task == Task::version) {
       if (arguments.size() > 1)
         UsageError("unexpected argument " + Shown(arguments[i == 0 ? 1 : 0].text) + " (" +
@@ -266,18 +266,18 @@ Request ReadRequest(int argc, char** argv) {
   const Argument* dotGiven = nullptr;
   const Argument* noSolutionGiven = nullptr;
   for (const Argument& a : arguments) {
-    if (a.spec && a.spec->option == Option::dot) {  // a task of its own, or what N or --check do
+    if (a.row && a.row->option == Option::dot) {  // a task of its own, or what N or --check do
       dotGiven = &a;
       continue;
     }
     // --check FILE...: the names after the first are more answers to check.
-    if (!a.spec && taskGiven && request.task == Task::check) {
+    if (!a.row && taskGiven && request.task == Task::check) {
       request.checkFiles.push_back(a.text);
       continue;
     }
-    if (!a.spec || TaskOf(a.spec->option) != Task::list) {
+    if (!a.row || TaskOf(a.row->option) != Task::list) {
       if (taskGiven) {
-        if (!a.spec && !taskGiven->spec)
+        if (!a.row && !taskGiven->row)
           UsageError("unexpected argument " + Shown(a.text) +
                      " (give at most one solution number)");
         UsageError(Shown(a.text) + " cannot be combined with " + Shown(taskGiven->text) +
@@ -285,14 +285,14 @@ Request ReadRequest(int argc, char** argv) {
                    "--statement)");
       }
       taskGiven = &a;
-      request.task = a.spec ? TaskOf(a.spec->option) : Task::listOne;
+      request.task = a.row ? TaskOf(a.row->option) : Task::listOne;
       if (request.task == Task::check) request.checkFiles.push_back(a.value);
       continue;
     }
-    switch (a.spec->option) {
+    switch (a.row->option) {
       case Option::couples:
       case Option::missionaries:
-        if (familyGiven && familyGiven->spec != a.spec)
+        if (familyGiven && familyGiven->row != a.row)
           UsageError("give one puzzle: " + std::string(familyGiven->text) + " or " +
                      std::string(a.text) + ", not both");
         familyGiven = &a;
@@ -310,15 +310,15 @@ Request ReadRequest(int argc, char** argv) {
 
   // --dot draws the best solution, solution N or the answer --check reads.
   if (dotGiven) {
-    if (taskGiven && taskGiven->spec && taskGiven->spec->option != Option::check) {
+    if (taskGiven && taskGiven->row && taskGiven->row->option != Option::check) {
       const auto [first, second] = std::minmax(dotGiven, taskGiven);
       UsageError(Shown(second->text) + " cannot be combined with " + Shown(first->text) +
                  " (--dot draws the first shortest solution, solution N or --check FILE's "
                  "answer)");
     }
-    request.drawn = !taskGiven                   ? Request::Drawn::best
-                    : taskGiven->spec == nullptr ? Request::Drawn::solution
-                                                 : Request::Drawn::answer;
+    request.drawn = !taskGiven                  ? Request::Drawn::best
+                    : taskGiven->row == nullptr ? Request::Drawn::solution
+                                                : Request::Drawn::answer;
     request.task = Task::dot;
   }
   if (noSolutionGiven) {
@@ -329,7 +329,7 @@ Request ReadRequest(int argc, char** argv) {
   }
   const bool drawsListed = request.drawn == Request::Drawn::solution;
 
-  if (taskGiven && !taskGiven->spec) {
+  if (taskGiven && !taskGiven->row) {
     request.solution = taskGiven->text;
     if (request.solution.find_first_not_of("0123456789") != std::string_view::npos ||
         request.solution.empty())
@@ -378,8 +378,8 @@ Request ReadRequest(int argc, char** argv) {
     request.puzzleFile = puzzleGiven->value;
   } else if (familyGiven) {
     request.familyGiven = true;
-    request.family = familyGiven->spec->option == Option::couples ? solver::Family::Couples
-                                                                  : solver::Family::Missionaries;
+    request.family = familyGiven->row->option == Option::couples ? solver::Family::Couples
+                                                                 : solver::Family::Missionaries;
     request.n = ParseRange(*familyGiven, table, request.family, solver::Size::N);
   } else if (table) {
     UsageError("--table needs a puzzle: --couples N or --missionaries N (or a range, such as 1-8)");

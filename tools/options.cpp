@@ -13,7 +13,7 @@ namespace {
 
 // Help texts are plain text; the summary makes code of what they quote and the options they
 // name. Keep each text one paragraph: the help wraps it.
-constexpr OptionSpec optionTable[] = {
+constexpr OptionRow optionTable[] = {
     {Option::couples, "couples", 0, "N", "", false, Section::puzzle,
      "N jealous couples: husbands A, B, C ..., their wives a, b, c ... ({couples}); no wife may "
      "be with another man unless her husband is there, on either bank or in the boat"},
@@ -189,7 +189,7 @@ std::string Wrap(std::string_view text, std::size_t first, std::size_t indent) {
 }
 
 // How the help's left column shows an option: "  -h, --help", "      --boat K", "  N".
-std::string HelpName(const OptionSpec& o) {
+std::string HelpName(const OptionRow& o) {
   if (o.name.empty()) return "  " + std::string(o.value);
   std::string shown = o.letter != 0 ? std::string("  -") + o.letter + ", " : std::string(6, ' ');
   shown += "--" + std::string(o.name);
@@ -221,7 +221,7 @@ std::string MarkdownText(std::string_view text) {
       // With one of the words it takes ("--format json") or its value's name ("--check FILE"),
       // the two are one piece of code.
       const std::string_view name = text.substr(i + 2, end - i - 2);
-      for (const OptionSpec& o : optionTable) {
+      for (const OptionRow& o : optionTable) {
         if (o.name != name || end >= text.size() || text[end] != ' ') continue;
         const std::string_view rest = text.substr(end + 1);
         const std::string_view next = rest.substr(0, rest.find_first_of(" ,;:)"));
@@ -249,14 +249,14 @@ void ReplaceAll(std::string& text, std::string_view field, const std::string& va
 
 }  // namespace
 
-std::span<const OptionSpec> Options() { return optionTable; }
+std::span<const OptionRow> Options() { return optionTable; }
 
 std::string HelpText() {
   std::string text(usageLines);
   text += Wrap(introduction, 0, 0);
   for (const SectionTitle& s : sectionTitles) {
     text.append("\n").append(s.title).append(":\n");
-    for (const OptionSpec& o : optionTable) {
+    for (const OptionRow& o : optionTable) {
       if (o.section != s.section) continue;
       std::string line = HelpName(o);
       if (line.size() + 2 > textColumn) {  // too wide: its text starts on the next line
@@ -276,7 +276,7 @@ std::string OptionsMarkdown() {
   for (const SectionTitle& s : sectionTitles) {
     if (!text.empty()) text += "\n";
     text += "**" + std::string(s.title) + "**\n\n| Option | What |\n|---|---|\n";
-    for (const OptionSpec& o : optionTable) {
+    for (const OptionRow& o : optionTable) {
       if (o.section != s.section) continue;
       std::string name = o.name.empty() ? std::string(o.value) : "--" + std::string(o.name);
       if (!o.name.empty() && !o.value.empty()) name.append(" ").append(o.value);
@@ -289,7 +289,7 @@ std::string OptionsMarkdown() {
 
 std::string CompletionScript(std::string_view scriptTemplate) {
   std::string options, values, files;
-  for (const OptionSpec& o : optionTable) {
+  for (const OptionRow& o : optionTable) {
     if (o.name.empty()) continue;
     const std::string name = "--" + std::string(o.name);
     options += (options.empty() ? "" : " ") + name;

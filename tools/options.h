@@ -31,7 +31,7 @@ enum class Option {
 // Where the help lists an option.
 enum class Section { puzzle, task, output, other };
 
-struct OptionSpec {
+struct OptionRow {
   Option option;
   std::string_view name;   // the long name without "--"; empty for the operand
   char letter;             // the short option ('h' for -h), 0 for none
@@ -45,7 +45,7 @@ struct OptionSpec {
 };
 
 // Every option, in the order the help lists them.
-std::span<const OptionSpec> Options();
+std::span<const OptionRow> Options();
 
 // The option a getopt_long code stands for (Options()[code - firstCode]).
 constexpr int firstCode = 256;

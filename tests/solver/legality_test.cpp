@@ -158,7 +158,9 @@ TEST(Legality, EachKindDecidesAndExplains) {
        {"AB"},
        "1: wife a would be with husband C on the near bank without husband A"},
       // The end: the goal, a crossing past it, the time limit.
-      {Example("wolf-goat-cabbage.json"), {"FG"}, "end: the wolf and the cabbage are still on the near bank"},
+      {Example("wolf-goat-cabbage.json"),
+       {"FG"},
+       "end: the wolf and the cabbage are still on the near bank"},
       {Example("wolf-goat-cabbage.json"),
        {"FG", "<F", "FW", "<FG", "FC", "<F", "FG", "<F"},
        "8: everyone is across already after crossing 7"},

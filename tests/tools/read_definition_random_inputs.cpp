@@ -12,8 +12,8 @@
 #include <variant>
 #include <vector>
 
-#include "solver/state_space.h"
 #include "solver/read_definition.h"
+#include "solver/state_space.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) return 2;

@@ -34,6 +34,13 @@ int Persons::Size(Group group) const {
   return size;
 }
 
+long long Persons::Weight(Group group) const {
+  long long weight = 0;
+  for (std::size_t k = 0; k < kinds.size(); ++k)
+    weight += static_cast<long long>(Count(group, k)) * kinds[k].weight;
+  return weight;
+}
+
 std::string Persons::Text(Group group) const {
   std::string text;
   if (singleCharacter) text.reserve(static_cast<std::size_t>(Size(group)));  // one allocation

@@ -74,6 +74,8 @@ public:
     return (((group | guards) - part) & guards) == guards;
   }
   int Size(Group group) const;
+  // What the group weighs together (the kinds' weights, each times its count).
+  long long Weight(Group group) const;
   // The labels in the order of the kinds, each repeated by its count; separated by blanks only
   // when some label is longer than one character. Empty group: "".
   std::string Text(Group group) const;

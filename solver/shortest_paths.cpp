@@ -117,12 +117,7 @@ std::uint64_t ShortestPaths::Completions(StateSpace::StateId s, std::uint32_t op
     const std::uint32_t layer = puzzle.FromStart(s);
     const std::uint32_t openHere = open + (twinLayer[s] != 0 ? 1 : 0);
     for (const StateSpace::Move& move : puzzle.Moves(s)) {
-      if (!onDag[move.to] || puzzle.FromStart(move.to) != layer + 1 ||
-          seen[StateSpace::Rank(move.to)] != 0)
-        continue;
-      if constexpr (phased) {
-        if (Repeats(s, move)) continue;
-      }
+      if (!Continues<phased>(s, move, layer)) continue;
       Push(move.to);
       total += Completions<phased>(move.to, openHere - closingAt[layer + 1]);
       Pop(move.to);
@@ -150,12 +145,7 @@ bool ShortestPaths::CanFinish(StateSpace::StateId s, std::uint32_t open) {
     const std::uint32_t layer = puzzle.FromStart(s);
     const std::uint32_t openHere = open + (twinLayer[s] != 0 ? 1 : 0);
     for (const StateSpace::Move& move : puzzle.Moves(s)) {
-      if (!onDag[move.to] || puzzle.FromStart(move.to) != layer + 1 ||
-          seen[StateSpace::Rank(move.to)] != 0)
-        continue;
-      if constexpr (phased) {
-        if (Repeats(s, move)) continue;
-      }
+      if (!Continues<phased>(s, move, layer)) continue;
       Push(move.to);
       can = CanFinish<phased>(move.to, openHere - closingAt[layer + 1]);
       Pop(move.to);

@@ -35,6 +35,17 @@ private:
   // A crossing into the goal of a phased puzzle that brings back an arrangement of the path
   // (the goal's own rank never is on it).
   bool Repeats(StateSpace::StateId s, const StateSpace::Move& move) const;
+  // A crossing out of s (in shortest layer `layer`) that a walk of shortest sequences without a
+  // repeat may take next: it stays on the graph, goes one layer on, and brings back nothing of
+  // the path.
+  template <bool phased>
+  bool Continues(StateSpace::StateId s, const StateSpace::Move& move, std::uint32_t layer) const {
+    if (!onDag[move.to] || puzzle.FromStart(move.to) != layer + 1 ||
+        seen[StateSpace::Rank(move.to)] != 0)
+      return false;
+    if constexpr (phased) return !Repeats(s, move);
+    return true;
+  }
   void Push(StateSpace::StateId s);
   void Pop(StateSpace::StateId s);
   // phased: whether crossings into the goal are checked for what they bring back (Repeats).

@@ -3,32 +3,21 @@
 
 namespace solver {
 
-namespace {
-
-long long WeightOf(const Persons& persons, Group load) {
-  long long weight = 0;
-  for (std::size_t k = 0; k < persons.KindCount(); ++k)
-    weight += static_cast<long long>(persons.Count(load, k)) * persons.Kinds()[k].weight;
-  return weight;
-}
-
-}  // namespace
-
 long long WeightChange::PreviousKey(const Persons& persons, Group load) const {
-  return WeightOf(persons, load);
+  return persons.Weight(load);
 }
 
 bool WeightChange::Allows(const Persons& persons, const Step& step) const {
   if (step.previousLoad == 0) return true;
-  const long long change = WeightOf(persons, step.load) - WeightOf(persons, step.previousLoad);
+  const long long change = persons.Weight(step.load) - persons.Weight(step.previousLoad);
   return change <= most && -change <= most;
 }
 
 std::string WeightChange::Why(const Words& words, const Step& step) const {
   const Persons& persons = words.People();
   return words.Phrase(step.load) + " weigh" + (persons.Size(step.load) == 1 ? "s " : " ") +
-         std::to_string(WeightOf(persons, step.load)) + ", more than " + std::to_string(most) +
-         " from the " + std::to_string(WeightOf(persons, step.previousLoad)) +
+         std::to_string(persons.Weight(step.load)) + ", more than " + std::to_string(most) +
+         " from the " + std::to_string(persons.Weight(step.previousLoad)) +
          " of the crossing before";
 }
 

@@ -1,11 +1,26 @@
-// The canvas's calls and pixel rules that are the same on every front end (see canvas_core.h).
+// TCanvas's calls as every front end has them, around the front end's primitives (canvas_core.h).
 #include "platform/canvas_core.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
+#include <vector>
+
+#include "platform/text_model.h"
 
 namespace platform_detail {
+
+Box Box::Intersect(const Box& o) const {
+  return {std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
+          std::min(bottom, o.bottom)};
+}
+
+Box Box::Union(const Box& o) const {
+  if (o.Empty()) return *this;
+  if (Empty()) return o;
+  return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
+          std::max(bottom, o.bottom)};
+}
 
 CanvasCore::CanvasCore(TSurface* surface_, int ox_, int oy_, int clipW_, int clipH_,
                        std::function<void(int x, int y, int w, int h)> onDrawn_)
@@ -16,26 +31,23 @@ CanvasCore::CanvasCore(TSurface* surface_, int ox_, int oy_, int clipW_, int cli
       clipH(clipH_),
       onDrawn(std::move(onDrawn_)) {}
 
+CanvasCore::~CanvasCore() = default;
+
 void CanvasCore::Trace(TCanvasCall::Kind kind, int x1, int y1, int x2, int y2,
                        const std::string& text, const TCanvas& c) const {
   if (trace) trace(TCanvasCall{kind, x1, y1, x2, y2, text, c.Pen, c.Brush, c.Font});
 }
 
-std::pair<int, int> CanvasCore::StartLine(int x, int y, const TCanvas& c) {
-  Trace(TCanvasCall::LineTo, x, y, 0, 0, {}, c);
-  const std::pair<int, int> from{px, py};
-  px = x;
-  py = y;
-  return from;
+Box CanvasCore::Bounds() const {
+  const Box whole = SurfaceBox();
+  if (clipW < 0) return whole;
+  return whole.Intersect({ox, oy, ox + clipW, oy + std::max(clipH, 0)});
 }
 
-bool CanvasCore::FontChanged(const TFont& f) {
-  if (haveFont_ && f.Name == lastFont_.Name && f.Height == lastFont_.Height &&
-      f.Style == lastFont_.Style)
-    return false;
-  lastFont_ = f;
-  haveFont_ = true;
-  return true;
+void CanvasCore::Changed(const Box& r) const {
+  if (!onDrawn) return;
+  const Box s = r.Moved(ox, oy).Intersect(Bounds());
+  if (!s.Empty()) onDrawn(s.left, s.top, s.right - s.left, s.bottom - s.top);
 }
 
 void LinePixels(int fx, int fy, int x, int y, int width,
@@ -74,15 +86,65 @@ void LinePixels(int fx, int fy, int x, int y, int width,
 
 }  // namespace platform_detail
 
+using platform_detail::Box;
+
+TCanvas::TCanvas(TSurface* image, int ox, int oy, int clipW, int clipH,
+                 std::function<void(int x, int y, int w, int h)> onDrawn)
+    : d(platform_detail::NewCanvas(image, ox, oy, clipW, clipH, std::move(onDrawn))) {}
+
+TCanvas::~TCanvas() = default;
+
 void TCanvas::SetTrace(std::function<void(const TCanvasCall&)> trace) {
-  Core().trace = std::move(trace);
+  d->trace = std::move(trace);
 }
 
-void TCanvas::SetTextModel(TTextModel* model) { Core().texts = model; }
+void TCanvas::SetTextModel(TTextModel* model) { d->texts = model; }
 
 void TCanvas::MoveTo(int x, int y) {
-  platform_detail::CanvasCore& c = Core();
-  c.Trace(TCanvasCall::MoveTo, x, y, 0, 0, {}, *this);
-  c.px = x;
-  c.py = y;
+  d->Trace(TCanvasCall::MoveTo, x, y, 0, 0, {}, *this);
+  d->px = x;
+  d->py = y;
+}
+
+void TCanvas::LineTo(int x, int y) {
+  d->Trace(TCanvasCall::LineTo, x, y, 0, 0, {}, *this);
+  const int fx = d->px, fy = d->py;
+  d->px = x;
+  d->py = y;
+  if ((fx == x && fy == y) || !d->Drawable()) return;
+  // A straight line is one rectangle; a diagonal one block per pixel, filled in one go.
+  std::vector<Box> pixels;
+  Box changed;
+  platform_detail::LinePixels(fx, fy, x, y, Pen.Width, [&](int l, int t, int r, int b) {
+    pixels.push_back({l, t, r, b});
+    changed = changed.Union(pixels.back());
+  });
+  d->Fill(pixels, Pen.Color);
+  d->Changed(changed);
+}
+
+void TCanvas::FillRect(int left, int top, int right, int bottom) {
+  d->Trace(TCanvasCall::FillRect, left, top, right, bottom, {}, *this);
+  if (Brush.Style == bsClear || right <= left || bottom <= top || !d->Drawable()) return;
+  const Box rect{left, top, right, bottom};
+  d->Fill({&rect, 1}, Brush.Color);
+  d->Changed(rect);
+  if (d->texts == nullptr) return;
+  const Box covered = rect.Moved(d->ox, d->oy).Intersect(d->Bounds());
+  d->texts->Cover(covered.left, covered.top, covered.right, covered.bottom);
+}
+
+int TCanvas::TextWidth(const std::string& text) {
+  if (text.empty()) return 0;
+  return d->Advance(text, Font);
+}
+
+void TCanvas::TextOut(int x, int y, const std::string& text) {
+  d->Trace(TCanvasCall::TextOut, x, y, 0, 0, text, *this);
+  if (text.empty() || !d->Drawable()) return;
+  const platform_detail::CanvasCore::Placed placed = d->DrawText(x, y, text, Font, Brush);
+  d->Changed(placed.touched);
+  if (d->texts == nullptr) return;
+  const Box cell = placed.cell.Moved(d->ox, d->oy).Intersect(d->Bounds());
+  d->texts->Text(cell.left, cell.top, cell.right, cell.bottom, text);
 }

@@ -174,13 +174,15 @@ public:
   // notification, and read the current one as the form's description. Call before the form is
   // shown; no pixel changes.
   void MakeStatusLine();
-  bool IsStatusLine() const;
+  bool IsStatusLine() const { return statusLine_; }
   TNativeWidget* Handle() const override;
 
 private:
   struct Impl;
   std::unique_ptr<Impl> d;
   std::string caption_;
+  bool autoSize_;  // the size follows the caption: its advance by the font's cell
+  bool statusLine_ = false;
 };
 
 // A push button showing its caption only (no glyph, no accelerator), in a font of its own with

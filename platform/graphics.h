@@ -10,7 +10,7 @@
 
 class TTextModel;
 namespace platform_detail {
-struct CanvasCore;
+class CanvasCore;
 }
 
 // A colour: 0xRRGGBB for plain colours; values with bit 31 set name a colour of the system
@@ -128,8 +128,6 @@ public:
   void SetTextModel(TTextModel* model);
 
 private:
-  // The front end's canvas, built on what every front end's keeps alike (its CanvasCore).
-  struct Impl;
-  std::unique_ptr<Impl> d;
-  platform_detail::CanvasCore& Core();
+  // The front end's canvas: what every front end keeps alike, and its drawing primitives.
+  std::unique_ptr<platform_detail::CanvasCore> d;
 };

@@ -31,14 +31,13 @@ TPaintBox::~TPaintBox() { platform_detail::ForgetAccessibleBox(this); }
 struct TLabel::Impl {
   QPointer<QLabel> label;
   platform_detail::ResolvedFont font;
-  bool autoSize;
-  bool statusLine = false;
 };
 
 TLabel::TLabel(const TControlSite& site, int left, int top, int width, int height,
                const TFont& font, bool autoSize)
     : TWinControl(site, left, top, width, height),
-      d(new Impl{nullptr, platform_detail::Resolve(font), autoSize}) {
+      d(new Impl{nullptr, platform_detail::Resolve(font)}),
+      autoSize_(autoSize) {
   auto* label = new QLabel(site.parent);
   d->label = label;
   label->setTextFormat(Qt::PlainText);
@@ -59,7 +58,7 @@ TLabel::TLabel(const TControlSite& site, int left, int top, int width, int heigh
 }
 
 TLabel::~TLabel() {
-  if (d->statusLine) platform_detail::ForgetStatusLine(d->label.data());
+  if (statusLine_) platform_detail::ForgetStatusLine(d->label.data());
   delete d->label.data();
 }
 
@@ -67,22 +66,20 @@ void TLabel::SetCaption(const std::string& caption) {
   caption_ = caption;
   const QString text = ToQString(caption);
   d->label->setText(text);
-  if (d->autoSize) {
+  if (autoSize_) {
     // The same cell the canvas gives this font: advance width by ascent plus descent.
     width_ = platform_detail::Advance(d->font, text);
     height_ = d->font.cell;
     d->label->setGeometry(left_, top_, width_, height_);
   }
   d->label->update();
-  if (d->statusLine) platform_detail::AnnounceStatusLine(d->label.data());
+  if (statusLine_) platform_detail::AnnounceStatusLine(d->label.data());
 }
 
 void TLabel::MakeStatusLine() {
-  d->statusLine = true;
+  statusLine_ = true;
   platform_detail::RegisterStatusLine(d->label.data());
 }
-
-bool TLabel::IsStatusLine() const { return d->statusLine; }
 
 QWidget* TLabel::Handle() const { return d->label.data(); }
 

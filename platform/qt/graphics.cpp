@@ -13,13 +13,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
+#include <span>
 #include <tuple>
-#include <unordered_map>
 
 #include "platform/canvas_core.h"
 #include "platform/qt/qt_bridge.h"
 #include "platform/system_colors.h"
-#include "platform/text_model.h"
 
 namespace platform_detail {
 
@@ -126,13 +126,19 @@ int Advance(const ResolvedFont& font, const QString& text) {
 
 using platform_detail::ToQColor;
 
-struct TCanvas::Impl : platform_detail::CanvasCore {
+namespace {
+
+QRect ToQRect(const platform_detail::Box& b) {
+  return QRect(b.left, b.top, b.right - b.left, b.bottom - b.top);
+}
+
+// The canvas on a QImage. A form's surface is Grayscale8 while every colour drawn on it is a grey
+// (SurfaceFormat); text is drawn so that its pixels are those it would have on RGB32.
+class QtCanvas final : public platform_detail::CanvasCore {
+public:
   using CanvasCore::CanvasCore;
 
   QImage scratch;  // RGB32 pixels for text drawn on a Grayscale8 image (PaintOnRgbCopy)
-
-  // The font last resolved, so that a run of TextOut calls in one font resolves it once.
-  platform_detail::ResolvedFont resolved;
 
   // Texts already shaped in that font. A listing draws the same few dozen texts on every paint;
   // shaping is most of the cost of drawing a text, so it is done once per text and font.
@@ -154,20 +160,15 @@ struct TCanvas::Impl : platform_detail::CanvasCore {
     mutable std::vector<OnGrey> onGrey;  // at most kOnGreyKept
   };
   static constexpr std::size_t kOnGreyKept = 2;
-  std::unordered_map<std::string, ShapedText> shaped;
-
-  const platform_detail::ResolvedFont& Font(const TFont& f) {
-    if (FontChanged(f)) {
-      resolved = platform_detail::Resolve(f);
-      shaped.clear();
-    }
-    return resolved;
-  }
+  // The font last resolved, and the texts shaped in it.
+  platform_detail::FontCache<platform_detail::ResolvedFont, ShapedText> fonts;
 
   const ShapedText& Shape(const std::string& text, const TFont& f) {
-    const platform_detail::ResolvedFont& font = Font(f);
-    if (auto it = shaped.find(text); it != shaped.end()) return it->second;
-    if (shaped.size() >= 1024) shaped.clear();
+    fonts.Font(f, platform_detail::Resolve);
+    return fonts.Text(text, ShapeText);
+  }
+
+  static ShapedText ShapeText(const std::string& text, const platform_detail::ResolvedFont& font) {
     const QString s = platform_detail::ToQString(text);
     QTextLayout layout(s, font.font);
     QTextOption option;
@@ -186,25 +187,24 @@ struct TCanvas::Impl : platform_detail::CanvasCore {
       for (QPointF& p : positions) p.ry() -= baseline;
       run.setPositions(positions);
     }
-    return shaped.emplace(text, std::move(out)).first->second;
+    return out;
   }
 
-  bool Drawable() const { return surface != nullptr && !surface->isNull(); }
+  platform_detail::Box SurfaceBox() const override {
+    if (surface == nullptr || surface->isNull()) return {};
+    const QSizeF size = surface->deviceIndependentSize();
+    return {0, 0, static_cast<int>(std::ceil(size.width())),
+            static_cast<int>(std::ceil(size.height()))};
+  }
 
   // Area the canvas may touch, in image logical pixels.
-  QRect Bounds() const {
-    const QSizeF size = surface->deviceIndependentSize();
-    QRect r(0, 0, static_cast<int>(std::ceil(size.width())),
-            static_cast<int>(std::ceil(size.height())));
-    if (clipW >= 0) r &= QRect(ox, oy, clipW, std::max(clipH, 0));
-    return r;
-  }
+  QRect QBounds() const { return ToQRect(Bounds()); }
 
   // A painter in canvas coordinates, clipped, with antialiasing off for lines and fills.
   void Begin(QPainter& p) const {
     p.begin(surface);
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setClipRect(Bounds());
+    p.setClipRect(QBounds());
     p.translate(ox, oy);
   }
 
@@ -214,7 +214,7 @@ struct TCanvas::Impl : platform_detail::CanvasCore {
   // copied back: as they are where all of them are grey, else after the image became RGB32.
   template <typename Paint>
   void PaintOnRgbCopy(const QRect& rect, const Paint& paint) {
-    const QRect area = rect.translated(ox, oy) & Bounds();
+    const QRect area = rect.translated(ox, oy) & QBounds();
     if (area.isEmpty()) return;
     // One scratch image, grown as needed and kept: Qt keeps its paint engine with it.
     if (scratch.width() < area.width() || scratch.height() < area.height())
@@ -228,7 +228,7 @@ struct TCanvas::Impl : platform_detail::CanvasCore {
     }
     QPainter p(&scratch);
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setClipRect(Bounds().translated(-area.topLeft()) & QRect(0, 0, w, h));
+    p.setClipRect(QBounds().translated(-area.topLeft()) & QRect(0, 0, w, h));
     p.translate(ox - area.x(), oy - area.y());
     paint(p);
     p.end();
@@ -261,7 +261,7 @@ struct TCanvas::Impl : platform_detail::CanvasCore {
   void PaintTextOnGrey(const ShapedText& drawn, const QRect& rect, QRgb ink, QRgb brush,
                        const Paint& paint) {
     const QRect area = rect.translated(ox, oy);
-    const bool whole = (area & Bounds()) == area && !area.isEmpty();
+    const bool whole = (area & QBounds()) == area && !area.isEmpty();
     if (!whole) return PaintOnRgbCopy(rect, paint);
     const uchar ground = surface->constScanLine(area.y())[area.x()];
     for (int row = 0; row < area.height(); ++row) {
@@ -282,96 +282,57 @@ struct TCanvas::Impl : platform_detail::CanvasCore {
     drawn.onGrey.push_back({ink, brush, ground, surface->copy(area)});
   }
 
-  // Reports rect (canvas coordinates) as changed, limited to what the canvas may touch.
-  void Changed(const QRect& rect) const {
-    if (!onDrawn) return;
-    const QRect r = rect.translated(ox, oy) & Bounds();
-    if (!r.isEmpty()) onDrawn(r.x(), r.y(), r.width(), r.height());
+  void Fill(std::span<const platform_detail::Box> rects, TColor color) override {
+    // QPainter draws both end points of a line and its diagonals need not match the canvas's
+    // rule, so a line comes here as rectangles too.
+    const QColor c = ToQColor(color);
+    platform_detail::AdmitColour(*surface, c);
+    QPainter p;
+    Begin(p);
+    for (const platform_detail::Box& r : rects) p.fillRect(ToQRect(r), c);
+    p.end();
+  }
+
+  int Advance(const std::string& text, const TFont& font) override {
+    return Shape(text, font).advance;
+  }
+
+  Placed DrawText(int x, int y, const std::string& text, const TFont& f,
+                  const TBrush& brush) override {
+    const ShapedText& shaped = Shape(text, f);
+    const platform_detail::ResolvedFont& font = fonts.Current();
+    const QRect cellRect(x, y, shaped.advance, font.cell);
+
+    const QColor ink = ToQColor(f.Color);
+    platform_detail::AdmitColour(*surface, ink);
+    const bool solid = brush.Style == bsSolid;
+    if (solid) platform_detail::AdmitColour(*surface, ToQColor(brush.Color));
+    const QPoint baseline(x, y + font.ascent);
+    // Glyphs may overhang their cell (italics, antialiased edges).
+    const QRect touched = cellRect | shaped.ink.translated(baseline).adjusted(-2, -2, 2, 2);
+    auto paint = [&](QPainter& p) {
+      if (solid) p.fillRect(cellRect, ToQColor(brush.Color));
+      p.setPen(ink);
+      // The runs carry the font's underline and strike-out along with the glyphs.
+      for (const QGlyphRun& run : shaped.runs) p.drawGlyphRun(baseline, run);
+    };
+    if (surface->format() == QImage::Format_Grayscale8) {
+      PaintTextOnGrey(shaped, touched, ink.rgba(), solid ? ToQColor(brush.Color).rgba() : 0, paint);
+    } else {
+      QPainter p;
+      Begin(p);
+      paint(p);
+      p.end();
+    }
+    return {{x, y, x + shaped.advance, y + font.cell},
+            {touched.left(), touched.top(), touched.right() + 1, touched.bottom() + 1}};
   }
 };
 
-TCanvas::TCanvas(QImage* image, int ox, int oy, int clipW, int clipH,
-                 std::function<void(int x, int y, int w, int h)> onDrawn)
-    : d(std::make_unique<Impl>(image, ox, oy, clipW, clipH, std::move(onDrawn))) {}
+}  // namespace
 
-TCanvas::~TCanvas() = default;
-
-platform_detail::CanvasCore& TCanvas::Core() { return *d; }
-
-void TCanvas::LineTo(int x, int y) {
-  const auto [fx, fy] = d->StartLine(x, y, *this);
-  if ((fx == x && fy == y) || !d->Drawable()) return;
-
-  // QPainter draws both end points and its diagonals need not match the classic rule, so the
-  // pixels are laid down here, each run or block a filled rectangle.
-  const QColor color = ToQColor(Pen.Color);
-  platform_detail::AdmitColour(*d->surface, color);
-  QPainter p;
-  d->Begin(p);
-  QRect changed;
-  platform_detail::LinePixels(fx, fy, x, y, Pen.Width, [&](int l, int t, int r, int b) {
-    const QRect rect(l, t, r - l, b - t);
-    p.fillRect(rect, color);
-    changed |= rect;
-  });
-  p.end();
-  d->Changed(changed);
-}
-
-void TCanvas::FillRect(int left, int top, int right, int bottom) {
-  d->Trace(TCanvasCall::FillRect, left, top, right, bottom, {}, *this);
-  if (Brush.Style == bsClear || right <= left || bottom <= top || !d->Drawable()) return;
-  const QRect rect(left, top, right - left, bottom - top);
-  const QColor color = ToQColor(Brush.Color);
-  platform_detail::AdmitColour(*d->surface, color);
-  QPainter p;
-  d->Begin(p);
-  p.fillRect(rect, color);
-  p.end();
-  d->Changed(rect);
-  if (d->texts != nullptr) {
-    const QRect covered = rect.translated(d->ox, d->oy) & d->Bounds();
-    d->texts->Cover(covered.left(), covered.top(), covered.right() + 1, covered.bottom() + 1);
-  }
-}
-
-int TCanvas::TextWidth(const std::string& text) {
-  if (text.empty()) return 0;
-  return d->Shape(text, Font).advance;
-}
-
-void TCanvas::TextOut(int x, int y, const std::string& text) {
-  d->Trace(TCanvasCall::TextOut, x, y, 0, 0, text, *this);
-  if (text.empty() || !d->Drawable()) return;
-  const Impl::ShapedText& shaped = d->Shape(text, Font);
-  const platform_detail::ResolvedFont& font = d->resolved;
-  const QRect cellRect(x, y, shaped.advance, font.cell);
-
-  const QColor ink = ToQColor(Font.Color);
-  platform_detail::AdmitColour(*d->surface, ink);
-  if (Brush.Style == bsSolid) platform_detail::AdmitColour(*d->surface, ToQColor(Brush.Color));
-  const QPoint baseline(x, y + font.ascent);
-  // Glyphs may overhang their cell (italics, antialiased edges).
-  const QRect touched = cellRect | shaped.ink.translated(baseline).adjusted(-2, -2, 2, 2);
-  auto paint = [&](QPainter& p) {
-    if (Brush.Style == bsSolid) p.fillRect(cellRect, ToQColor(Brush.Color));
-    p.setPen(ink);
-    // The runs carry the font's underline and strike-out along with the glyphs.
-    for (const QGlyphRun& run : shaped.runs) p.drawGlyphRun(baseline, run);
-  };
-  if (d->surface->format() == QImage::Format_Grayscale8) {
-    d->PaintTextOnGrey(shaped, touched, ink.rgba(),
-                       Brush.Style == bsSolid ? ToQColor(Brush.Color).rgba() : 0, paint);
-  } else {
-    QPainter p;
-    d->Begin(p);
-    paint(p);
-    p.end();
-  }
-  // Glyphs may overhang their cell (italics, antialiased edges): report their bounds as well.
-  d->Changed(touched);
-  if (d->texts != nullptr) {
-    const QRect cell = cellRect.translated(d->ox, d->oy) & d->Bounds();
-    d->texts->Text(cell.left(), cell.top(), cell.right() + 1, cell.bottom() + 1, text);
-  }
+std::unique_ptr<platform_detail::CanvasCore> platform_detail::NewCanvas(
+    QImage* image, int ox, int oy, int clipW, int clipH,
+    std::function<void(int x, int y, int w, int h)> onDrawn) {
+  return std::make_unique<QtCanvas>(image, ox, oy, clipW, clipH, std::move(onDrawn));
 }

@@ -134,14 +134,13 @@ struct TLabel::Impl {
   TWebControlRegistry* widget;
   int id;
   web_detail::PageFont font;
-  bool autoSize;
-  bool statusLine = false;
 };
 
 TLabel::TLabel(const TControlSite& site, int left, int top, int width, int height,
                const TFont& font, bool autoSize)
     : TWinControl(site, left, top, width, height),
-      d(new Impl{site.parent, site.parent->nextId++, web_detail::ResolveFont(font), autoSize}) {
+      d(new Impl{site.parent, site.parent->nextId++, web_detail::ResolveFont(font)}),
+      autoSize_(autoSize) {
   d->widget->labels.push_back({this, d->id, d->font, font.Color});
 }
 
@@ -157,22 +156,20 @@ TLabel::~TLabel() {
 void TLabel::SetCaption(const std::string& caption) {
   caption_ = caption;
   const int oldWidth = width_, oldHeight = height_;
-  if (d->autoSize) {
+  if (autoSize_) {
     width_ = Advance(caption, d->font);
     height_ = d->font.cell;
   }
   for (const TWebControlRegistry::Label& l : d->widget->labels)
     if (l.label == this) d->widget->DrawLabel(l, oldWidth, oldHeight);
-  web_detail::MirrorText(d->id, caption, d->statusLine);
+  web_detail::MirrorText(d->id, caption, statusLine_);
 }
 
 // In the mirror a live status region: screen readers announce each new caption.
 void TLabel::MakeStatusLine() {
-  d->statusLine = true;
+  statusLine_ = true;
   web_detail::MirrorText(d->id, caption_, true);
 }
-
-bool TLabel::IsStatusLine() const { return d->statusLine; }
 
 TNativeWidget* TLabel::Handle() const { return nullptr; }
 

@@ -5,12 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <map>
-#include <tuple>
-#include <unordered_map>
+#include <memory>
+#include <span>
 
 #include "platform/canvas_core.h"
-#include "platform/text_model.h"
 #include "platform/web/page.h"
 
 namespace web_detail {
@@ -46,105 +44,59 @@ PageFont ResolveFont(const TFont& font) {
 
 }  // namespace web_detail
 
-using web_detail::Rect;
+namespace {
 
-struct TCanvas::Impl : platform_detail::CanvasCore {
+using platform_detail::Box;
+
+web_detail::Rect ToRect(const Box& b) { return {b.left, b.top, b.right, b.bottom}; }
+
+// The canvas on a layer of the page: every call goes to the page as device-pixel rectangles and
+// text; the advances of texts are measured by the page.
+class WebCanvas final : public platform_detail::CanvasCore {
+public:
   using CanvasCore::CanvasCore;
 
-  // The font last resolved, and the advances of texts measured in it: a listing measures the
-  // same few dozen texts on every paint, and each measurement is a call into the page.
-  web_detail::PageFont resolved;
-  std::unordered_map<std::string, int> advances;
+  // The font last resolved, and the advances measured in it (each measurement is a call into the
+  // page).
+  platform_detail::FontCache<web_detail::PageFont, int> fonts;
 
-  const web_detail::PageFont& Font(const TFont& f) {
-    if (FontChanged(f)) {
-      resolved = web_detail::ResolveFont(f);
-      advances.clear();
+  Box SurfaceBox() const override {
+    if (surface == nullptr) return {};
+    return {0, 0, surface->width(), surface->height()};
+  }
+
+  void Fill(std::span<const Box> rects, TColor color) override {
+    const Box bounds = Bounds();
+    for (const Box& r : rects) {
+      const Box s = r.Moved(ox, oy).Intersect(bounds);
+      if (!s.Empty()) web_detail::PageFill(surface->layer(), ToRect(s), color);
     }
-    return resolved;
   }
 
-  int Advance(const std::string& text, const TFont& f) {
-    const web_detail::PageFont& font = Font(f);
-    if (auto it = advances.find(text); it != advances.end()) return it->second;
-    if (advances.size() >= 1024) advances.clear();
-    const int advance = static_cast<int>(std::lround(web_detail::PageTextAdvance(text, font)));
-    return advances.emplace(text, advance).first->second;
+  int Advance(const std::string& text, const TFont& f) override {
+    fonts.Font(f, web_detail::ResolveFont);
+    return fonts.Text(text, [](const std::string& t, const web_detail::PageFont& font) {
+      return static_cast<int>(std::lround(web_detail::PageTextAdvance(t, font)));
+    });
   }
 
-  bool Drawable() const { return surface != nullptr; }
-
-  // Area the canvas may touch, in surface pixels.
-  Rect Bounds() const {
-    Rect r{0, 0, surface->width(), surface->height()};
-    if (clipW >= 0) r = r.Intersect({ox, oy, ox + clipW, oy + std::max(clipH, 0)});
-    return r;
-  }
-
-  // Fills r (canvas coordinates) within the bounds; returns what it filled (surface pixels).
-  Rect Fill(const Rect& r, TColor color) const {
-    const Rect s = Rect{r.left + ox, r.top + oy, r.right + ox, r.bottom + oy}.Intersect(Bounds());
-    web_detail::PageFill(surface->layer(), s, color);
-    return s;
-  }
-
-  void Changed(const Rect& s) const {
-    if (onDrawn && !s.Empty()) onDrawn(s.left, s.top, s.right - s.left, s.bottom - s.top);
+  Placed DrawText(int x, int y, const std::string& text, const TFont& f,
+                  const TBrush& brush) override {
+    const int advance = Advance(text, f);
+    const web_detail::PageFont& font = fonts.Current();
+    const Box cell{x, y, x + advance, y + font.cell};
+    if (brush.Style == bsSolid) Fill({&cell, 1}, brush.Color);
+    web_detail::PageText(surface->layer(), x + ox, y + oy + font.ascent, text, font, advance,
+                         f.Color, ToRect(Bounds()));
+    // The page does not say where the glyphs' ink went: a margin around the cell holds it.
+    return {cell, {cell.left - 2, cell.top - 2, cell.right + 2, cell.bottom + 2}};
   }
 };
 
-TCanvas::TCanvas(TSurface* image, int ox, int oy, int clipW, int clipH,
-                 std::function<void(int x, int y, int w, int h)> onDrawn)
-    : d(std::make_unique<Impl>(image, ox, oy, clipW, clipH, std::move(onDrawn))) {}
+}  // namespace
 
-TCanvas::~TCanvas() = default;
-
-platform_detail::CanvasCore& TCanvas::Core() { return *d; }
-
-void TCanvas::LineTo(int x, int y) {
-  const auto [fx, fy] = d->StartLine(x, y, *this);
-  if (!d->Drawable()) return;
-  // The same pixels as on the desktop, each run or block a rectangle of device pixels.
-  Rect changed{0, 0, 0, 0};
-  platform_detail::LinePixels(fx, fy, x, y, Pen.Width, [&](int l, int t, int r, int b) {
-    const Rect s = d->Fill({l, t, r, b}, Pen.Color);
-    if (s.Empty()) return;
-    changed = changed.Empty()
-                  ? s
-                  : Rect{std::min(changed.left, s.left), std::min(changed.top, s.top),
-                         std::max(changed.right, s.right), std::max(changed.bottom, s.bottom)};
-  });
-  d->Changed(changed);
-}
-
-void TCanvas::FillRect(int left, int top, int right, int bottom) {
-  d->Trace(TCanvasCall::FillRect, left, top, right, bottom, {}, *this);
-  if (Brush.Style == bsClear || right <= left || bottom <= top || !d->Drawable()) return;
-  const Rect filled = d->Fill({left, top, right, bottom}, Brush.Color);
-  d->Changed(filled);
-  if (d->texts != nullptr && !filled.Empty())
-    d->texts->Cover(filled.left, filled.top, filled.right, filled.bottom);
-}
-
-int TCanvas::TextWidth(const std::string& text) {
-  if (text.empty()) return 0;
-  return d->Advance(text, Font);
-}
-
-void TCanvas::TextOut(int x, int y, const std::string& text) {
-  d->Trace(TCanvasCall::TextOut, x, y, 0, 0, text, *this);
-  if (text.empty() || !d->Drawable()) return;
-  const int advance = d->Advance(text, Font);
-  const web_detail::PageFont& font = d->resolved;
-  const Rect cell{x, y, x + advance, y + font.cell};
-  if (Brush.Style == bsSolid) d->Fill(cell, Brush.Color);
-  const Rect bounds = d->Bounds();
-  web_detail::PageText(d->surface->layer(), x + d->ox, y + d->oy + font.ascent, text, font, advance,
-                       Font.Color, bounds);
-  // Glyphs may overhang their cell (italics, antialiased edges): report a margin as well.
-  const Rect s{cell.left + d->ox, cell.top + d->oy, cell.right + d->ox, cell.bottom + d->oy};
-  d->Changed(Rect{s.left - 2, s.top - 2, s.right + 2, s.bottom + 2}.Intersect(bounds));
-  const Rect visible = s.Intersect(bounds);
-  if (d->texts != nullptr && !visible.Empty())
-    d->texts->Text(visible.left, visible.top, visible.right, visible.bottom, text);
+std::unique_ptr<platform_detail::CanvasCore> platform_detail::NewCanvas(
+    TSurface* image, int ox, int oy, int clipW, int clipH,
+    std::function<void(int x, int y, int w, int h)> onDrawn) {
+  return std::make_unique<WebCanvas>(image, ox, oy, clipW, clipH, std::move(onDrawn));
 }

@@ -222,13 +222,21 @@ class CanvasPixels : public ::testing::TestWithParam<CanvasCase> {};
 TEST_P(CanvasPixels, CoversExactlyItsPixels) {
   const CanvasCase& tc = GetParam();
   QImage image = Background();
-  TCanvas canvas(&image);
+  // What the canvas reports as changed is what a form flushes to the screen: it must hold every
+  // pixel that changed, and be nothing when nothing changed.
+  QRect reported;
+  TCanvas canvas(&image, 0, 0, -1, -1,
+                 [&](int x, int y, int w, int h) { reported |= QRect(x, y, w, h); });
   const QRect allowed = tc.draw(canvas);
 
   for (const Probe& p : tc.probes)
     EXPECT_EQ(Pixel(image, p.x, p.y), Resolve(p.colour)) << "pixel " << p.x << "," << p.y;
   const QRect ink = InkBounds(image, image.rect(), kBack);
+  EXPECT_TRUE(reported.contains(ink) || ink.isNull())
+      << "reported " << reported.x() << "," << reported.y() << " " << reported.width() << "x"
+      << reported.height();
   if (allowed.isNull()) {
+    EXPECT_TRUE(reported.isNull());
     EXPECT_TRUE(ink.isNull()) << "changed " << ink.x() << "," << ink.y() << " " << ink.width()
                               << "x" << ink.height();
   } else {
@@ -324,6 +332,27 @@ TEST(CanvasClip, BoxCanvasDrawsOnlyInsideItsBox) {
   ASSERT_FALSE(reported.empty());
   for (const QRect& r : reported) EXPECT_TRUE(box.contains(r));
   EXPECT_EQ(reported[1], box);
+}
+
+// Without an image a canvas draws and reports nothing, and still measures and keeps its position.
+TEST(CanvasClip, WithoutAnImageNothingIsDrawnButTextIsMeasured) {
+  QImage image = Background();
+  TCanvas drawn(&image);
+  drawn.Font = Arial(18);
+  int reports = 0;
+  TCanvas none(nullptr, 0, 0, -1, -1, [&](int, int, int, int) { ++reports; });
+  none.Font = Arial(18);
+  std::vector<TCanvasCall> calls;
+  none.SetTrace([&](const TCanvasCall& call) { calls.push_back(call); });
+  none.Brush = {bsSolid, clWhite};
+  none.FillRect(0, 0, 10, 10);
+  none.MoveTo(1, 1);
+  none.LineTo(8, 1);
+  none.TextOut(0, 0, "Aa");
+  EXPECT_EQ(reports, 0);
+  EXPECT_EQ(calls.size(), 4u);
+  EXPECT_EQ(none.TextWidth("AaBb"), drawn.TextWidth("AaBb"));
+  EXPECT_GT(none.TextWidth("AaBb"), 0);
 }
 
 // At a device pixel ratio of 2 a canvas still speaks logical pixels, and every logical pixel is

@@ -9,13 +9,14 @@
 #include <QPalette>
 #include <QTextLayout>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <span>
-#include <tuple>
+#include <utility>
 
 #include "platform/canvas_core.h"
 #include "platform/qt/qt_bridge.h"
@@ -78,28 +79,49 @@ CellMetrics Measure(const QFont& f) {
           static_cast<int>(std::lround(fm.ascent() + fm.descent()))};
 }
 
-// The largest pixel size whose cell is no taller than `cell` (1 if even its cell is taller).
-// Metrics depend on the face only, so the answer is cached per name, height and style.
-int PixelSizeForCell(const TFont& font) {
-  static std::map<std::tuple<std::string, int, int>, int> cache;
+// A face as its metrics tell it apart: the name without regard to case (Qt and fontconfig match
+// names so), and the style.
+using FaceKey = std::pair<std::string, int>;
+
+FaceKey FaceOf(const TFont& font) {
+  std::string name = font.Name;
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   int styleBits = 0;
   for (TFontStyle s : {fsBold, fsItalic, fsUnderline, fsStrikeOut})
     if (font.Style.Contains(s)) styleBits |= 1 << s;
-  const auto key = std::make_tuple(font.Name, font.Height, styleBits);
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  return {std::move(name), styleBits};
+}
 
-  // Loading a face at a size is costly (it dominated start-up when every size up to twice the
-  // height was tried), so start from an estimate made from one measurement and step from there;
-  // the cell grows steadily with the size, so the first size that fits going down is the answer
-  // unless the next one up fits too.
+// Every face's cell metrics measured so far, by pixel size. Loading a face at a size is what
+// measuring costs (about half a millisecond of the start for each), and a face's metrics at a size do
+// not change, so no face is measured twice at one size.
+std::map<FaceKey, std::map<int, CellMetrics>>& Measured() {
+  static std::map<FaceKey, std::map<int, CellMetrics>> measured;
+  return measured;
+}
+
+CellMetrics MeasureAt(const TFont& font, int px) {
+  std::map<int, CellMetrics>& sizes = Measured()[FaceOf(font)];
+  if (auto it = sizes.find(px); it != sizes.end()) return it->second;
+  return sizes.emplace(px, Measure(MakeFont(font, px))).first->second;
+}
+
+// The largest pixel size whose cell is no taller than `cell` (1 if even its cell is taller).
+int PixelSizeForCell(const TFont& font) {
+  // Start from an estimate made from one measurement of the face (one made already where there
+  // is one: the window's other texts have usually measured it at a size near this) and step from
+  // there; the cell grows steadily with the size, so the first size that fits going down is the
+  // answer unless the next one up fits too.
   const int height = font.Height;
-  auto cellAt = [&font](int px) { return Measure(MakeFont(font, px)).cell; };
-  const int reference = cellAt(height);
-  int px = std::max(1, static_cast<int>(std::lround(static_cast<double>(height) * height /
-                                                    std::max(1, reference))));
+  auto cellAt = [&font](int px) { return MeasureAt(font, px).cell; };
+  const std::map<int, CellMetrics>& known = Measured()[FaceOf(font)];
+  const auto [refSize, refCell] = known.empty()
+                                      ? std::pair{height, cellAt(height)}
+                                      : std::pair{known.begin()->first, known.begin()->second.cell};
+  int px = std::max(1, static_cast<int>(std::lround(static_cast<double>(height) * refSize /
+                                                    std::max(1, refCell))));
   while (px > 1 && cellAt(px) > height) --px;
   while (px < 4 * height && cellAt(px + 1) <= height) ++px;
-  cache.emplace(key, px);
   return px;
 }
 
@@ -111,7 +133,7 @@ ResolvedFont Resolve(const TFont& font) {
       font.Height > 0 ? PixelSizeForCell(font) : (font.Height < 0 ? -font.Height : 16);
   ResolvedFont r;
   r.font = MakeFont(font, pixelSize);
-  const CellMetrics m = Measure(r.font);
+  const CellMetrics m = MeasureAt(font, std::max(1, pixelSize));
   r.ascent = m.ascent;
   r.cell = m.cell;
   return r;

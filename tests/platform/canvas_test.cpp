@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -287,6 +288,30 @@ TEST(CanvasText, NegativeHeightIsTheEmSize) {
   TCanvas big(&em);
   big.Font = Arial(-32);
   EXPECT_NEAR(big.TextWidth("AaBbCc"), 2 * emCanvas.TextWidth("AaBbCc"), 2);
+}
+
+// Every cell height takes the tallest cell that fits, whatever sizes of the face were measured
+// before and however its name is written: heights run down and then up again, the name's case
+// changing from one to the next.
+TEST(CanvasText, EveryHeightTakesTheTallestCellThatFits) {
+  std::vector<int> heights;
+  for (int h = 40; h >= 8; h -= 3) heights.push_back(h);
+  for (int h = 9; h <= 41; h += 2) heights.push_back(h);
+  const char* names[] = {"Arial", "arial", "ARIAL"};
+  for (std::size_t i = 0; i < heights.size(); ++i) {
+    const int height = heights[i];
+    int expected = 0;
+    for (int px = 1; px <= 2 * height; ++px)
+      if (const int cell = CellAtPixelSize(px); cell <= height) expected = std::max(expected, cell);
+    QImage image = Background(160, 64);
+    TCanvas canvas(&image);
+    canvas.Font = Arial(height);
+    canvas.Font.Name = names[i % 3];
+    canvas.Brush = {bsSolid, clWhite};
+    canvas.TextOut(2, 2, "AaBb");
+    EXPECT_EQ(InkBounds(image, image.rect(), kBack).height(), expected)
+        << "height " << height << " as " << names[i % 3];
+  }
 }
 
 TEST(CanvasText, WidthIsTheAdvanceOfTheWholeText) {

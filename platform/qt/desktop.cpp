@@ -11,6 +11,9 @@
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,13 +48,20 @@ constexpr std::uint32_t kDecorBorder = 0x2, kDecorTitle = 0x8, kDecorMenu = 0x10
 bool OnX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
-xcb_atom_t Atom(xcb_connection_t* c, std::string_view name) {
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-      c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(name.size()), name.data()), nullptr);
-  if (reply == nullptr) return XCB_ATOM_NONE;
-  const xcb_atom_t atom = reply->atom;
-  std::free(reply);
-  return atom;
+// The atoms of names (XCB_ATOM_NONE where the server gives none), asked for together: one round
+// trip to the server for all of them, where one each would hold up the window's first paint.
+template <std::size_t N>
+std::array<xcb_atom_t, N> Atoms(xcb_connection_t* c, const std::array<std::string_view, N>& names) {
+  std::array<xcb_intern_atom_cookie_t, N> asked{};
+  for (std::size_t i = 0; i < N; ++i)
+    asked[i] = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(names[i].size()), names[i].data());
+  std::array<xcb_atom_t, N> atoms{};
+  for (std::size_t i = 0; i < N; ++i) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, asked[i], nullptr);
+    atoms[i] = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+  }
+  return atoms;
 }
 
 // The properties the toolkit cannot be told to write: the Motif hints, and the desktop entry's
@@ -61,13 +71,14 @@ void WriteWindowProperties(QWindow* window, const MotifHints& hints) {
   if (x11 == nullptr || x11->connection() == nullptr) return;
   xcb_connection_t* c = x11->connection();
   const auto id = static_cast<xcb_window_t>(window->winId());
-  if (const xcb_atom_t motif = Atom(c, "_MOTIF_WM_HINTS"); motif != XCB_ATOM_NONE)
+  const auto [motif, utf8, kde, gtk] = Atoms<4>(
+      c, {"_MOTIF_WM_HINTS", "UTF8_STRING", "_KDE_NET_WM_DESKTOP_FILE", "_GTK_APPLICATION_ID"});
+  if (motif != XCB_ATOM_NONE)
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, motif, motif, 32, 5, &hints);
   const QByteArray entry = QGuiApplication::desktopFileName().toUtf8();
-  const xcb_atom_t utf8 = Atom(c, "UTF8_STRING");
   if (!entry.isEmpty() && utf8 != XCB_ATOM_NONE) {
-    for (const std::string_view name : {"_KDE_NET_WM_DESKTOP_FILE", "_GTK_APPLICATION_ID"}) {
-      if (const xcb_atom_t atom = Atom(c, name); atom != XCB_ATOM_NONE)
+    for (const xcb_atom_t atom : {kde, gtk}) {
+      if (atom != XCB_ATOM_NONE)
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom, utf8, 8,
                             static_cast<std::uint32_t>(entry.size()), entry.constData());
     }

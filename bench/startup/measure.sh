@@ -4,20 +4,23 @@
 # manager). A third program, the bare window with a label and a button in Arial, shows how much of
 # the difference any window with captions pays for fonts.
 #
-# Usage: bench/startup/measure.sh [BUILD_DIR [RUNS]]   (defaults: build, 11)
+# Usage: bench/startup/measure.sh [BUILD_DIR [RUNS [EARLIER_PROGRAM]]]   (defaults: build, 11)
 # Starts the programs alternately RUNS times each through startup_probe, which times exec to
 # mapped and to first paint from outside (the programs are not changed for it) and reads each
-# run's peak resident set size. Prints every run, then the medians and the ratios.
+# run's peak resident set size. Prints every run, then the medians and the ratios. With
+# EARLIER_PROGRAM (a river-crossing built before a change) that one runs in the same rounds too,
+# and its medians follow.
 set -uo pipefail
 # shellcheck source=SCRIPTDIR/../../tests/support/xsession.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/support/xsession.sh"
 
 build=${1:-build}
 runs=${2:-11}
+earlier=${3:-}
 probe=$build/bench/startup/startup_probe
 program=$build/ui/river-crossing
 bare=$build/bench/startup/bare_window
-for f in "$probe" "$program" "$bare"; do
+for f in "$probe" "$program" "$bare" ${earlier:+"$earlier"}; do
   [ -x "$f" ] || { echo "not built: $f (cmake --build $build)" >&2; exit 1; }
 done
 command -v Xvfb >/dev/null || { echo "Xvfb is missing (scripts/setup test installs it)" >&2; exit 1; }
@@ -39,14 +42,18 @@ run_one() { # NAME PROGRAM [ARG]
 run_one warmup "$bare" >/dev/null
 run_one warmup "$bare" --with-text >/dev/null
 run_one warmup "$program" >/dev/null
+[ -n "$earlier" ] && run_one warmup "$earlier" >/dev/null
 
 for ((i = 1; i <= runs; i++)); do
   run_one bare "$bare"
   run_one bare+text "$bare" --with-text
   run_one river-crossing "$program"
+  [ -n "$earlier" ] && run_one earlier "$earlier"
 done | tee "$work/runs"
 
-if [ "$(grep -c status=0 "$work/runs")" -ne $((3 * runs)) ]; then
+programs=3
+[ -n "$earlier" ] && programs=4
+if [ "$(grep -c status=0 "$work/runs")" -ne $((programs * runs)) ]; then
   echo "some runs failed:" >&2
   cat "$work/probe.log" >&2
   exit 1
@@ -70,6 +77,10 @@ awk '
     }
     printf "\nmedians of %d runs each     bare   bare+text   river-crossing   river-crossing / bare   / bare+text\n", count["bare"]
     printf "exec to mapped (ms)     %7.1f   %9.1f   %14.1f   %20.3fx   %9.3fx\n", b[1], t[1], r[1], r[1] / b[1], r[1] / t[1]
-    printf "exec to first paint (ms)%7.1f   %9.1f   %14.1f   %20.3fx   %9.3fx   (target: <= 1.15x bare)\n", b[2], t[2], r[2], r[2] / b[2], r[2] / t[2]
-    printf "peak resident (MiB)     %7.1f   %9.1f   %14.1f   %+19.1f MiB  %+8.1f MiB  (target: <= +3 MiB over bare)\n", b[3] / 1024, t[3] / 1024, r[3] / 1024, (r[3] - b[3]) / 1024, (r[3] - t[3]) / 1024
+    printf "exec to first paint (ms)%7.1f   %9.1f   %14.1f   %20.3fx   %9.3fx   (target: <= 1.10x bare+text)\n", b[2], t[2], r[2], r[2] / b[2], r[2] / t[2]
+    printf "peak resident (MiB)     %7.1f   %9.1f   %14.1f   %+19.1f MiB  %+8.1f MiB  (target: <= +2 MiB over bare+text)\n", b[3] / 1024, t[3] / 1024, r[3] / 1024, (r[3] - b[3]) / 1024, (r[3] - t[3]) / 1024
+    if (count["earlier"] > 0) {
+      e2 = median("earlier", "painted_ms"); e3 = median("earlier", "maxrss_kib")
+      printf "earlier program: first paint %.1f ms (%.3fx bare+text; this one / earlier %.3fx), peak resident %.1f MiB\n", e2, e2 / t[2], r[2] / e2, e3 / 1024
+    }
   }' "$work/runs"

@@ -448,6 +448,16 @@ TEST(CanvasSurface, GreyscaleImageGivesTheSamePixelsAndTakesAColourWhenOneComes)
       {"green text", text(100, 20, 0x00A000, std::nullopt), QImage::Format_RGB32},
       {"grey text on dark grey", text(6, 30, clGray, std::nullopt), QImage::Format_Grayscale8},
       {"black text on a blue cell", text(6, 30, clBlack, clBlue), QImage::Format_RGB32},
+      // A colour that draws no pixel takes no room: a line to its own start, a clear or empty fill.
+      {"red calls that draw nothing",
+       [](TCanvas& c) {
+         Pen(c, clRed).MoveTo(40, 50), c.LineTo(40, 50);
+         c.Brush = {bsClear, clRed};
+         c.FillRect(0, 0, 20, 20);
+         c.Brush.Style = bsSolid;
+         c.FillRect(30, 30, 30, 40);
+       },
+       QImage::Format_Grayscale8},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);

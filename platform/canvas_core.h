@@ -52,7 +52,7 @@ public:
   // Reports r (canvas coordinates) as changed, limited to Bounds(); nothing when that is empty.
   void Changed(const Box& r) const;
 
-  // ---- The front end's primitives (only called while Drawable()) ----
+  // ---- The front end's primitives (Fill and DrawText are called only while Drawable()) ----
   // Where the text of a TextOut went, in canvas coordinates: its character cell, and every
   // pixel it may have touched (glyphs may overhang the cell: italics, antialiased edges).
   struct Placed {

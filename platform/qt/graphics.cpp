@@ -162,7 +162,7 @@ public:
 
   QImage scratch;  // RGB32 pixels for text drawn on a Grayscale8 image (PaintOnRgbCopy)
 
-  // Texts already shaped in that font. A listing draws the same few dozen texts on every paint;
+  // A text as shaped in a font. A listing draws the same few dozen texts on every paint;
   // shaping is most of the cost of drawing a text, so it is done once per text and font.
   struct ShapedText {
     QList<QGlyphRun> runs;  // positions relative to the baseline's left end

@@ -11,8 +11,9 @@ import { cssFont, fontOf, measure } from './paint.mjs';
 
 export const rcPage = {
   replay,
-  // A handler of the program threw: said at the top of the page, which goes on.
+  // A handler of the program threw: said on the console and at the top of the page, which goes on.
   handlerError(what) {
+    console.error(`river-crossing: ${what}`);
     tell(`The program met an error (${what}) and goes on: reload the page if it misbehaves.`);
   },
   // The first use of a face in a canvas reads it in: done while the program is still compiling.

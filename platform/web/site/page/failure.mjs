@@ -29,9 +29,11 @@ export function tell(sentence) {
   return true;
 }
 
-// The start failed: said, and the window's area goes too if it never showed.
+// The start failed: said, and the window's area goes too if it never showed (what is left of
+// the page shows now).
 export function failed(e) {
   console.error(e);
   if (tell(failureSentence(e, location.protocol, window.rcEarly?.oneFile)) && !window.rcStarted)
     document.getElementById('window')?.style.setProperty('display', 'none');
+  document.documentElement.classList.remove('rc-starting');
 }

@@ -37,6 +37,8 @@ export const rcPage = {
     listen(program);
     watchRatio(() => program._rc_expose());
     startMirror(program);
+    // The rest of the page from the frame after the first (see index.html's rc-starting).
+    requestAnimationFrame(() => setTimeout(() => document.documentElement.classList.remove('rc-starting'), 0));
   },
 };
 

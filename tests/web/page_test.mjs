@@ -411,7 +411,8 @@ async function start() {
       return page.evaluate(() => {
         const shown = [...document.querySelectorAll('.failure')].filter((e) => e.getClientRects().length > 0);
         return { texts: shown.map((e) => e.textContent), tops: shown.map((e) => e.getBoundingClientRect().top),
-                 window: document.getElementById('window').getClientRects().length > 0 };
+                 window: document.getElementById('window').getClientRects().length > 0,
+                 link: document.getElementById('elsewhere').getClientRects().length > 0 };
       });
     };
     const cases = [
@@ -429,6 +430,7 @@ async function start() {
         assert.equal(r.texts.length, 1, `${what}: ${JSON.stringify(r)}`);
         assert.match(r.texts[0], sentence, what);
         assert.ok(r.tops[0] < 100 && !r.window, `${what}: ${JSON.stringify(r)}`);
+        assert.ok(r.link, `${what}: the way to the play page is shown`);
       } finally {
         server?.close();
       }
@@ -438,12 +440,15 @@ async function start() {
     try {
       const r = await told(server.url, { javaScript: false });
       assert.deepEqual(r.texts, ['This page needs JavaScript: turn it on for this site and load the page again.']);
+      assert.ok(r.link, 'without JavaScript: the way to the play page is shown');
       // Served whole, the page asks for nothing the site lacks (no /favicon.ico), and says what it is.
       await page.setJavaScriptEnabled(true);
       await page.goto(server.url);
       await page.waitForFunction(() => window.rcMirrored, { timeout: 60000 });
       await new Promise((resolve) => setTimeout(resolve, 500));
       assert.deepEqual(server.stats.missing, []);
+      // The way to the play page, left out while the program starts, is there once it has.
+      assert.ok(await page.$eval('#elsewhere', (e) => e.getClientRects().length > 0), 'the way to the play page');
       assert.match(await page.$eval('meta[name=description]', (m) => m.content), /river-crossing puzzle/);
     } finally {
       server.close();

@@ -138,7 +138,8 @@ test('the bundle runs each module once, in its own scope, in dependency order', 
       "import {\n  log as again, text,\n} from './lib/util.mjs';\n" +
       "const x = 1;  // (each module may have its own x)\n" +
       "log(`main ${double(TABLE.length)}`);\n" +
-      "export const result = { doubled: double(21), same: again === log, re: /a\\/\\/b/.test('a//b'), x, text };\n" +
+      "export const result = { doubled: double(21), same: again === log, re: /a\\/\\/b/.test('a//b'), x, text,\n" +
+      "  quote: /it's/.test(\"it's\"), slashes: /a[//]b/.test('a/b') / 2 };\n" +
       'export function slash(a, b) { return a / b / 2; }\n',
     'src/lib/util.mjs': "/* util: a block comment with export default inside */\nconst x = 2;\n" +
       "export const lines = [];\nexport function log(s) { lines.push(s); }\n" +
@@ -153,7 +154,7 @@ test('the bundle runs each module once, in its own scope, in dependency order', 
     vm.runInContext(`${script}\nglobalThis.seen = { result, slash };`, context);
     const { result, slash } = context.seen;
     // (a template's lines are kept as they are, comment-like text, indentation and all)
-    assert.deepEqual({ ...result }, { doubled: 42, same: true, re: true, x: 1,
+    assert.deepEqual({ ...result }, { doubled: 42, same: true, re: true, x: 1, quote: true, slashes: 0.5,
                                       text: "import('not') // kept\n  indented" });
     assert.equal(slash(8, 2), 2);
     // util ran first and once; the generated table (found under --path) before main.

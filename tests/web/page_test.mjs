@@ -257,6 +257,16 @@ async function scale() {
     let ink = 0;
     for (let y = 305; y < 322; ++y) for (let x = 100; x < 130; ++x) ink += held.rgb(x, y) !== form ? 1 : 0;
     assert.ok(ink > 20, `the held text left ${ink} pixels of ink`);
+    // A fill after a held text, over it, covers it: the text is drawn before the fill.
+    await q.page.evaluate(() => {
+      const ops = new Int32Array([2, 1, 25, 360, 4000, 64, 0, 0, 20, 340, 80, 370,
+                                  1, 1, 20, 340, 80, 370, 0x00ff00]);
+      rcPage.replay(ops, 0, ops.length, new Uint8Array(1), 0);
+    });
+    const covered = await q.shot();
+    let green = 0;
+    for (let y = 342; y < 368; ++y) for (let x = 22; x < 78; ++x) green += covered.rgb(x, y) === 0x00ff00 ? 1 : 0;
+    assert.equal(green, 26 * 56, 'the fill covers the text held before it');
   } finally {
     await q.close();
   }

@@ -460,6 +460,16 @@ async function start() {
       // The way to the play page, left out while the program starts, is there once it has.
       assert.ok(await page.$eval('#elsewhere', (e) => e.getClientRects().length > 0), 'the way to the play page');
       assert.match(await page.$eval('meta[name=description]', (m) => m.content), /river-crossing puzzle/);
+      // The program's icon (its XPM) becomes the page's favicon once it has started.
+      const icon = await page.evaluate(async () => {
+        const link = [...document.querySelectorAll('link[rel=icon]')].find((l) => l.href.startsWith('data:image/png'));
+        if (!link) return null;
+        const image = new Image();
+        image.src = link.href;
+        await image.decode();
+        return [image.naturalWidth, image.naturalHeight];
+      });
+      assert.deepEqual(icon, [32, 32], 'the program\'s icon as the favicon');
     } finally {
       server.close();
     }

@@ -59,13 +59,13 @@ def lex(path, text):
                 continue
             if c == "`":
                 mark(start, i + 1, b"s")
-                return i + 1, False
+                return i + 1
             if c == "$" and text.startswith("${", i):
                 mark(start, i + 2, b"s")
                 last = "("
                 stack.append(depth)
                 depth += 1
-                return i + 2, True
+                return i + 2
             i += 1
         fail(path, text, start, "a template literal never ends")
 
@@ -97,7 +97,7 @@ def lex(path, text):
             last = c
         elif c == "`":
             mark(i, i + 1, b"s")
-            i, _ = template(i + 1)
+            i = template(i + 1)
             last = "`"
         elif c == "/" and (last == "" or last in REGEX_AFTER_CHARS or last in REGEX_AFTER_WORDS):
             start, i, in_class = i, i + 1, False
@@ -115,6 +115,8 @@ def lex(path, text):
                 elif ch == "/" and not in_class:
                     break
                 i += 1
+            if i >= n:
+                fail(path, text, start, "a regular expression never ends")
             i += 1
             while i < n and (text[i].isalnum() or text[i] == "_"):
                 i += 1  # its flags
@@ -124,7 +126,7 @@ def lex(path, text):
             stack.pop()
             depth -= 1
             mark(i, i + 1, b"s")
-            i, _ = template(i + 1)
+            i = template(i + 1)
             last = "`"
         else:
             word = re.match(r"[\w$]+", text[i:i + 64])
@@ -132,7 +134,7 @@ def lex(path, text):
                 last = word.group(0)
                 i += len(last)
                 continue
-            if c in "{":
+            if c == "{":
                 depth += 1
             elif c == "}":
                 depth -= 1
@@ -341,6 +343,8 @@ def bundle(entry, paths, strip=False):
             chain = [modules[p].name for p in visiting[visiting.index(path):]] + [modules[path].name]
             importer.error(at, "an import cycle: " + " -> ".join(chain))
         module = Module(path, name)
+        while any(m.var == module.var for m in modules.values()):
+            module.var += "_"  # (a/b.mjs and a_b.mjs)
         modules[path] = module
         module.parse()
         module.resolve(paths, root)

@@ -17,15 +17,15 @@ fs.rmSync(out, { recursive: true, force: true });
 fs.cpSync(site, out, { recursive: true });
 const file = path.join(out, 'river-crossing.js');
 let script = fs.readFileSync(file, 'utf8');
-// Each change where the page's script has exactly this text; anything else stops here, so that a
-// changed page.js is not timed half cut.
+// Each change where the page's bundled script (comments and indentation left out) has exactly this
+// text; anything else stops here, so that a changed script is not timed half cut.
 for (const [from, to] of [
-  ['    replay(heap32, at, count, heapu8, chars) {\n', '    replay(heap32, at, count, heapu8, chars) { return;\n'],
-  ['    mirrorButton(id, caption, left, top, w, h) {\n', '    mirrorButton(id, caption, left, top, w, h) { return;\n'],
-  ['    mirrorTable(id, name, caption, header, rows, descriptions) {\n', '    mirrorTable(id, name, caption, header, rows, descriptions) { return;\n'],
-  ['    advance(text, px, bold, italic) {\n', '    advance(text, px, bold, italic) { return 8 * text.length;\n'],
-  ['  prepare();\n', '\n'],
-  ['      resize();\n      client.style.visibility = \'\';', '      client.style.visibility = \'\';'],
+  ['\nfunction replay(heap32, at, count, heapu8, chars) {\n', '\nfunction replay(heap32, at, count, heapu8, chars) { return;\n'],
+  ['\nfunction mirrorButton(id, caption, left, top, w, h) {\n', '\nfunction mirrorButton(id, caption, left, top, w, h) { return;\n'],
+  ['\nfunction mirrorTable(id, name, caption, header, rows, descriptions) {\n', '\nfunction mirrorTable(id, name, caption, header, rows, descriptions) { return;\n'],
+  ['\nadvance: (text, px, bold, italic) => measure(cssFont(px, bold, italic), text).width,\n', '\nadvance: (text) => 8 * text.length,\n'],
+  ['\nresize();\nsurfaceG.fillRect(0, 0, 1, 1);\nsurfaceG.clearRect(0, 0, 1, 1);\n', '\n'],
+  ['\nresize();\nclient.style.visibility = \'\';', '\nclient.style.visibility = \'\';'],
 ]) {
   const n = script.split(from).length - 1;
   if (n !== 1) {

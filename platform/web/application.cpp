@@ -4,7 +4,6 @@
 
 #include <emscripten.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -23,11 +22,22 @@ std::map<std::string, const char* const*>& IconRegistry() {
 
 // An XPM picture with one character per pixel as RGBA; empty when it is not one.
 std::vector<std::uint8_t> XpmToRgba(const char* const* xpm, int& width, int& height) {
-  int colours = 0, perPixel = 0;
-  // (sscanf rather than a string stream: streams would double the size of the program)
-  if (std::sscanf(xpm[0], "%d %d %d %d", &width, &height, &colours, &perPixel) != 4 ||
-      perPixel != 1 || width <= 0 || height <= 0 || colours <= 0)
+  // Its first line: width, height, colours, characters a pixel (read by strtol: a string stream
+  // would double the size of the program, and sscanf brings the C library's formatted input and
+  // its long-double arithmetic, a tenth of it).
+  long header[4];
+  const char* at = xpm[0];
+  for (long& number : header) {
+    char* end = nullptr;
+    number = std::strtol(at, &end, 10);
+    if (end == at) return {};
+    at = end;
+  }
+  const auto [w, h, colours, perPixel] = header;
+  if (perPixel != 1 || w <= 0 || h <= 0 || colours <= 0 || w > 4096 || h > 4096 || colours > 256)
     return {};
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
   std::map<char, std::uint32_t> palette;  // 0 alpha: None
   for (int i = 1; i <= colours; ++i) {
     const std::string line = xpm[i];
@@ -59,11 +69,9 @@ EM_JS(void, rc_page_handler_error, (const char* what), {
 });
 // clang-format on
 
-// On standard error (the browser's console) and at the top of the page; the page goes on.
-void platform_detail::ReportHandlerError(const char* what) {
-  std::fprintf(stderr, "river-crossing: %s\n", what);
-  rc_page_handler_error(what);
-}
+// On the browser's console and at the top of the page (both by the page's script: the C library's
+// formatted output would be a tenth of the program's size, for this one line); the page goes on.
+void platform_detail::ReportHandlerError(const char* what) { rc_page_handler_error(what); }
 
 TApplication* Application = &theApplication;
 

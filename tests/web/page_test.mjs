@@ -257,6 +257,16 @@ async function scale() {
     let ink = 0;
     for (let y = 305; y < 322; ++y) for (let x = 100; x < 130; ++x) ink += held.rgb(x, y) !== form ? 1 : 0;
     assert.ok(ink > 20, `the held text left ${ink} pixels of ink`);
+    // A fill after a held text, over it, covers it: the text is drawn before the fill.
+    await q.page.evaluate(() => {
+      const ops = new Int32Array([2, 1, 25, 360, 4000, 64, 0, 0, 20, 340, 80, 370,
+                                  1, 1, 20, 340, 80, 370, 0x00ff00]);
+      rcPage.replay(ops, 0, ops.length, new Uint8Array(1), 0);
+    });
+    const covered = await q.shot();
+    let green = 0;
+    for (let y = 342; y < 368; ++y) for (let x = 22; x < 78; ++x) green += covered.rgb(x, y) === 0x00ff00 ? 1 : 0;
+    assert.equal(green, 26 * 56, 'the fill covers the text held before it');
   } finally {
     await q.close();
   }
@@ -411,7 +421,8 @@ async function start() {
       return page.evaluate(() => {
         const shown = [...document.querySelectorAll('.failure')].filter((e) => e.getClientRects().length > 0);
         return { texts: shown.map((e) => e.textContent), tops: shown.map((e) => e.getBoundingClientRect().top),
-                 window: document.getElementById('window').getClientRects().length > 0 };
+                 window: document.getElementById('window').getClientRects().length > 0,
+                 link: document.getElementById('elsewhere').getClientRects().length > 0 };
       });
     };
     const cases = [
@@ -429,6 +440,7 @@ async function start() {
         assert.equal(r.texts.length, 1, `${what}: ${JSON.stringify(r)}`);
         assert.match(r.texts[0], sentence, what);
         assert.ok(r.tops[0] < 100 && !r.window, `${what}: ${JSON.stringify(r)}`);
+        assert.ok(r.link, `${what}: the way to the play page is shown`);
       } finally {
         server?.close();
       }
@@ -438,13 +450,26 @@ async function start() {
     try {
       const r = await told(server.url, { javaScript: false });
       assert.deepEqual(r.texts, ['This page needs JavaScript: turn it on for this site and load the page again.']);
+      assert.ok(r.link, 'without JavaScript: the way to the play page is shown');
       // Served whole, the page asks for nothing the site lacks (no /favicon.ico), and says what it is.
       await page.setJavaScriptEnabled(true);
       await page.goto(server.url);
       await page.waitForFunction(() => window.rcMirrored, { timeout: 60000 });
       await new Promise((resolve) => setTimeout(resolve, 500));
       assert.deepEqual(server.stats.missing, []);
+      // The way to the play page, left out while the program starts, is there once it has.
+      assert.ok(await page.$eval('#elsewhere', (e) => e.getClientRects().length > 0), 'the way to the play page');
       assert.match(await page.$eval('meta[name=description]', (m) => m.content), /river-crossing puzzle/);
+      // The program's icon (its XPM) becomes the page's favicon once it has started.
+      const icon = await page.evaluate(async () => {
+        const link = [...document.querySelectorAll('link[rel=icon]')].find((l) => l.href.startsWith('data:image/png'));
+        if (!link) return null;
+        const image = new Image();
+        image.src = link.href;
+        await image.decode();
+        return [image.naturalWidth, image.naturalHeight];
+      });
+      assert.deepEqual(icon, [32, 32], 'the program\'s icon as the favicon');
     } finally {
       server.close();
     }

@@ -50,9 +50,9 @@ def main():
     for face in ("Regular", "Bold"):
         name = f"LiberationSans-{face}.ttf"
         replace(f"'url({name})'", f"'url({data_url(site / name, 'font/ttf')})'")
-    # (async means nothing to an inline script: it runs where it stands, as the served page's does
-    # once it has arrived)
-    replace('<script src="river-crossing.js" async></script>', f"<script>\n{script}\n</script>")
+    # (async and fetchpriority mean nothing to an inline script: it runs where it stands)
+    replace('<script src="river-crossing.js" async fetchpriority="high"></script>',
+            f"<script>\n{script}\n</script>")
     out.write_text(html, encoding="utf-8")
 
 

@@ -61,15 +61,21 @@ async function start() {
   try {
     const early = window.rcEarly;
     if (!early) throw new NoEarlyStart();
-    const fonts = Promise.all(early.faces).then((loaded) => {
-      for (const f of loaded) document.fonts.add(f);
-      rcPage.warmFonts();
-      performance.mark('rc-fonts');
-    });
     const compiledProgram = early.program.then((compiled) => {
       performance.mark('rc-compiled');
       return compiled;
     });
+    // The faces join the document once the program is compiled too (or has failed to, which
+    // instantiateWasm below reports), in the task that then starts the program: with no task
+    // between their joining (and the style work it brings) and the program's start, the browser
+    // finds no gap to draw a frame of the page still empty, which would put the client area's
+    // frame off to the next one, 16.7 ms later.
+    const fonts = Promise.all([Promise.all(early.faces), compiledProgram.catch(() => {})])
+      .then(([loaded]) => {
+        for (const f of loaded) document.fonts.add(f);
+        rcPage.warmFonts();
+        performance.mark('rc-fonts');
+      });
     // RiverCrossing: the program's module factory, the script this one is appended to.
     const program = await RiverCrossing({
       rcPage,

@@ -69,7 +69,7 @@ async function start() {
     // instantiateWasm below reports), in the task that then starts the program: with no task
     // between their joining (and the style work it brings) and the program's start, the browser
     // finds no gap to draw a frame of the page still empty, which would put the client area's
-    // frame off to the next one, 16.7 ms later.
+    // frame off to the next one, 16.7 ms after that one.
     const fonts = Promise.all([Promise.all(early.faces), compiledProgram.catch(() => {})])
       .then(([loaded]) => {
         for (const f of loaded) document.fonts.add(f);

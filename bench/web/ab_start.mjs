@@ -23,10 +23,10 @@ async function start(server) {
   await page.setViewport({ width: 800, height: 700 });
   await page.goto(server.url);
   await page.waitForFunction(() => window.rcFirstPaint !== undefined, { timeout: 60000 });
-  const ms = await page.evaluate(() => [window.rcFirstPaint,
-                                         performance.getEntriesByName('rc-started')[0]?.startTime ?? NaN]);
+  const times = await page.evaluate(() => [
+    window.rcFirstPaint, performance.getEntriesByName('rc-started')[0]?.startTime ?? NaN]);
   await page.close();
-  return ms;
+  return times;
 }
 
 const median = (v) => { const s = [...v].sort((a, b) => a - b); const m = s.length >> 1; return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2; };
@@ -43,6 +43,6 @@ await browser.close();
 for (const s of servers) s.close();
 console.log(`A ${siteA}: median ${median(a).toFixed(1)} ms (${a.map((v) => v.toFixed(0)).join(' ')})`);
 console.log(`B ${siteB}: median ${median(b).toFixed(1)} ms (${b.map((v) => v.toFixed(0)).join(' ')})`);
-console.log(`rc-started medians ${started(startsA)} / ${started(startsB)} ms; first paints a frame later ` +
-            `${late(startsA)} / ${late(startsB)} of ${rounds}`);
+console.log(`rc-started medians ${started(startsA)} / ${started(startsB)} ms; ` +
+            `first paints a frame later ${late(startsA)} / ${late(startsB)} of ${rounds}`);
 console.log(`A / B: ${(median(a) / median(b)).toFixed(3)}x; median of the rounds' ratios ${median(a.map((v, i) => v / b[i])).toFixed(3)}x`);

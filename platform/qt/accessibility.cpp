@@ -38,8 +38,9 @@ struct AccessibleForm {
   std::map<const TPaintBox*, TTextGrid> told;
   const TPaintBox* focus = nullptr;
   const QWidget* focusButton = nullptr;
-  // Whether a screen reader asked where a cell lies since the focus was last told: it gathered
-  // the listing's places, as a flat review does, and keeps what it gathered until the focus moves.
+  // Whether a screen reader has asked where a cell lies: it gathers the places of what the window
+  // shows (a flat review does, so does Orca's reading of a notification), and may keep what it
+  // gathered until its focus moves to another object.
   bool gathered = false;
 };
 
@@ -648,7 +649,6 @@ void TabFocus(AccessibleForm& entry, bool forward) {
   const std::size_t here = at == stops.end() ? 0 : static_cast<std::size_t>(at - stops.begin());
   const std::size_t next = (here + (forward ? 1 : stops.size() - 1)) % stops.size();
   if (entry.focus != nullptr) BoxInterface(entry, entry.focus)->focused = false;
-  entry.gathered = false;
   entry.focus = stops[next].box;
   entry.focusButton = stops[next].button;
   if (entry.focusButton != nullptr) {
@@ -700,7 +700,6 @@ bool MoveInBox(AccessibleForm& entry, const QKeyEvent& key) {
     default: return false;
   }
   box->Move(rows, columns);
-  entry.gathered = false;
   Tell(box->FocusTarget(), QAccessible::Focus);  // said again at an edge, as tables do
   return true;
 }
@@ -813,7 +812,6 @@ void RefocusButton(QWidget* button) {
   if (entry->focus != nullptr) BoxInterface(*entry, entry->focus)->focused = false;
   entry->focus = nullptr;
   entry->focusButton = button;
-  entry->gathered = false;
   QAccessible::deleteAccessibleInterface(
       QAccessible::uniqueId(QAccessible::queryAccessibleInterface(button)));
   Tell(QAccessible::queryAccessibleInterface(button), QAccessible::Focus);
@@ -821,21 +819,25 @@ void RefocusButton(QWidget* button) {
 
 }  // namespace
 
+// A screen reader handles the click it saw, and may take the object under the pointer as the
+// one it follows, in that moment (Orca does, silently); the button is told as focused after it.
+constexpr int clickSettleMs = 250;
+
 void RunPress(QWidget* button, bool mouse, const std::function<void()>& handler) {
   const AccessibleForm* entry = FindForm(button->window());
   // A press by the action is a script's (a screen reader's own comes after its click, and is
   // dropped): it goes on holding the object it pressed through.
-  const bool byAction = !mouse && !pressingByKey;
-  if (entry == nullptr || !entry->gathered || byAction || !QAccessible::isActive()) {
+  const bool byKey = pressingByKey;
+  if (entry == nullptr || !entry->gathered || (!mouse && !byKey) || !QAccessible::isActive()) {
     handler();
     return;
   }
-  pressTellsFocus = button;
+  // After a click the reader may miss the new object in that race, so the status line still
+  // announces the press; after a key it follows the focus event, which then says the message.
+  if (byKey) pressTellsFocus = button;
   handler();
   pressTellsFocus = nullptr;
-  // Once the press is over: a press by the accessibility action is still inside the button's
-  // interface, which RefocusButton replaces.
-  QTimer::singleShot(0, button, [button] { RefocusButton(button); });
+  QTimer::singleShot(byKey ? 0 : clickSettleMs, button, [button] { RefocusButton(button); });
 }
 
 // Qt's label already told the new name; a notification that shows is what screen readers speak.

@@ -25,6 +25,7 @@ from atspi_common import Atspi, a11y_bus_up, check, run, started, xdotool
 CAPTION = "river crossing problem (1)"
 HERE = os.path.dirname(os.path.abspath(__file__))
 TIMEOUT = 15.0
+SETTLE = 0.25
 
 prog, work = sys.argv[1:3]
 laptop = sys.argv[3:4] == ["laptop"]
@@ -82,7 +83,17 @@ class Heard:
 
     def wait(self, fragment, seconds=TIMEOUT):
         """The first utterance from now on that holds `fragment`, or None."""
-        return wait_for(lambda: next((s for s in self.lines() if fragment in s), None), seconds)
+        return settled(wait_for(lambda: next((s for s in self.lines() if fragment in s), None),
+                                seconds))
+
+
+def settled(heard):
+    """`heard`, once the synthesiser has had the moment it takes to say it (into a file, so a
+    moment is enough): the next key makes Orca cancel speech, and speech-dispatcher 0.11 can crash
+    on a cancel that comes while the synthesiser still works on the text."""
+    if heard is not None:
+        time.sleep(SETTLE)
+    return heard
 
 
 def speech_dispatcher():
@@ -144,7 +155,8 @@ def command(window, name):
 def not_echo(heard, seconds=5):
     """The first utterance from now on that is not the echo of a key (Orca echoes a key by its
     name and a space), or None."""
-    return wait_for(lambda: next((s for s in heard.lines() if not s.endswith(" ")), None), seconds)
+    return settled(wait_for(lambda: next((s for s in heard.lines() if not s.endswith(" ")), None),
+                            seconds))
 
 
 def listing_rows(frame):
@@ -368,7 +380,7 @@ def main():
     # The click leaves GO with the focus Orca follows, so Orca leaves its flat review of the
     # window as it was before the press.
     check("after the click Orca follows the focus to GO and says the message with it",
-          "GO push button." in heard.lines(), heard.lines())
+          heard.wait("GO push button.") is not None, heard.lines())
 
     # The listing by keyboard: Tab (from GO on to the window) into it, arrows from cell to cell.
     heard = Heard()

@@ -98,14 +98,15 @@ def settled(heard):
 
 def speech_dispatcher():
     """speech-dispatcher with espeak-ng, its configuration, log and socket the test's own; audio
-    goes through ALSA into a file (HOME/.asoundrc), never to a sound card."""
+    goes to libao's null driver (HOME/.libao), never to a sound card. (Through ALSA into a file,
+    speech-dispatcher 0.11 now and then crashed on the bursts of cancels that Orca sends, one per
+    line of a flat review's say-all, and Orca went silent for good.)"""
     config = os.path.join(work, "speechd-config")
     shutil.copytree("/etc/speech-dispatcher", config, dirs_exist_ok=True)
     with open(os.path.join(config, "speechd.conf"), "a") as f:
-        f.write('\nDefaultModule espeak-ng\nAudioOutputMethod "alsa"\n')
-    with open(os.path.join(os.environ["HOME"], ".asoundrc"), "w") as f:
-        f.write('pcm.!default { type file; slave.pcm "null"; file "%s"; format "raw" }\n'
-                % os.path.join(work, "speech.raw"))
+        f.write('\nDefaultModule espeak-ng\nAudioOutputMethod "libao"\n')
+    with open(os.path.join(os.environ["HOME"], ".libao"), "w") as f:
+        f.write("default_driver=null\n")
     logs = os.path.join(work, "speechd-log")
     os.makedirs(logs, exist_ok=True)
     return subprocess.Popen(["speech-dispatcher", "--run-single", "--timeout", "0",

@@ -204,8 +204,9 @@ def presses(window, message, keys, first):
     for n, key in enumerate(keys, first):
         heard = Heard()
         xdotool("key", "--window", window, key)
-        check("%s on GO: Orca says Solution %d. Press GO for more" % (key, n),
-              heard.wait("Solution %d. Press GO for more" % n) is not None,
+        said = "Solution %d. Press GO for more" % n
+        check("%s on GO: Orca says %s, once" % (key, said), heard.wait(said) is not None
+              and sum(said in s for s in heard.lines()) == 1,
               "message: " + message.get_name(), heard.lines())
 
 

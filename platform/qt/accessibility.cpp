@@ -38,9 +38,11 @@ struct AccessibleForm {
   std::map<const TPaintBox*, TTextGrid> told;
   const TPaintBox* focus = nullptr;
   const QWidget* focusButton = nullptr;
-  // Whether a screen reader has asked where a cell lies: it gathers the places of what the window
-  // shows (a flat review does, so does Orca's reading of a notification), and may keep what it
-  // gathered until its focus moves to another object.
+  // Whether a screen reader has asked where a cell lies since Tab or an arrow key last moved its
+  // focus: it gathers the places of what the window shows (a flat review does, so does Orca's
+  // reading of a notification), and may keep what it gathered until its focus moves to another
+  // object. A press that refocuses its button (RunPress) leaves the mark, so that the presses in
+  // a row are told alike.
   bool gathered = false;
 };
 
@@ -649,6 +651,7 @@ void TabFocus(AccessibleForm& entry, bool forward) {
   const std::size_t here = at == stops.end() ? 0 : static_cast<std::size_t>(at - stops.begin());
   const std::size_t next = (here + (forward ? 1 : stops.size() - 1)) % stops.size();
   if (entry.focus != nullptr) BoxInterface(entry, entry.focus)->focused = false;
+  entry.gathered = false;
   entry.focus = stops[next].box;
   entry.focusButton = stops[next].button;
   if (entry.focusButton != nullptr) {
@@ -700,6 +703,7 @@ bool MoveInBox(AccessibleForm& entry, const QKeyEvent& key) {
     default: return false;
   }
   box->Move(rows, columns);
+  entry.gathered = false;
   Tell(box->FocusTarget(), QAccessible::Focus);  // said again at an edge, as tables do
   return true;
 }

@@ -3,10 +3,11 @@
 
 Usage: orca_driver.py PROGRAM WORKDIR [laptop]
 With "laptop", Orca runs with its laptop keyboard layout (Caps Lock the Orca key) and only the
-keyboard's presses are checked: Tab to GO, ten presses by Enter, "where am I", restart.
+keyboard's story is checked (keyboard_only); the desktop layout checks clicks, the action and
+Orca's flat review click first, then the same story.
 The caller has started the X server (DISPLAY) and a window manager, and set HOME and the XDG_*
 directories to ones of the test's own. Here: the accessibility bus, speech-dispatcher with
-espeak-ng (audio to a file), Orca with its debug file (through orca_line_log.py), then the program.
+espeak-ng (audio to a null driver), Orca with its debug file (through orca_line_log.py), then the program.
 Keys and clicks go in with xdotool, a few presses through AT-SPI actions. What Orca says is read
 from the SPEECH OUTPUT lines of its debug file. Prints PASS/FAIL lines, the speech heard in
 WORKDIR/speech.txt, and exits 0 only if every check passed. Every wait is bounded.
@@ -293,9 +294,10 @@ def keyboard_to_the_end(window, message, frame, shown):
 
 
 def keyboard_only(window, message, frame):
-    """Tab to GO, ten presses by Return, where am I (Orca+Return), then to the end."""
+    """Tab to GO, ten presses by Return and the keypad's Enter (not Orca's here), where am I
+    (Orca+Return), then to the end."""
     tab_to(window, ("Solution listing", "restart", "GO"))
-    presses(window, message, ["Return"] * 10, 1)
+    presses(window, message, ["Return"] * 9 + ["KP_Enter"], 1)
     where_am_i(window, "(Caps Lock+Return) on GO", "GO push button Solution 10. Press GO for more")
     keyboard_to_the_end(window, message, frame, 10)
 

@@ -38,11 +38,11 @@ struct AccessibleForm {
   std::map<const TPaintBox*, TTextGrid> told;
   const TPaintBox* focus = nullptr;
   const QWidget* focusButton = nullptr;
-  // Whether a screen reader has asked where a cell lies since Tab or an arrow key last moved its
-  // focus: it gathers the places of what the window shows (a flat review does, so does Orca's
-  // reading of a notification), and may keep what it gathered until its focus moves to another
-  // object. A press that refocuses its button (RunPress) leaves the mark, so that the presses in
-  // a row are told alike.
+  // Whether a screen reader has asked where a cell lies since Tab last moved its focus: it gathers
+  // the places of what the window shows (a flat review does, so does Orca's reading of a
+  // notification), and may keep what it gathered until its focus moves to another object. A press
+  // that refocuses its button (RunPress) leaves the mark, so that the presses in a row are told
+  // alike.
   bool gathered = false;
 };
 
@@ -703,7 +703,6 @@ bool MoveInBox(AccessibleForm& entry, const QKeyEvent& key) {
     default: return false;
   }
   box->Move(rows, columns);
-  entry.gathered = false;
   Tell(box->FocusTarget(), QAccessible::Focus);  // said again at an edge, as tables do
   return true;
 }

@@ -7,7 +7,8 @@ keyboard's story is checked (keyboard_only); the desktop layout checks clicks, t
 Orca's flat review click first, then the same story.
 The caller has started the X server (DISPLAY) and a window manager, and set HOME and the XDG_*
 directories to ones of the test's own. Here: the accessibility bus, speech-dispatcher with
-espeak-ng (audio to a null driver), Orca with its debug file (through orca_line_log.py), then the program.
+espeak-ng (audio to a null driver), Orca with its debug file (through orca_line_log.py), then the
+program.
 Keys and clicks go in with xdotool, a few presses through AT-SPI actions. What Orca says is read
 from the SPEECH OUTPUT lines of its debug file. Prints PASS/FAIL lines, the speech heard in
 WORKDIR/speech.txt, and exits 0 only if every check passed. Every wait is bounded.

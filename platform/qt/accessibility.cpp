@@ -38,6 +38,12 @@ struct AccessibleForm {
   std::map<const TPaintBox*, TTextGrid> told;
   const TPaintBox* focus = nullptr;
   const QWidget* focusButton = nullptr;
+  // Whether a screen reader has asked where a cell lies since Tab last moved its focus: it gathers
+  // the places of what the window shows (a flat review does, so does Orca's reading of a
+  // notification), and may keep what it gathered until its focus moves to another object. A press
+  // that refocuses its button (RunPress) leaves the mark, so that the presses in a row are told
+  // alike.
+  bool gathered = false;
 };
 
 std::map<const QObject*, AccessibleForm>& Forms() {
@@ -71,6 +77,21 @@ AccessibleForm* FindForm(const QObject* widget) {
   auto& forms = Forms();
   const auto it = forms.find(widget);
   return it == forms.end() ? nullptr : &it->second;
+}
+
+// The form's status line, if it has one: the first label made one.
+const QLabel* StatusLine(const AccessibleForm& entry) {
+  for (const TComponent* c : entry.form->Components())
+    if (const auto* label = dynamic_cast<const TLabel*>(c); label && label->IsStatusLine())
+      return qobject_cast<const QLabel*>(label->Handle());
+  return nullptr;
+}
+
+// What the status line of the form of `window` says now; "" without one.
+QString StatusText(const QWidget* window) {
+  const AccessibleForm* entry = window != nullptr ? FindForm(window) : nullptr;
+  const QLabel* status = entry != nullptr ? StatusLine(*entry) : nullptr;
+  return status != nullptr ? status->text() : QString();
 }
 
 // Interfaces without an object of their own are registered with Qt, which owns them from then
@@ -176,6 +197,7 @@ public:
 
 private:
   bool InGrid() const;
+  bool Current() const;  // the current cell of a box holding the focus
   int row_, column_;
   std::vector<int> madeColumns_;
   TTextGrid::Line madeLine_{};
@@ -370,8 +392,7 @@ public:
   QList<QAccessibleInterface*> selectedCells() const override { return {}; }
   QString columnDescription(int column) const override { return ColumnName(column); }
   QString rowDescription(int row) const override {
-    QAccessibleInterface* cell = cellAt(row, 0);
-    return cell != nullptr ? cell->text(QAccessible::Description) : QString();
+    return row >= 0 && row < rowCount() ? RowDescription(row) : QString();
   }
   int selectedColumnCount() const override { return 0; }
   int selectedRowCount() const override { return 0; }
@@ -430,21 +451,35 @@ QList<QAccessibleInterface*> CellAccessible::columnHeaderCells() const {
   return header != nullptr ? QList<QAccessibleInterface*>{header} : QList<QAccessibleInterface*>{};
 }
 
+bool CellAccessible::Current() const {
+  return box_->focused && box_->CurrentRow() == row_ && box_->CurrentColumn() == column_;
+}
+
+// A cell that shows no text is not showing, unless it is the current one: readers that gather
+// what the window shows (flat review, its say-all) name an object without a name by its
+// description, and would say the row's description once for each of its empty cells.
 QAccessible::State CellAccessible::state() const {
   QAccessible::State s = ReadOnly();
   s.focusable = QAccessible::isActive();
-  s.focused = box_->focused && box_->CurrentRow() == row_ && box_->CurrentColumn() == column_;
+  s.focused = Current();
+  s.invisible = !s.focused && (!InGrid() || box_->Table().Cell(row_, column_).empty());
   return s;
 }
 
+// The current cell's description goes on with the form's message, so that "where am I" in the
+// listing says it, as it does on the window and its buttons.
 QString CellAccessible::text(QAccessible::Text t) const {
   if (!InGrid()) return {};
   if (t == QAccessible::Name) return ToQString(box_->Table().Cell(row_, column_));
   if (t != QAccessible::Description) return {};
-  return box_->RowDescription(row_);
+  const QString description = box_->RowDescription(row_);
+  const QString message = Current() ? StatusText(box_->Widget()) : QString();
+  if (message.isEmpty()) return description;
+  return description.isEmpty() ? message : description + QLatin1String(". ") + message;
 }
 
 QRect CellAccessible::rect() const {
+  if (AccessibleForm* entry = FindForm(box_->Widget())) entry->gathered = true;
   if (!InGrid()) return {};
   const TTextGrid& grid = box_->Grid();
   const TTextGrid::Line& line = grid.lines[static_cast<std::size_t>(row_)];
@@ -469,14 +504,6 @@ BoxAccessible* BoxInterface(AccessibleForm& entry, const TPaintBox* box) {
   });
 }
 
-// The form's status line, if it has one: the first label made one.
-const QLabel* StatusLine(const AccessibleForm& entry) {
-  for (const TComponent* c : entry.form->Components())
-    if (const auto* label = dynamic_cast<const TLabel*>(c); label && label->IsStatusLine())
-      return qobject_cast<const QLabel*>(label->Handle());
-  return nullptr;
-}
-
 // The window: named by its caption (Qt's own reading of a window), described by its status line,
 // its paint boxes first, in creation order, then the labels and buttons as Qt presents them.
 class FormAccessible : public QAccessibleWidget {
@@ -484,9 +511,7 @@ public:
   explicit FormAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Window) {}
 
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Description)
-      if (const AccessibleForm* entry = FindForm(widget()))
-        if (const QLabel* status = StatusLine(*entry)) return status->text();
+    if (t == QAccessible::Description && FindForm(widget()) != nullptr) return StatusText(widget());
     return QAccessibleWidget::text(t);
   }
   int childCount() const override { return Boxes() + QAccessibleWidget::childCount(); }
@@ -550,9 +575,8 @@ public:
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name)
       return Button()->text().replace(QLatin1String("&&"), QLatin1String("&"));
-    if (t == QAccessible::Description)
-      if (const AccessibleForm* entry = FindForm(widget()->window()))
-        if (const QLabel* status = StatusLine(*entry)) return status->text();
+    if (t == QAccessible::Description && FindForm(widget()->window()) != nullptr)
+      return StatusText(widget()->window());
     return QAccessibleWidget::text(t);
   }
   QAccessible::State state() const override {
@@ -627,6 +651,7 @@ void TabFocus(AccessibleForm& entry, bool forward) {
   const std::size_t here = at == stops.end() ? 0 : static_cast<std::size_t>(at - stops.begin());
   const std::size_t next = (here + (forward ? 1 : stops.size() - 1)) % stops.size();
   if (entry.focus != nullptr) BoxInterface(entry, entry.focus)->focused = false;
+  entry.gathered = false;
   entry.focus = stops[next].box;
   entry.focusButton = stops[next].button;
   if (entry.focusButton != nullptr) {
@@ -774,8 +799,53 @@ void RegisterStatusLine(QWidget* label) {
       QAccessible::uniqueId(QAccessible::queryAccessibleInterface(label)));
 }
 
+namespace {
+
+// The button being pressed while its press is told by the focus coming to it (RunPress): the
+// status line's own announcement would say the message a second time.
+const QWidget* pressTellsFocus = nullptr;
+
+// The button takes the focus a screen reader follows, told under a new accessible object: a
+// reader takes a focus event for the object it already follows as nothing new, and keeps what
+// it gathered (Orca's flat review keeps the listing it read until the focus moves to another
+// object). The reader then reads the button, and with it the message (its description).
+void RefocusButton(QWidget* button) {
+  AccessibleForm* entry = FindForm(button->window());
+  if (entry == nullptr || !QAccessible::isActive()) return;
+  if (entry->focus != nullptr) BoxInterface(*entry, entry->focus)->focused = false;
+  entry->focus = nullptr;
+  entry->focusButton = button;
+  QAccessible::deleteAccessibleInterface(
+      QAccessible::uniqueId(QAccessible::queryAccessibleInterface(button)));
+  Tell(QAccessible::queryAccessibleInterface(button), QAccessible::Focus);
+}
+
+}  // namespace
+
+// A screen reader handles the click it saw, and may take the object under the pointer as the
+// one it follows, in that moment (Orca does, silently); the button is told as focused after it.
+constexpr int clickSettleMs = 250;
+
+void RunPress(QWidget* button, bool mouse, const std::function<void()>& handler) {
+  const AccessibleForm* entry = FindForm(button->window());
+  // A press by the action is a script's (a screen reader's own comes after its click, and is
+  // dropped): it goes on holding the object it pressed through.
+  const bool byKey = pressingByKey;
+  if (entry == nullptr || !entry->gathered || (!mouse && !byKey) || !QAccessible::isActive()) {
+    handler();
+    return;
+  }
+  // After a click the reader may miss the new object in that race, so the status line still
+  // announces the press; after a key it follows the focus event, which then says the message.
+  if (byKey) pressTellsFocus = button;
+  handler();
+  pressTellsFocus = nullptr;
+  QTimer::singleShot(byKey ? 0 : clickSettleMs, button, [button] { RefocusButton(button); });
+}
+
 // Qt's label already told the new name; a notification that shows is what screen readers speak.
 void AnnounceStatusLine(QWidget* label) {
+  if (pressTellsFocus != nullptr && pressTellsFocus->window() == label->window()) return;
   QAccessibleEvent shown(label, QAccessible::ObjectShow);
   QAccessible::updateAccessibility(&shown);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)

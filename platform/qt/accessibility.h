@@ -5,6 +5,7 @@
 #include "platform/text_model.h"
 
 #include <QPoint>
+#include <functional>
 
 class QWidget;
 
@@ -44,5 +45,15 @@ void ForgetStatusLine(QWidget* label);
 // counts, as before. Forget a button before its widget goes.
 bool RepeatedPress(const QWidget* button, bool mouse, QPoint at);
 void ForgetButton(const QWidget* button);
+
+// Runs a press of a form's button (its handler; `mouse` as for RepeatedPress). A screen reader that
+// gathers where the form's cells lie (Orca's flat review does, and so does its reading of a
+// notification) may keep what it gathered until its focus moves to another object: once one has
+// asked since Tab moved its focus, after a press by a key or the mouse the button takes the
+// reader's focus, told as a new object, so that the reader reads the button with the message (its
+// description) and gathers the window anew; after a key the status line's own announcement of that
+// press is left out, or the message would be said twice. A press by the action, and every press
+// without a screen reader or before one asked, just runs the handler.
+void RunPress(QWidget* button, bool mouse, const std::function<void()>& handler);
 
 }  // namespace platform_detail

@@ -133,7 +133,9 @@ TBitBtn::TBitBtn(const TControlSite& site, int left, int top, int width, int hei
   button->setGeometry(left, top, width, height);
   QObject::connect(button, &QPushButton::clicked, button, [this, button] {
     if (platform_detail::RepeatedPress(button, button->mouseClick, button->releasedAt)) return;
-    if (OnClick) platform_detail::Dispatch([this] { OnClick(this); });
+    platform_detail::RunPress(button, button->mouseClick, [this] {
+      if (OnClick) platform_detail::Dispatch([this] { OnClick(this); });
+    });
   });
   button->setVisible(true);
 }

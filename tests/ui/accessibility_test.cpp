@@ -186,6 +186,23 @@ TEST_F(Accessibility, CellsAreTheTablesChildrenWithHeadersAndSpokenRows) {
   EXPECT_EQ(table->cellAt(0, 4), nullptr);
 }
 
+// A cell that shows no text is not showing: readers that gather what the window shows name an
+// object without a name by its description, and would say a row's description once for each of
+// its empty cells. The others show; every cell keeps its row's description.
+TEST_F(Accessibility, EmptyCellsAreNotShowing) {
+  Go(1);
+  const Rows rows = TableRows();
+  int empty = 0;
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+    for (int c = 0; c < 4; ++c) {
+      const bool blank = rows[r][c].empty();
+      empty += blank;
+      EXPECT_EQ(Cell(r, c)->state().invisible, blank) << r << "," << c;
+      EXPECT_FALSE(Text(Cell(r, c), QAccessible::Description).empty()) << r << "," << c;
+    }
+  EXPECT_EQ(empty, 4);  // the first row's far bank, the last row's first three columns
+}
+
 // After drawing, the cells of the lines that changed are new objects (told as gone and as new
 // where a screen reader listens: the AT-SPI test sees those events); lines that stayed keep their
 // objects, and a repaint that draws the same texts keeps them all.

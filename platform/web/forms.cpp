@@ -231,7 +231,7 @@ void TForm::Build(const TFormLayout& layout, std::span<const TPublishedField> fi
   platform_detail::BuildControls(*this, layout, d->Site(), fields, methods);
 }
 
-// ---- Input from the page (site/page.js) -------------------------------------------------------
+// ---- Input from the page (site/page/input.mjs) ------------------------------------------------
 
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void rc_pointer(int kind, double x, double y) {

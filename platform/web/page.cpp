@@ -1,6 +1,6 @@
-// The calls from the program into the page's script (rcPage in site/page.js), and colours. Drawing
-// and the mirror's captions are gathered into a command buffer in the program's memory, which the
-// page replays in one call when an event's handling ends (PageFlush).
+// The calls from the program into the page's script (rcPage, site/page/main.mjs), and colours.
+// Drawing and the mirror's captions are gathered into a command buffer in the program's memory,
+// which the page replays in one call when an event's handling ends (PageFlush).
 #include "platform/web/page.h"
 
 #include "platform/system_colors.h"

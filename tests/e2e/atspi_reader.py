@@ -96,6 +96,7 @@ def saw_added_cells():
 
 
 focus_events = []
+focus_showing = []  # for each focus event: whether its object was showing then
 
 
 def on_focus(event):
@@ -104,8 +105,10 @@ def on_focus(event):
     try:
         focus_events.append((event.source.get_role(), event.source.get_name(),
                              event.source.get_description()))
+        focus_showing.append(event.source.get_state_set().contains(Atspi.StateType.SHOWING))
     except GLib.Error:
         focus_events.append((None, "?", "?"))
+        focus_showing.append(None)
 
 
 def main():
@@ -233,6 +236,19 @@ def main():
     check("while a cell holds the focus, the table does not claim it",
           got is not None and not listing.get_state_set().contains(Atspi.StateType.FOCUSED),
           [s.value_nick for s in listing.get_state_set().get_states()])
+    # An empty cell is not showing (a reader gathering the window would say its row's description
+    # in its place), except the current one: Ctrl+End to the last cell, then Left onto an empty one.
+    focus_events.clear()
+    focus_showing.clear()
+    xdotool("key", "ctrl+End")
+    pump(0.2)
+    xdotool("key", "Left")
+    got = wait_for(lambda: len(focus_events) >= 2 and focus_events)
+    check("the current cell shows though it is empty (the last line's crossing)",
+          got is not None and got[-1][:2] == (Atspi.Role.TABLE_CELL, "")
+          and focus_showing[-1] is True, focus_events, focus_showing)
+    xdotool("key", "ctrl+Home")
+    wait_for(lambda: len(focus_events) >= 3)
     # Tab goes on from the listing to restart, then GO, each described by the message.
     for key, name in (("Tab", "restart"), ("Tab", "GO")):
         focus_events.clear()

@@ -26,36 +26,33 @@ function face(person) {
   return span;
 }
 
-/** The water's waves, drawn to fill the river (the banks and the water are the columns' colours). */
-function backdrop() {
+/**
+ * A picture stretched to fill its box, unseen by assistive technology: one path in an SVG.
+ * @param {string} className  the SVG's class
+ * @param {string} viewBox
+ * @param {string} d  the path
+ * @param {string} [pathClass]
+ */
+function stretchedPath(className, viewBox, d, pathClass) {
   const svg = document.createElementNS(SVG, 'svg');
-  svg.setAttribute('class', 'backdrop');
+  svg.setAttribute('class', className);
   svg.setAttribute('aria-hidden', 'true');
-  svg.setAttribute('viewBox', '0 0 300 100');
-  svg.setAttribute('preserveAspectRatio', 'none');
-  const shapes = [
-    ['path', { d: 'M40 25q10-4 20 0t20 0 20 0 20 0 20 0 20 0 20 0 20 0 20 0 20 0 20 0M40 75q10-4 20 0t20 0 20 0 20 0 20 0 20 0 20 0 20 0 20 0 20 0 20 0', class: 'wave' }],
-  ];
-  for (const [tag, attributes] of shapes) {
-    const shape = document.createElementNS(SVG, String(tag));
-    for (const [name, value] of Object.entries(attributes)) shape.setAttribute(name, String(value));
-    svg.append(shape);
-  }
-  return svg;
-}
-
-/** The boat's hull, behind those aboard. */
-function hull() {
-  const svg = document.createElementNS(SVG, 'svg');
-  svg.setAttribute('class', 'hull');
-  svg.setAttribute('aria-hidden', 'true');
-  svg.setAttribute('viewBox', '0 0 100 40');
+  svg.setAttribute('viewBox', viewBox);
   svg.setAttribute('preserveAspectRatio', 'none');
   const path = document.createElementNS(SVG, 'path');
-  path.setAttribute('d', 'M0 8H100L86 40H14Z');
+  path.setAttribute('d', d);
+  if (pathClass) path.setAttribute('class', pathClass);
   svg.append(path);
   return svg;
 }
+
+/** The water's waves, drawn to fill the river (the banks and the water are the columns' colours). */
+const backdrop = () => stretchedPath('backdrop', '0 0 300 100',
+  'M40 25q10-4 20 0t20 0 20 0 20 0 20 0 20 0 20 0 20 0 20 0 20 0 20 0M40 75q10-4 20 0t20 0 20 0 20 0 20 0 20 0 20 0 20 0 20 0 20 0 20 0',
+  'wave');
+
+/** The boat's hull, behind those aboard. */
+const hull = () => stretchedPath('hull', '0 0 100 40', 'M0 8H100L86 40H14Z');
 
 export class Scene {
   /**
